@@ -1,0 +1,67 @@
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/ScriptRunner.h"
+
+namespace {
+// Runs the game binary headless on a script; returns the exit code and collects stderr.
+int RunDouse(const std::string& script, std::string& err, const std::string& extra = "") {
+  char dir[] = "/tmp/douse-script-XXXXXX";
+  if (!mkdtemp(dir)) return -1;
+  std::string d = dir;
+  std::ofstream(d + "/s.txt") << script;
+  std::string cmd = std::string(DOUSE_BINARY) + " --headless --data-dir " + d + "/data --script " + d + "/s.txt " +
+                    extra + " 2>" + d + "/err.txt >" + d + "/out.txt";
+  int rc = std::system(cmd.c_str());
+  std::ifstream e(d + "/err.txt");
+  err.assign(std::istreambuf_iterator<char>(e), {});
+  std::system(("rm -rf " + d).c_str());
+  return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}
+}  // namespace
+
+TEST(Script, ParseErrorsNameTheLine) {
+  struct Case { const char* text; const char* expected; };
+  const Case cases[] = {
+      {"wait 1\njump 3\n", "s:2: unknown verb \"jump\""},
+      {"# c\n\ndown 10\n", "s:3: down takes 2 argument(s), got 1"},
+      {"frames x\n", "s:1: frames: \"x\" is not a number"},
+      {"expect a ~ 1\n", "s:1: expect: unknown comparison"},
+      {"expect a == \"open\n", "s:1: a quote is not closed"},
+      {"wait -1\n", "s:1: wait: a negative count"},
+  };
+  for (const Case& c : cases) {
+    try {
+      ScriptRunner::Parse(c.text, "s");
+      ADD_FAILURE() << c.text;
+    } catch (const ScriptFailure& f) {
+      EXPECT_EQ(f.code, 2);
+      EXPECT_NE(f.message.find(c.expected), std::string::npos) << f.message;
+    }
+  }
+}
+
+TEST(Script, LookupAndCompare) {
+  auto dump = nlohmann::json::parse(R"({"houses": [{"out": true, "water": 12}], "GameState": "Gaming"})");
+  EXPECT_EQ(*ScriptRunner::Lookup(dump, "houses.0.water"), 12);
+  EXPECT_FALSE(ScriptRunner::Lookup(dump, "houses.1.water"));
+  EXPECT_TRUE(ScriptRunner::Compare(12, ">=", 12.0));
+  EXPECT_TRUE(ScriptRunner::Compare(true, "==", true));
+  EXPECT_FALSE(ScriptRunner::Compare("Gaming", "==", 1));
+  EXPECT_TRUE(ScriptRunner::Compare("Gaming", "!=", "Hall"));
+}
+
+TEST(Script, BinaryRunsAndReportsFailures) {
+  std::string err;
+  EXPECT_EQ(RunDouse("wait 25\nexpect time >= 25\nexpect frame == 1500\nquit\nexpect time < 0\n", err), 0) << err;
+  EXPECT_EQ(RunDouse("frames 3\nexpect frame == 4\n", err), 1);
+  EXPECT_NE(err.find("s.txt:2: expect frame == 4"), std::string::npos) << err;
+  EXPECT_NE(err.find("actual 3"), std::string::npos) << err;
+  EXPECT_EQ(RunDouse("bogus\n", err), 2);
+  EXPECT_EQ(RunDouse("", err, "--frames x"), 2);
+  EXPECT_EQ(RunDouse("", err, "--frobnicate"), 2);
+}
