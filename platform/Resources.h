@@ -1,0 +1,47 @@
+// Game data under the Resources/ folder, addressed by a path without extension ("Table/Levels").
+#pragma once
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+// One line naming the file and what went wrong: "Resources/Table/x.json:12:5: <what>" or
+// "Resources/Table/x: not found".
+struct ResourceError {
+  std::string message;
+};
+
+class ResourceLoadError : public std::runtime_error {
+ public:
+  explicit ResourceLoadError(const ResourceError& error) : std::runtime_error(error.message), m_error(error) {}
+  const ResourceError& Error() const { return m_error; }
+
+ private:
+  ResourceError m_error;
+};
+
+class Resources {
+ public:
+  static void SetRoot(const std::string& dir);
+  static const std::string& Root();
+
+  // The file for a path: the path as given, then with .json, .tmj, .png, .wav, .txt, in that order.
+  static std::optional<std::string> Find(const std::string& path);
+  static bool Exists(const std::string& path);
+
+  // Both throw ResourceLoadError.
+  static std::string ReadText(const std::string& path);
+  static nlohmann::json LoadJson(const std::string& path);
+  // The same without throwing: false with the error filled in.
+  static bool TryLoadJson(const std::string& path, nlohmann::json& out, ResourceError& error);
+
+  // Parses text from anywhere (services.json, scripts); errors read "<nameForErrors>:line:column: <what>".
+  static nlohmann::json ParseJson(const std::string& text, const std::string& nameForErrors);
+
+  // exeDir/Resources, then exeDir/../Resources, then the source tree's Resources; empty when none exists.
+  static std::string FindDefaultRoot(const std::string& exeDir);
+
+  // The 1-based line and column (in characters) of a 0-based byte offset into text.
+  static std::pair<int, int> LineColumn(const std::string& text, size_t offset);
+};
