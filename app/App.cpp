@@ -60,8 +60,12 @@ int App::Run(const Options& options) {
   }
   InstanceLock lock;
   if (!lock.Acquire(dataDir)) {
-    std::cerr << "douse: another douse is running on " << dataDir << std::endl;
-    return 3;
+    if (lock.HeldElsewhere()) {
+      std::cerr << "douse: another douse is running on " << dataDir << std::endl;
+      return 3;
+    }
+    std::cerr << "douse: " << lock.Error() << std::endl;
+    return 4;
   }
   Log::OpenFile(Paths::Join(dataDir, "douse.log"));
   Log::Info("douse starting; data in " + dataDir);
