@@ -1,0 +1,115 @@
+// Water step cost on a settled pile in a basin, against the same pile as plain Box2D circle bodies.
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <memory>
+
+#include "platform/water/ParticleSolver.h"
+
+namespace {
+
+constexpr float kDt = 0.02f;
+constexpr float kRadius = 0.09f;
+constexpr float kGravity = -15.0f;
+constexpr int kSettleSteps = 150;
+constexpr float kBasinWidth = 8.0f;
+
+void AddBasin(b2World& world) {
+  b2BodyDef def;
+  b2Body* body = world.CreateBody(&def);
+  b2PolygonShape box;
+  box.SetAsBox(kBasinWidth * 0.5f + 0.5f, 0.5f, b2Vec2(0, -0.5f), 0);
+  body->CreateFixture(&box, 0);
+  for (float side : {-1.0f, 1.0f}) {
+    box.SetAsBox(0.5f, 12, b2Vec2(side * (kBasinWidth * 0.5f + 0.5f), 12), 0);
+    body->CreateFixture(&box, 0);
+  }
+}
+
+Vec2 Spawn(int k) {
+  const float gap = 2.2f * kRadius;
+  const int columns = static_cast<int>((kBasinWidth - 2 * kRadius) / gap);
+  return {-kBasinWidth * 0.5f + kRadius + 0.01f + (k % columns) * gap + (k / columns % 2) * 0.03f,
+          kRadius + 0.05f + (k / columns) * gap};
+}
+
+// Per-step times from the last run of each scene, for the closing table.
+struct Results {
+  std::map<int, double> water, box2d;
+  ~Results() {
+    if (water.empty()) return;
+    std::printf("\n%10s %14s %14s %8s\n", "particles", "water ms", "Box2D ms", "ratio");
+    for (auto& [n, w] : water) {
+      const auto b = box2d.find(n);
+      if (b == box2d.end()) std::printf("%10d %14.3f %14s %8s\n", n, w, "-", "-");
+      else std::printf("%10d %14.3f %14.3f %7.1fx\n", n, w, b->second, b->second / w);
+    }
+  }
+} g_results;
+
+template <typename StepFn>
+double TimeSteps(benchmark::State& state, StepFn&& step) {
+  double total = 0;
+  int64_t steps = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    step();
+    total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    ++steps;
+  }
+  return steps ? total / steps : 0.0;
+}
+
+void BM_WaterStep(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  b2World world(b2Vec2(0, kGravity));
+  AddBasin(world);
+  ParticleSolver water(&world);
+  water.SetGravity({0, kGravity});
+  for (int k = 0; k < n; ++k) water.Create(Spawn(k), {}, kRadius);
+  for (int s = 0; s < kSettleSteps; ++s) water.Step(kDt);
+  int64_t substeps = 0, steps = 0;
+  const double ms = TimeSteps(state, [&] {
+    water.Step(kDt);
+    substeps += water.LastSubsteps();
+    ++steps;
+  });
+  g_results.water[n] = ms;
+  state.counters["ms_per_step"] = ms;
+  state.counters["substeps"] = steps ? static_cast<double>(substeps) / steps : 0;
+  float top = 0;
+  water.ForEachActive([&](int, Vec2 p) { top = std::max(top, p.y); });
+  state.counters["pile_height"] = top;
+}
+
+void BM_Box2DCircles(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  b2World world(b2Vec2(0, kGravity));
+  world.SetAllowSleeping(false);  // water never sleeps; compare like with like
+  AddBasin(world);
+  b2CircleShape circle;
+  circle.m_radius = kRadius;
+  b2FixtureDef fd;
+  fd.shape = &circle;
+  fd.density = 1.0f;
+  fd.friction = 0.05f;
+  for (int k = 0; k < n; ++k) {
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    const Vec2 p = Spawn(k);
+    def.position.Set(p.x, p.y);
+    world.CreateBody(&def)->CreateFixture(&fd);
+  }
+  for (int s = 0; s < kSettleSteps; ++s) world.Step(kDt, 8, 3);
+  const double ms = TimeSteps(state, [&] { world.Step(kDt, 8, 3); });
+  g_results.box2d[n] = ms;
+  state.counters["ms_per_step"] = ms;
+}
+
+}  // namespace
+
+BENCHMARK(BM_WaterStep)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Box2DCircles)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,189 @@
+#include <box2d/box2d.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/terrain/TerrainCollider.h"
+#include "platform/terrain/TerrainMask.h"
+#include "platform/water/ParticleSolver.h"
+
+namespace {
+
+constexpr float kDt = 0.02f;
+constexpr float kRadius = 0.09f;
+
+struct Scene {
+  b2World world{b2Vec2(0, -15)};
+  ParticleSolver water{&world};
+
+  b2Body* StaticBox(Vec2 centre, Vec2 half, bool sensor = false, uintptr_t userData = 0) {
+    b2BodyDef def;
+    def.position.Set(centre.x, centre.y);
+    b2Body* body = world.CreateBody(&def);
+    b2PolygonShape box;
+    box.SetAsBox(half.x, half.y);
+    b2FixtureDef fd;
+    fd.shape = &box;
+    fd.isSensor = sensor;
+    fd.userData.pointer = userData;
+    body->CreateFixture(&fd);
+    return body;
+  }
+  // A block of particles, `columns` wide, filling upwards from `lowerLeft`.
+  void Block(Vec2 lowerLeft, int columns, int count, Vec2 velocity = {}) {
+    const float gap = 2.1f * kRadius;
+    for (int k = 0; k < count; ++k)
+      water.Create(lowerLeft + Vec2{(k % columns) * gap, (k / columns) * gap}, velocity, kRadius);
+  }
+  void Run(float seconds) {
+    for (int s = 0; s < static_cast<int>(seconds / kDt + 0.5f); ++s) {
+      world.Step(kDt, 8, 3);
+      water.Step(kDt);
+    }
+  }
+  int CountBelow(float y) const {
+    int n = 0;
+    water.ForEachActive([&](int, Vec2 p) { n += p.y < y; });
+    return n;
+  }
+};
+
+}  // namespace
+
+// A dirt cup: floor 0.5 thick, walls 0.5 thick, inside x 0.5..3.5, y from 0.5 up.
+TEST(Water, DirtCupHoldsWaterUntilItsFloorIsDug) {
+  Scene scene;
+  TerrainMask dirt({{0, 0}, {4, 0}, {4, 3}, {3.5f, 3}, {3.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 3}, {0, 3}}, 0.05f);
+  b2BodyDef def;
+  b2Body* ground = scene.world.CreateBody(&def);
+  TerrainCollider collider(&scene.world, ground, nullptr);
+  collider.Rebuild(dirt);
+  // Dropped in fast, so the first impact is the hard case.
+  scene.Block({0.7f, 1.0f}, 14, 160, {0, -12});
+  int strays = 0;
+  for (int s = 0; s < 150; ++s) {
+    scene.Run(kDt);
+    scene.water.ForEachActive([&](int, Vec2 p) { strays += p.y < 0.5f - kRadius || p.x < 0.5f - kRadius || p.x > 3.5f + kRadius; });
+  }
+  EXPECT_EQ(strays, 0);
+
+  ASSERT_TRUE(dirt.CutCapsule({2, -0.2f}, {2, 0.7f}, 0.5f));
+  collider.Rebuild(dirt);
+  scene.Run(3.0f);
+  EXPECT_GT(scene.CountBelow(0.0f), 80);
+}
+
+TEST(Water, StreamStaysInADugChannel) {
+  // A closed diagonal tunnel dug stamp by stamp into solid dirt, three chunks tall, with water poured
+  // in at the top end: it runs down across chunk seams and pools at the bottom, never entering dirt.
+  Scene scene;
+  TerrainMask dirt({{0, 0}, {6, 0}, {6, 9}, {0, 9}}, 0.05f);
+  const Vec2 top{1.5f, 7.5f}, bottom{4.5f, 1.5f};
+  for (int k = 0; k < 23; ++k) dirt.CutCapsule(Vec2::Lerp(top, bottom, k / 23.0f), Vec2::Lerp(top, bottom, (k + 1) / 23.0f), 0.5f);
+  b2BodyDef def;
+  TerrainCollider collider(&scene.world, scene.world.CreateBody(&def), nullptr);
+  collider.Rebuild(dirt);
+  int inDirt = 0;
+  for (int s = 0; s < 200; ++s) {
+    if (s < 100) for (int k = 0; k < 3; ++k) scene.water.Create(top + Vec2{-0.2f + k * 0.2f, 0.2f}, {0, -2}, kRadius);
+    scene.Run(kDt);
+    scene.water.ForEachActive([&](int, Vec2 p) { inDirt += dirt.Solid(p); });
+  }
+  EXPECT_EQ(inDirt, 0);
+  EXPECT_GT(scene.CountBelow(3.0f), 60);  // about what the lower end holds
+}
+
+TEST(Water, FastParticlesDoNotTunnelThroughThinChains) {
+  struct Case { const char* name; float speed; bool loop; };
+  const Case cases[] = {{"slow loop", 3, true}, {"fast loop", 25, true}, {"fast open chain", 25, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene scene;
+    b2BodyDef def;
+    b2Body* body = scene.world.CreateBody(&def);
+    b2ChainShape chain;
+    // A slab 0.1 thick (half a particle), counter-clockwise; the open chain is its top alone.
+    const b2Vec2 v[] = {{-20, -0.05f}, {20, -0.05f}, {20, 0.05f}, {-20, 0.05f}};
+    const b2Vec2 top[] = {{20, 0.05f}, {-20, 0.05f}};
+    if (c.loop) chain.CreateLoop(v, 4);
+    else chain.CreateChain(top, 2, b2Vec2(21, 0.05f), b2Vec2(-21, 0.05f));
+    body->CreateFixture(&chain, 0);
+    scene.Block({-2, 0.5f}, 20, 200, {0, -c.speed});
+    int tunnelled = 0;
+    for (int s = 0; s < 75; ++s) {
+      scene.Run(kDt);
+      // The splash may run off the ends; under the slab is what counts.
+      scene.water.ForEachActive([&](int, Vec2 p) { tunnelled += p.y < 0.05f && std::abs(p.x) < 20 - kRadius; });
+    }
+    EXPECT_EQ(tunnelled, 0);
+  }
+}
+
+TEST(Water, FilteredFixturesLetParticlesThrough) {
+  for (bool filtered : {false, true}) {
+    SCOPED_TRACE(filtered ? "filtered" : "colliding");
+    Scene scene;
+    b2Body* floor = scene.StaticBox({0, 0}, {10, 0.25f});
+    if (filtered) scene.water.SetCollisionFilter([floor](int, b2Fixture* f) { return f->GetBody() != floor; });
+    scene.Block({-1, 1}, 10, 50);
+    scene.Run(1.5f);
+    EXPECT_EQ(scene.CountBelow(-0.25f), filtered ? 50 : 0);
+  }
+}
+
+TEST(Water, SensorsReportContactsWithoutStoppingParticles) {
+  Scene scene;
+  scene.StaticBox({0, 0}, {10, 0.25f}, true, 77);
+  scene.Block({-1, 1}, 10, 50);
+  int sensorContacts = 0, wrong = 0;
+  for (int s = 0; s < 75; ++s) {
+    scene.Run(kDt);
+    for (const ParticleContact& c : scene.water.Contacts()) {
+      sensorContacts += c.IsSensor;
+      wrong += !c.IsSensor || c.FixtureUserData != reinterpret_cast<void*>(77);
+    }
+    // Each pair at most once per step, however many substeps touched.
+    auto contacts = scene.water.Contacts();
+    EXPECT_EQ(std::unique(contacts.begin(), contacts.end(), [](auto& a, auto& b) { return a.Particle == b.Particle && a.Fixture == b.Fixture; }),
+              contacts.end());
+  }
+  EXPECT_GT(sensorContacts, 50);
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(scene.CountBelow(-0.25f), 50);
+}
+
+TEST(Water, StreamPushesADynamicBox) {
+  Scene scene;
+  scene.StaticBox({0, -0.5f}, {10, 0.5f});
+  b2BodyDef def;
+  def.type = b2_dynamicBody;
+  def.position.Set(2, 0.25f);
+  b2Body* box = scene.world.CreateBody(&def);
+  b2PolygonShape shape;
+  shape.SetAsBox(0.25f, 0.25f);
+  box->CreateFixture(&shape, 1.0f)->SetFriction(0.3f);
+  scene.Run(0.5f);  // settle
+  const float x0 = box->GetPosition().x;
+  for (int s = 0; s < 100; ++s) {
+    for (int k = 0; k < 3; ++k) scene.water.Create({0, 0.1f + k * 0.19f}, {10, 0}, kRadius);
+    scene.Run(kDt);
+  }
+  EXPECT_GT(box->GetPosition().x - x0, 0.3f);
+}
+
+TEST(Water, InactiveParticlesStayPutAndFreedSlotsAreReused) {
+  Scene scene;
+  scene.StaticBox({0, 0}, {3, 0.25f});
+  const int a = scene.water.Create({0, 2}, {}, kRadius);
+  const int b = scene.water.Create({1, 2}, {}, kRadius);
+  scene.water.SetActive(a, false);
+  scene.Run(1.0f);
+  EXPECT_EQ(scene.water.Position(a), (Vec2{0, 2}));
+  EXPECT_NEAR(scene.water.Position(b).y, 0.25f + kRadius, 0.03f);
+  EXPECT_EQ(scene.water.ActiveCount(), 1);
+  scene.water.Destroy(b);
+  EXPECT_FALSE(scene.water.IsAlive(b));
+  EXPECT_EQ(scene.water.Create({0, 0}, {}, kRadius), b);
+  EXPECT_EQ(scene.water.Capacity(), 2);
+}
