@@ -1,0 +1,591 @@
+#include "platform/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/art/ArtLibrary.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RendererBackend.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TrailRenderer.h"
+#include "platform/render/WorldText.h"
+
+namespace {
+constexpr float kDefaultOrthographicSize = 9.6f;
+
+Uint8 Channel(float v) { return Uint8(std::lround(Mathf::Clamp01(v) * 255.0f)); }
+SDL_Color ToSdl(Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
+// SDL refuses a whole draw when any texture coordinate leaves 0..1, even by a rounding error.
+float Uv(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+// A refused draw is reported once: it usually repeats every frame.
+void Check(int rc, const char* what) {
+  static bool reported = false;
+  if (rc == 0 || reported) return;
+  reported = true;
+  Log::Warning(std::string("renderer: ") + what + " failed: " + SDL_GetError());
+}
+SDL_BlendMode ToSdl(BlendMode b) { return b == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
+
+// Rotates a point about the origin by a counter-clockwise-on-screen angle, in y-down output space.
+Vec2 RotateOnScreen(Vec2 p, float c, float s) { return {p.x * c + p.y * s, -p.x * s + p.y * c}; }
+}  // namespace
+
+Renderer& Renderer::Get() {
+  static Renderer renderer;
+  return renderer;
+}
+
+Renderer::Renderer() : m_impl(std::make_unique<Backend>()) { m_items.reserve(512); }
+Renderer::~Renderer() = default;
+
+bool Renderer::Running() const { return m_impl->Running(); }
+
+// ---------------------------------------------------------------------------------------------- sprites
+
+const Sprite* Renderer::FindSprite(const std::string& name) {
+  Backend& b = *m_impl;
+  if (auto it = b.spriteIndex.find(name); it != b.spriteIndex.end()) return &b.sprites[size_t(it->second)]->sprite;
+  const SpriteArt* art = name.empty() ? nullptr : ArtLibrary::Get().Find(name);
+  if (!art) {
+    if (!b.warnedSprites[name]) {
+      b.warnedSprites[name] = true;
+      Log::Warning("renderer: no sprite named \"" + name + "\"");
+    }
+    return nullptr;
+  }
+  auto e = std::make_unique<Backend::SpriteEntry>();
+  e->art = &art->image;
+  Sprite& s = e->sprite;
+  s.name = name;
+  s.textureId = int(b.sprites.size());
+  s.width = art->image.Width();
+  s.height = art->image.Height();
+  s.pixelsPerUnit = art->pixelsPerUnit > 0 ? art->pixelsPerUnit : 100.0f;
+  s.pivot = {art->pivotX, art->pivotY};
+  std::copy(std::begin(art->border), std::end(art->border), s.border);
+  b.spriteIndex[name] = s.textureId;
+  b.sprites.push_back(std::move(e));
+  return &b.sprites.back()->sprite;
+}
+
+const Sprite* Renderer::CreateSprite(const std::string& name, const Image& image, float pixelsPerUnit, Vec2 pivot) {
+  Backend& b = *m_impl;
+  Backend::SpriteEntry* e;
+  if (auto it = b.spriteIndex.find(name); it != b.spriteIndex.end()) {
+    e = b.sprites[size_t(it->second)].get();
+  } else {
+    auto fresh = std::make_unique<Backend::SpriteEntry>();
+    fresh->sprite.name = name;
+    fresh->sprite.textureId = int(b.sprites.size());
+    b.spriteIndex[name] = fresh->sprite.textureId;
+    b.sprites.push_back(std::move(fresh));
+    e = b.sprites.back().get();
+  }
+  e->art = nullptr;
+  e->owned = image;
+  e->dirty = true;
+  e->sprite.width = image.Width();
+  e->sprite.height = image.Height();
+  e->sprite.pixelsPerUnit = pixelsPerUnit > 0 ? pixelsPerUnit : 100.0f;
+  e->sprite.pivot = pivot;
+  b.warnedSprites.erase(name);
+  return &e->sprite;
+}
+
+void Renderer::UpdateSprite(const Sprite* sprite, const Image& image) {
+  if (!sprite || sprite->textureId < 0 || size_t(sprite->textureId) >= m_impl->sprites.size()) return;
+  Backend::SpriteEntry& e = *m_impl->sprites[size_t(sprite->textureId)];
+  e.art = nullptr;
+  e.owned = image;  // reuses the buffer while the size stays the same
+  e.sprite.width = image.Width();
+  e.sprite.height = image.Height();
+  e.streaming = true;
+  e.dirty = true;
+}
+
+void Renderer::SetSpriteBorder(const Sprite* sprite, int left, int bottom, int right, int top) {
+  if (!sprite || sprite->textureId < 0 || size_t(sprite->textureId) >= m_impl->sprites.size()) return;
+  Sprite& s = m_impl->sprites[size_t(sprite->textureId)]->sprite;
+  s.border[0] = left;
+  s.border[1] = bottom;
+  s.border[2] = right;
+  s.border[3] = top;
+}
+
+// ---------------------------------------------------------------------------------------------- frame
+
+void Renderer::Submit(DrawPass pass, int sortingOrder, std::function<void()> draw) {
+  if (!m_impl->Running() || !draw) return;
+  m_items.push_back({pass, sortingOrder, m_seq++, std::move(draw)});
+}
+
+void Renderer::OnDraw() {
+  Backend& b = *m_impl;
+  if (!b.Running()) {
+    m_items.clear();
+    return;
+  }
+  SpriteRenderer::SubmitAll();
+  WorldText::SubmitAll();
+  TrailRenderer::SubmitAll();
+
+  Camera* cam = Camera::Main();
+  b.BeginFrame(cam ? cam->BackgroundColor : Color::Black());
+
+  m_sorted.resize(m_items.size());
+  for (uint32_t i = 0; i < m_sorted.size(); i++) m_sorted[i] = i;
+  std::sort(m_sorted.begin(), m_sorted.end(), [this](uint32_t x, uint32_t y) {
+    const Item& a = m_items[x];
+    const Item& c = m_items[y];
+    if (a.pass != c.pass) return int(a.pass) < int(c.pass);
+    if (a.order != c.order) return a.order < c.order;
+    return a.seq < c.seq;
+  });
+  bool begun[3] = {false, false, false};
+  BeginPass(DrawPass::World);
+  begun[0] = true;
+  for (uint32_t idx : m_sorted) {
+    Item& it = m_items[idx];
+    int p = int(it.pass);
+    if (!begun[p]) {
+      BeginPass(it.pass);
+      begun[p] = true;
+    }
+    it.draw();
+    if (!b.clipStack.empty()) {  // a callback left a clip behind: it ends with the callback
+      b.clipStack.clear();
+      SDL_RenderSetClipRect(b.sdl, nullptr);
+    }
+  }
+  m_items.clear();
+  m_seq = 0;
+  b.EndFrame();
+  if (m_framesDrawn % 30 == 0) b.text.Trim(m_framesDrawn);
+  m_framesDrawn++;
+}
+
+namespace {
+struct PassView {
+  Vec2 center{0, 0};
+  float orthographicSize = kDefaultOrthographicSize;
+};
+PassView g_view;
+}  // namespace
+
+void Renderer::BeginPass(DrawPass pass) {
+  m_pass = pass;
+  if (pass == DrawPass::World) {
+    Camera* cam = Camera::Main();
+    g_view.center = cam ? cam->Center() : Vec2{0, 0};
+    g_view.orthographicSize = cam && cam->OrthographicSize > 0 ? cam->OrthographicSize : kDefaultOrthographicSize;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------- mapping
+
+Vec2 Renderer::OutputSize() const { return {float(m_impl->outputWidth), float(m_impl->outputHeight)}; }
+
+float Renderer::OutputScale() const {
+  float h = float(m_impl->outputHeight);
+  if (m_pass == DrawPass::World) return h / (2.0f * g_view.orthographicSize);
+  return h / kReferenceHeight;
+}
+
+Vec2 Renderer::ToOutput(Vec2 p) const {
+  float w = float(m_impl->outputWidth), h = float(m_impl->outputHeight);
+  if (m_pass == DrawPass::World) {
+    Vec2 ref = Camera::WorldToScreen(p, g_view.center, g_view.orthographicSize);
+    return {ref.x * w / kReferenceWidth, ref.y * h / kReferenceHeight};
+  }
+  return {p.x * w / kReferenceWidth, p.y * h / kReferenceHeight};
+}
+
+Vec2 Renderer::FromOutput(Vec2 px) const {
+  float w = float(m_impl->outputWidth), h = float(m_impl->outputHeight);
+  if (w <= 0 || h <= 0) return {};
+  Vec2 ref{px.x * kReferenceWidth / w, px.y * kReferenceHeight / h};
+  if (m_pass == DrawPass::World) return Camera::ScreenToWorld(ref, g_view.center, g_view.orthographicSize);
+  return ref;
+}
+
+namespace {
+// A pass rectangle to output pixels: top-left corner and positive size.
+SDL_FRect OutputRect(const Renderer& r, Rect rect) {
+  Vec2 a = r.ToOutput({rect.x, rect.y});
+  Vec2 c = r.ToOutput({rect.x + rect.w, rect.y + rect.h});
+  return {std::min(a.x, c.x), std::min(a.y, c.y), std::fabs(c.x - a.x), std::fabs(c.y - a.y)};
+}
+// A picture drawn at (almost) its texture's size lands on whole pixels at exactly that size: a plain copy,
+// sharp, and the software renderer's fast path instead of a resample.
+void SnapToTexture(const Renderer::Backend& b, const Sprite* s, SDL_FRect& r) {
+  const auto& e = *b.sprites[size_t(s->textureId)];
+  if (std::fabs(r.w - e.textureWidth) > 0.5f || std::fabs(r.h - e.textureHeight) > 0.5f) return;
+  r.x = std::round(r.x);
+  r.y = std::round(r.y);
+  r.w = float(e.textureWidth);
+  r.h = float(e.textureHeight);
+}
+bool OffOutput(const Renderer::Backend& b, float cx, float cy, float radius) {
+  return cx + radius < 0 || cy + radius < 0 || cx - radius > b.outputWidth || cy - radius > b.outputHeight;
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------- drawing
+
+void Renderer::DrawSprite(const Sprite* s, Vec2 center, Vec2 size, float rotationDeg, Color color, BlendMode blend,
+                          bool flipX) {
+  Backend& b = *m_impl;
+  if (!s || !b.Running() || color.a <= 0) return;
+  float scale = OutputScale();
+  float w = size.x * scale, h = size.y * scale;
+  if (w < 0) flipX = !flipX;
+  bool flipY = h < 0;
+  w = std::fabs(w);
+  h = std::fabs(h);
+  if (w < 0.01f || h < 0.01f) return;
+  Vec2 p = ToOutput(center);
+  if (OffOutput(b, p.x, p.y, w + h)) return;
+  SDL_Texture* tex = b.TextureOf(s);
+  if (!tex) return;
+  SDL_Color c = ToSdl(color);
+  SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(tex, c.a);
+  SDL_SetTextureBlendMode(tex, ToSdl(blend));
+  float px = flipX ? 1.0f - s->pivot.x : s->pivot.x;
+  float py = flipY ? s->pivot.y : 1.0f - s->pivot.y;  // from the top
+  SDL_FRect dst{p.x - px * w, p.y - py * h, w, h};
+  if (rotationDeg == 0 && !flipX && !flipY) {
+    // An opaque picture drawn straight needs no blending (a turned one has empty corners in software).
+    if (blend == BlendMode::Alpha && c.a == 255 && b.Opaque(s)) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    SnapToTexture(b, s, dst);
+    SDL_RenderCopyF(b.sdl, tex, nullptr, &dst);
+    return;
+  }
+  SDL_FPoint pivot{px * w, py * h};
+  int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+  SDL_RenderCopyExF(b.sdl, tex, nullptr, &dst, -double(rotationDeg), &pivot, SDL_RendererFlip(flip));
+}
+
+namespace {
+// Nine quads over a 4 x 4 grid of output points (already turned and placed) with their texture coordinates.
+void EmitGrid(Renderer::Backend& b, SDL_Texture* tex, const Vec2 pts[16], const float us[4], const float vs[4],
+              SDL_Color c) {
+  b.vertices.clear();
+  b.indices.clear();
+  for (int j = 0; j < 4; j++)
+    for (int i = 0; i < 4; i++) b.vertices.push_back({{pts[j * 4 + i].x, pts[j * 4 + i].y}, c, {us[i], vs[j]}});
+  for (int j = 0; j < 3; j++)
+    for (int i = 0; i < 3; i++) {
+      int k = j * 4 + i;
+      if (us[i] == us[i + 1] || vs[j] == vs[j + 1]) continue;
+      int quad[6] = {k, k + 1, k + 5, k, k + 5, k + 4};
+      b.indices.insert(b.indices.end(), quad, quad + 6);
+    }
+  Check(SDL_RenderGeometry(b.sdl, tex, b.vertices.data(), int(b.vertices.size()), b.indices.data(),
+                           int(b.indices.size())),
+        "geometry");
+}
+
+// Grid lines of a sliced box of output size w x h whose sprite borders are `borderPx` output pixels each
+// (left, bottom, right, top), shrunk evenly when the box is smaller than its borders.
+void SliceLines(const Sprite& s, float w, float h, const float borderPx[4], float xs[4], float ys[4], float us[4],
+                float vs[4]) {
+  float l = borderPx[0], r = borderPx[2], t = borderPx[3], bo = borderPx[1];
+  if (l + r > w && l + r > 0) {
+    float k = w / (l + r);
+    l *= k;
+    r *= k;
+  }
+  if (t + bo > h && t + bo > 0) {
+    float k = h / (t + bo);
+    t *= k;
+    bo *= k;
+  }
+  xs[0] = 0, xs[1] = l, xs[2] = w - r, xs[3] = w;
+  ys[0] = 0, ys[1] = t, ys[2] = h - bo, ys[3] = h;
+  float sw = float(std::max(s.width, 1)), sh = float(std::max(s.height, 1));
+  us[0] = 0, us[1] = Uv(s.border[0] / sw), us[2] = Uv(1 - s.border[2] / sw), us[3] = 1;
+  vs[0] = 0, vs[1] = Uv(s.border[3] / sh), vs[2] = Uv(1 - s.border[1] / sh), vs[3] = 1;
+}
+}  // namespace
+
+void Renderer::DrawSpriteSliced(const Sprite* s, Vec2 center, Vec2 size, float rotationDeg, Color color,
+                                BlendMode blend) {
+  Backend& b = *m_impl;
+  if (!s || !b.Running() || color.a <= 0) return;
+  float scale = OutputScale();
+  float w = std::fabs(size.x) * scale, h = std::fabs(size.y) * scale;
+  if (w < 0.01f || h < 0.01f) return;
+  Vec2 p = ToOutput(center);
+  if (OffOutput(b, p.x, p.y, w + h)) return;
+  SDL_Texture* tex = b.TextureOf(s);
+  if (!tex) return;
+  SDL_SetTextureBlendMode(tex, ToSdl(blend));
+  // Borders keep their world size: pixels / pixelsPerUnit (reference pixels on screen).
+  float unit = m_pass == DrawPass::World ? scale / s->pixelsPerUnit : scale;
+  float borderPx[4];
+  for (int i = 0; i < 4; i++) borderPx[i] = s->border[i] * unit;
+  float xs[4], ys[4], us[4], vs[4];
+  SliceLines(*s, w, h, borderPx, xs, ys, us, vs);
+  float ox = -s->pivot.x * w, oy = -(1.0f - s->pivot.y) * h;
+  float rc = std::cos(rotationDeg * kDeg2Rad), rs = std::sin(rotationDeg * kDeg2Rad);
+  Vec2 pts[16];
+  for (int j = 0; j < 4; j++)
+    for (int i = 0; i < 4; i++) pts[j * 4 + i] = p + RotateOnScreen({xs[i] + ox, ys[j] + oy}, rc, rs);
+  EmitGrid(b, tex, pts, us, vs, ToSdl(color));
+}
+
+void Renderer::DrawSpriteRect(const Sprite* s, Rect rect, Color color, bool nineSlice, float fillAmount,
+                              int fillMethod, int fillOrigin) {
+  Backend& b = *m_impl;
+  if (!s || !b.Running() || color.a <= 0) return;
+  SDL_FRect r = OutputRect(*this, rect);
+  if (r.w < 0.01f || r.h < 0.01f || OffOutput(b, r.x + r.w / 2, r.y + r.h / 2, r.w + r.h)) return;
+  SDL_Texture* tex = b.TextureOf(s);
+  if (!tex) return;
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  SDL_Color c = ToSdl(color);
+  FillMethod method = FillMethod(fillMethod);
+  float fill = Mathf::Clamp01(fillAmount);
+
+  if (method != FillMethod::None && fill < 1) {
+    if (fill <= 0) return;
+    b.vertices.clear();
+    b.indices.clear();
+    if (method == FillMethod::Radial360) {
+      float hw = r.w / 2, hh = r.h / 2;
+      Vec2 mid{r.x + hw, r.y + hh};
+      // Angles counter-clockwise with y up; the fill runs clockwise from the origin side.
+      static const float kStart[4] = {-90, 0, 90, 180};
+      float a0 = kStart[std::clamp(fillOrigin, 0, 3)] * kDeg2Rad;
+      float a1 = a0 - fill * 2 * kPi;
+      float corner = std::atan2(hh, hw);
+      float angles[8];
+      int n = 0;
+      angles[n++] = a0;
+      float cornerAngles[4] = {corner, kPi - corner, -kPi + corner, -corner};
+      for (float base : cornerAngles)
+        for (int turn = -2; turn <= 1; turn++) {
+          float a = base + turn * 2 * kPi;
+          if (a < a0 && a > a1) angles[n++] = a;
+        }
+      std::sort(angles + 1, angles + n, std::greater<float>());
+      angles[n++] = a1;
+      b.vertices.push_back({{mid.x, mid.y}, c, {0.5f, 0.5f}});
+      for (int i = 0; i < n; i++) {
+        float dx = std::cos(angles[i]), dy = std::sin(angles[i]);
+        float t = std::min(std::fabs(dx) > 1e-6f ? hw / std::fabs(dx) : 1e9f,
+                           std::fabs(dy) > 1e-6f ? hh / std::fabs(dy) : 1e9f);
+        float lx = dx * t, ly = dy * t;
+        b.vertices.push_back({{mid.x + lx, mid.y - ly}, c, {Uv((lx + hw) / r.w), Uv((hh - ly) / r.h)}});
+        if (i > 0) {
+          int k = int(b.vertices.size()) - 1;
+          b.indices.insert(b.indices.end(), {0, k - 1, k});
+        }
+      }
+    } else {
+      float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
+      if (method == FillMethod::Horizontal) {
+        if (fillOrigin == 1) u0 = 1 - fill;
+        else u1 = fill;
+      } else {
+        if (fillOrigin == 1) v1 = fill;  // from the top
+        else v0 = 1 - fill;
+      }
+      float x0 = r.x + u0 * r.w, x1 = r.x + u1 * r.w, y0 = r.y + v0 * r.h, y1 = r.y + v1 * r.h;
+      b.vertices.push_back({{x0, y0}, c, {u0, v0}});
+      b.vertices.push_back({{x1, y0}, c, {u1, v0}});
+      b.vertices.push_back({{x1, y1}, c, {u1, v1}});
+      b.vertices.push_back({{x0, y1}, c, {u0, v1}});
+      b.indices.insert(b.indices.end(), {0, 1, 2, 0, 2, 3});
+    }
+    Check(SDL_RenderGeometry(b.sdl, tex, b.vertices.data(), int(b.vertices.size()), b.indices.data(),
+                       int(b.indices.size())), "geometry");
+    return;
+  }
+
+  if (nineSlice && s->HasBorder()) {
+    float unit = m_pass == DrawPass::World ? OutputScale() / s->pixelsPerUnit : OutputScale();
+    float borderPx[4];
+    for (int i = 0; i < 4; i++) borderPx[i] = s->border[i] * unit;
+    float xs[4], ys[4], us[4], vs[4];
+    SliceLines(*s, r.w, r.h, borderPx, xs, ys, us, vs);
+    Vec2 pts[16];
+    for (int j = 0; j < 4; j++)
+      for (int i = 0; i < 4; i++) pts[j * 4 + i] = {r.x + xs[i], r.y + ys[j]};
+    EmitGrid(b, tex, pts, us, vs, c);
+    return;
+  }
+  SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(tex, c.a);
+  if (c.a == 255 && b.Opaque(s)) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+  SnapToTexture(b, s, r);
+  SDL_RenderCopyF(b.sdl, tex, nullptr, &r);
+}
+
+void Renderer::DrawRect(Rect rect, Color color) {
+  Backend& b = *m_impl;
+  if (!b.Running() || color.a <= 0) return;
+  SDL_FRect r = OutputRect(*this, rect);
+  SDL_Color c = ToSdl(color);
+  SDL_SetRenderDrawBlendMode(b.sdl, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(b.sdl, c.r, c.g, c.b, c.a);
+  SDL_RenderFillRectF(b.sdl, &r);
+}
+
+void Renderer::DrawLine(Vec2 a, Vec2 c, float width, Color color) {
+  Backend& b = *m_impl;
+  if (!b.Running() || color.a <= 0) return;
+  Vec2 p = ToOutput(a), q = ToOutput(c);
+  float half = std::max(width * OutputScale(), 1.0f) * 0.5f;
+  Vec2 d = (q - p).Normalized();
+  if (d == Vec2{}) d = {1, 0};
+  Vec2 n{-d.y * half, d.x * half};
+  SDL_Color k = ToSdl(color);
+  b.vertices.clear();
+  b.vertices.push_back({{p.x + n.x, p.y + n.y}, k, {0, 0}});
+  b.vertices.push_back({{q.x + n.x, q.y + n.y}, k, {0, 0}});
+  b.vertices.push_back({{q.x - n.x, q.y - n.y}, k, {0, 0}});
+  b.vertices.push_back({{p.x - n.x, p.y - n.y}, k, {0, 0}});
+  static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+  SDL_SetRenderDrawBlendMode(b.sdl, SDL_BLENDMODE_BLEND);
+  Check(SDL_RenderGeometry(b.sdl, nullptr, b.vertices.data(), 4, kQuad, 6), "geometry");
+}
+
+void Renderer::DrawTriangles(const Sprite* textureOrNull, const std::vector<Vertex>& verts, BlendMode blend) {
+  Backend& b = *m_impl;
+  if (!b.Running() || verts.size() < 3) return;
+  SDL_Texture* tex = nullptr;
+  if (textureOrNull) {
+    tex = b.TextureOf(textureOrNull);
+    if (!tex) return;
+    SDL_SetTextureBlendMode(tex, ToSdl(blend));
+  } else {
+    SDL_SetRenderDrawBlendMode(b.sdl, ToSdl(blend));
+  }
+  size_t n = verts.size() - verts.size() % 3;
+  b.vertices.resize(n);
+  for (size_t i = 0; i < n; i++) {
+    Vec2 p = ToOutput(verts[i].pos);
+    b.vertices[i] = {{p.x, p.y}, ToSdl(verts[i].color), {Uv(verts[i].uv.x), Uv(verts[i].uv.y)}};
+  }
+  Check(SDL_RenderGeometry(b.sdl, tex, b.vertices.data(), int(n), nullptr, 0), "geometry");
+}
+
+void Renderer::DrawText(const std::string& utf8, Rect box, float pixelSize, Color color, int hAlign, int vAlign,
+                        float wrapWidth) {
+  Backend& b = *m_impl;
+  if (!b.Running() || utf8.empty() || color.a <= 0) return;
+  float scale = OutputScale();
+  int px = int(std::lround(pixelSize * scale));
+  if (px < 1) return;
+  int wrap = wrapWidth > 0 ? std::max(1, int(std::lround(wrapWidth * scale))) : 0;
+  const TextCache::Entry* e = b.text.Get(b.sdl, utf8, px, wrap, hAlign, m_framesDrawn);
+  if (!e || !e->texture) return;
+  SDL_FRect r = OutputRect(*this, box);
+  float x = hAlign == 1 ? r.x + (r.w - e->width) * 0.5f : hAlign == 2 ? r.x + r.w - e->width : r.x;
+  float y = vAlign == 1 ? r.y + (r.h - e->height) * 0.5f : vAlign == 2 ? r.y + r.h - e->height : r.y;
+  SDL_Rect dst{int(std::lround(x)), int(std::lround(y)), e->width, e->height};
+  if (OffOutput(b, dst.x + dst.w * 0.5f, dst.y + dst.h * 0.5f, float(dst.w + dst.h))) return;
+  SDL_Color c = ToSdl(color);
+  SDL_SetTextureColorMod(e->texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(e->texture, c.a);
+  SDL_RenderCopy(b.sdl, e->texture, nullptr, &dst);
+}
+
+Vec2 Renderer::MeasureText(const std::string& utf8, float pixelSize, float wrapWidth) {
+  if (utf8.empty() || pixelSize <= 0) return {0, 0};
+  // Small sizes (world units) are measured at a readable size and scaled back.
+  float measureAt = pixelSize >= 8 ? std::round(pixelSize) : 64.0f;
+  float k = pixelSize / measureAt;
+  int wrap = wrapWidth > 0 ? std::max(1, int(std::lround(wrapWidth / k))) : 0;
+  Vec2 size = m_impl->text.Measure(utf8, int(measureAt), wrap);
+  return size * k;
+}
+
+void Renderer::PushClipRect(Rect rect) {
+  Backend& b = *m_impl;
+  if (!b.Running()) return;
+  SDL_FRect f = OutputRect(*this, rect);
+  SDL_Rect r{int(std::floor(f.x)), int(std::floor(f.y)), 0, 0};
+  r.w = int(std::ceil(f.x + f.w)) - r.x;
+  r.h = int(std::ceil(f.y + f.h)) - r.y;
+  if (!b.clipStack.empty()) {
+    SDL_Rect out;
+    if (!SDL_IntersectRect(&r, &b.clipStack.back(), &out)) out = {r.x, r.y, 0, 0};
+    r = out;
+  }
+  b.clipStack.push_back(r);
+  // An empty clip rectangle means "no clipping" to SDL; clip to a pixel outside the output instead.
+  SDL_Rect applied = r.w > 0 && r.h > 0 ? r : SDL_Rect{-2, -2, 1, 1};
+  SDL_RenderSetClipRect(b.sdl, &applied);
+}
+
+void Renderer::PopClipRect() {
+  Backend& b = *m_impl;
+  if (!b.Running() || b.clipStack.empty()) return;
+  b.clipStack.pop_back();
+  if (b.clipStack.empty()) {
+    SDL_RenderSetClipRect(b.sdl, nullptr);
+  } else {
+    SDL_Rect r = b.clipStack.back();
+    SDL_Rect applied = r.w > 0 && r.h > 0 ? r : SDL_Rect{-2, -2, 1, 1};
+    SDL_RenderSetClipRect(b.sdl, &applied);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------- read back
+
+Image Renderer::CaptureFrame() {
+  Image out;
+  if (!m_impl->Running() || !m_impl->frameReady) return out;
+  m_impl->ReadFrame(out);
+  return out;
+}
+
+Rgba Renderer::ReadPixel(int x, int y) {
+  Backend& b = *m_impl;
+  if (!b.Running() || !b.frameReady || x < 0 || y < 0 || x >= b.outputWidth || y >= b.outputHeight)
+    return {0, 0, 0, 0};
+  Uint8 px[4] = {0, 0, 0, 0};
+  SDL_Rect r{x, y, 1, 1};
+  if (b.surface) {
+    SDL_RenderFlush(b.sdl);
+    SDL_LockSurface(b.surface);
+    const Uint8* row = static_cast<const Uint8*>(b.surface->pixels) + size_t(y) * size_t(b.surface->pitch);
+    Uint32 v;
+    std::memcpy(&v, row + size_t(x) * 4, 4);
+    SDL_UnlockSurface(b.surface);
+    SDL_GetRGBA(v, b.surface->format, &px[0], &px[1], &px[2], &px[3]);
+  } else {
+    SDL_Texture* previous = SDL_GetRenderTarget(b.sdl);
+    SDL_SetRenderTarget(b.sdl, b.target);
+    SDL_RenderReadPixels(b.sdl, &r, SDL_PIXELFORMAT_RGBA32, px, 4);
+    SDL_SetRenderTarget(b.sdl, previous);
+  }
+  return {px[0], px[1], px[2], 255};
+}
+
+bool Renderer::SaveScreenshot(const std::string& pngPath, std::string& error) {
+  if (!m_impl->Running()) {
+    error = "nothing is drawn: the renderer has not started";
+    return false;
+  }
+  if (!m_impl->frameReady) {
+    error = "no frame has been drawn yet";
+    return false;
+  }
+  Image frame = CaptureFrame();
+  if (frame.Empty()) {
+    error = std::string("cannot read the frame back: ") + SDL_GetError();
+    return false;
+  }
+  if (!frame.SavePng(pngPath)) {
+    error = pngPath + ": cannot write the PNG: " + SDL_GetError();
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,241 @@
+#include "platform/render/RendererBackend.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/Log.h"
+
+namespace {
+// Texture pixels are kept in the format both the software and the accelerated renderers blit fastest.
+constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
+
+// Fully transparent pixels take the colour of their visible neighbours, so linear filtering at a sprite's
+// edge blends towards the edge colour instead of towards black.
+void BleedEdges(Image& img) {
+  const int w = img.Width(), h = img.Height();
+  std::vector<Uint8> known(size_t(w) * h), next;
+  for (int y = 0; y < h; y++)
+    for (int x = 0; x < w; x++) known[size_t(y) * w + x] = img.At(x, y).a != 0;
+  for (int pass = 0; pass < 2; pass++) {
+    next = known;
+    for (int y = 0; y < h; y++)
+      for (int x = 0; x < w; x++) {
+        if (known[size_t(y) * w + x]) continue;
+        int r = 0, g = 0, b = 0, n = 0;
+        for (int ny = std::max(y - 1, 0); ny <= std::min(y + 1, h - 1); ny++)
+          for (int nx = std::max(x - 1, 0); nx <= std::min(x + 1, w - 1); nx++) {
+            if (!known[size_t(ny) * w + nx]) continue;
+            const Rgba& q = img.At(nx, ny);
+            r += q.r, g += q.g, b += q.b, n++;
+          }
+        if (!n) continue;
+        img.At(x, y) = {Uint8(r / n), Uint8(g / n), Uint8(b / n), 0};
+        next[size_t(y) * w + x] = 1;
+      }
+    known.swap(next);
+  }
+}
+
+bool Upload(SDL_Texture* tex, bool streaming, const Image& img) {
+  if (streaming) {
+    void* pixels;
+    int pitch;
+    if (SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) return false;
+    SDL_ConvertPixels(img.Width(), img.Height(), SDL_PIXELFORMAT_RGBA32, img.Data(), img.Width() * 4,
+                      kTextureFormat, pixels, pitch);
+    SDL_UnlockTexture(tex);
+    return true;
+  }
+  std::vector<Uint8> converted(size_t(img.Width()) * img.Height() * 4);
+  SDL_ConvertPixels(img.Width(), img.Height(), SDL_PIXELFORMAT_RGBA32, img.Data(), img.Width() * 4,
+                    kTextureFormat, converted.data(), img.Width() * 4);
+  return SDL_UpdateTexture(tex, nullptr, converted.data(), img.Width() * 4) == 0;
+}
+}  // namespace
+
+bool Renderer::Backend::StartOffscreen(int width, int height, std::string& error) {
+  Stop();
+  surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) {
+    error = std::string("cannot make the offscreen surface: ") + SDL_GetError();
+    return false;
+  }
+  sdl = SDL_CreateSoftwareRenderer(surface);
+  if (!sdl) {
+    error = std::string("cannot make the software renderer: ") + SDL_GetError();
+    SDL_FreeSurface(surface);
+    surface = nullptr;
+    return false;
+  }
+  outputWidth = width;
+  outputHeight = height;
+  driverName = "software (offscreen)";
+  frameReady = false;
+  return true;
+}
+
+bool Renderer::Backend::StartWindow(SDL_Window* w, std::string& error) {
+  Stop();
+  const Uint32 tries[] = {SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE,
+                          SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE,
+                          SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE};
+  for (Uint32 flags : tries) {
+    sdl = SDL_CreateRenderer(w, -1, flags);
+    if (sdl) break;
+  }
+  if (!sdl) {
+    error = std::string("cannot make a renderer for the window: ") + SDL_GetError();
+    return false;
+  }
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(sdl, &info) == 0) driverName = info.name;
+  window = w;
+  frameReady = false;
+  UpdateWindowSize();
+  if (!target) {
+    error = std::string("cannot make the frame texture: ") + SDL_GetError();
+    Stop();
+    return false;
+  }
+  return true;
+}
+
+void Renderer::Backend::UpdateWindowSize() {
+  if (!window || !sdl) return;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(sdl, &w, &h);
+  IntRect fit = Letterbox::Fit(w, h);
+  if (target && fit.w == outputWidth && fit.h == outputHeight) {
+    content = fit;
+    return;
+  }
+  if (target) SDL_DestroyTexture(target);
+  target = SDL_CreateTexture(sdl, kTextureFormat, SDL_TEXTUREACCESS_TARGET, fit.w, fit.h);
+  content = fit;
+  outputWidth = fit.w;
+  outputHeight = fit.h;
+  frameReady = false;
+  text.DropTextures();  // text is rasterised for the output's pixel size
+}
+
+void Renderer::Backend::Stop() {
+  DropTextures();
+  if (target) SDL_DestroyTexture(target);
+  target = nullptr;
+  if (sdl) SDL_DestroyRenderer(sdl);
+  sdl = nullptr;
+  if (surface) SDL_FreeSurface(surface);
+  surface = nullptr;
+  window = nullptr;
+  outputWidth = outputHeight = 0;
+  frameReady = false;
+  inFrame = false;
+}
+
+void Renderer::Backend::DropTextures() {
+  text.DropTextures();
+  for (auto& e : sprites) {
+    if (e->texture) SDL_DestroyTexture(e->texture);
+    e->texture = nullptr;
+    e->dirty = true;
+  }
+}
+
+void Renderer::Backend::BeginFrame(Color background) {
+  if (target) SDL_SetRenderTarget(sdl, target);
+  SDL_RenderSetViewport(sdl, nullptr);
+  SDL_RenderSetClipRect(sdl, nullptr);
+  clipStack.clear();
+  auto ch = [](float v) { return Uint8(Mathf::Clamp01(v) * 255.0f + 0.5f); };
+  SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(sdl, ch(background.r), ch(background.g), ch(background.b), 255);
+  SDL_RenderClear(sdl);
+  inFrame = true;
+}
+
+void Renderer::Backend::EndFrame() {
+  inFrame = false;
+  if (window) {
+    SDL_SetRenderTarget(sdl, nullptr);
+    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+    SDL_RenderClear(sdl);
+    SDL_Rect dst{content.x, content.y, content.w, content.h};
+    SDL_RenderCopy(sdl, target, nullptr, &dst);
+    SDL_RenderPresent(sdl);
+  } else {
+    SDL_RenderFlush(sdl);
+  }
+  frameReady = true;
+}
+
+bool Renderer::Backend::ReadFrame(Image& out) {
+  out = Image(outputWidth, outputHeight);
+  if (surface) {
+    SDL_RenderFlush(sdl);
+    SDL_LockSurface(surface);
+    int rc = SDL_ConvertPixels(outputWidth, outputHeight, surface->format->format, surface->pixels, surface->pitch,
+                               SDL_PIXELFORMAT_RGBA32, out.Data(), outputWidth * 4);
+    SDL_UnlockSurface(surface);
+    if (rc != 0) return false;
+  } else {
+    SDL_Texture* previous = SDL_GetRenderTarget(sdl);
+    SDL_SetRenderTarget(sdl, target);
+    int rc = SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_RGBA32, out.Data(), outputWidth * 4);
+    SDL_SetRenderTarget(sdl, previous);
+    if (rc != 0) {
+      out = Image();
+      return false;
+    }
+  }
+  // The screen is opaque whatever the blending left in the alpha channel.
+  for (int y = 0; y < out.Height(); y++)
+    for (int x = 0; x < out.Width(); x++) out.At(x, y).a = 255;
+  return true;
+}
+
+SDL_Texture* Renderer::Backend::TextureOf(const Sprite* s) {
+  if (!sdl || !s || s->textureId < 0 || size_t(s->textureId) >= sprites.size()) return nullptr;
+  SpriteEntry& e = *sprites[size_t(s->textureId)];
+  if (!e.dirty) return e.texture;
+  const Image& img = e.art ? *e.art : e.owned;
+  if (img.Empty()) return nullptr;
+  const int access = e.streaming ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+  const int texW = img.Width(), texH = img.Height();
+  if (e.texture && (e.textureWidth != texW || e.textureHeight != texH ||
+                    e.textureStreaming != e.streaming)) {
+    SDL_DestroyTexture(e.texture);
+    e.texture = nullptr;
+  }
+  if (!e.texture) {
+    e.texture = SDL_CreateTexture(sdl, kTextureFormat, access, texW, texH);
+    if (!e.texture) {
+      Log::Warning("renderer: cannot make a texture for \"" + s->name + "\": " + SDL_GetError());
+      e.dirty = false;
+      return nullptr;
+    }
+    SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+    e.textureWidth = texW;
+    e.textureHeight = texH;
+    e.textureStreaming = e.streaming;
+  }
+  e.opaque = true;
+  for (int y = 0; y < img.Height() && e.opaque; y++)
+    for (int x = 0; x < img.Width(); x++)
+      if (img.At(x, y).a != 255) {
+        e.opaque = false;
+        break;
+      }
+  bool ok;
+  if (e.streaming) {
+    ok = Upload(e.texture, true, img);
+  } else {
+    Image bled = img;
+    BleedEdges(bled);
+    ok = Upload(e.texture, false, bled);
+  }
+  if (!ok) Log::Warning("renderer: cannot upload \"" + s->name + "\": " + SDL_GetError());
+  e.dirty = false;
+  return e.texture;
+}

@@ -1,0 +1,66 @@
+// The SDL side of the renderer: the output (a window's renderer drawing into a content-sized target
+// texture, or a software renderer on an offscreen surface), the sprite textures and the text cache.
+// Only platform code includes this.
+#pragma once
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/Letterbox.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/TextCache.h"
+
+struct Renderer::Backend {
+  struct SpriteEntry {
+    Sprite sprite;
+    const Image* art = nullptr;  // the art library's pixels (kept for the run), or
+    Image owned;                 // pixels handed to CreateSprite / UpdateSprite
+    SDL_Texture* texture = nullptr;
+    int textureWidth = 0, textureHeight = 0;
+    bool streaming = false;         // UpdateSprite was used: written in place every time
+    bool textureStreaming = false;  // how the current texture was made
+    bool dirty = true;
+    bool opaque = false;            // every pixel fully covers: drawn without blending when untinted
+  };
+
+  // Output
+  SDL_Window* window = nullptr;      // null when offscreen
+  SDL_Renderer* sdl = nullptr;
+  SDL_Surface* surface = nullptr;    // offscreen: the frame itself
+  SDL_Texture* target = nullptr;     // window: the content area, copied letterboxed into the window
+  IntRect content;                   // window: the content area in the renderer's output pixels
+  int outputWidth = 0, outputHeight = 0;
+  bool frameReady = false;           // a whole frame has been drawn
+  bool inFrame = false;
+  std::string driverName;
+
+  // Sprites, by name and by Sprite::textureId
+  std::unordered_map<std::string, int> spriteIndex;
+  std::vector<std::unique_ptr<SpriteEntry>> sprites;
+  std::unordered_map<std::string, bool> warnedSprites;
+
+  TextCache text;
+
+  // Scratch buffers reused by every draw
+  std::vector<SDL_Vertex> vertices;
+  std::vector<int> indices;
+  std::vector<SDL_Rect> clipStack;
+
+  // Starting and stopping the output; both drop every uploaded texture (they are uploaded again lazily).
+  bool StartOffscreen(int width, int height, std::string& error);
+  bool StartWindow(SDL_Window* window, std::string& error);
+  void Stop();
+  bool Running() const { return sdl != nullptr; }
+  // The window changed size: the content area and its target follow.
+  void UpdateWindowSize();
+  void BeginFrame(Color background);
+  void EndFrame();
+  bool ReadFrame(Image& out);
+
+  SDL_Texture* TextureOf(const Sprite* s);
+  bool Opaque(const Sprite* s) const { return sprites[size_t(s->textureId)]->opaque; }
+  void DropTextures();
+};

@@ -1,0 +1,187 @@
+#include "platform/render/TextCache.h"
+
+#include <algorithm>
+
+#include "platform/Log.h"
+
+namespace {
+// Latin and most symbols come from DejaVu Sans; text with characters it lacks (CJK) from WenQuanYi.
+const char* const kFaces[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                              "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"};
+constexpr int kFaceCount = 2;
+constexpr int64_t kKeepFrames = 120;     // unused text textures go after this many frames
+constexpr size_t kMaxEntries = 4000;
+
+// Decodes one UTF-8 code point at i and advances i; malformed bytes read as themselves.
+Uint32 NextCodePoint(std::string_view s, size_t& i) {
+  unsigned char c = static_cast<unsigned char>(s[i++]);
+  if (c < 0x80) return c;
+  int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+  Uint32 cp = c & (0x3F >> extra);
+  for (int k = 0; k < extra && i < s.size(); k++) cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
+  return cp;
+}
+}  // namespace
+
+TextCache::~TextCache() {
+  // Textures belong to a renderer that may already be gone at exit; fonts are closed with TTF itself.
+  m_entries.clear();
+}
+
+TTF_Font* TextCache::Font(int face, int pixelSize) {
+  if (m_ttfFailed) return nullptr;
+  if (!m_ttfReady) {
+    if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+      Log::Error(std::string("text: cannot start SDL_ttf: ") + TTF_GetError());
+      m_ttfFailed = true;
+      return nullptr;
+    }
+    m_ttfReady = true;
+  }
+  auto key = std::make_pair(face, pixelSize);
+  if (auto it = m_fonts.find(key); it != m_fonts.end()) return it->second;
+  TTF_Font* f = TTF_OpenFont(kFaces[face], pixelSize);
+  if (!f) {
+    Log::Warning(std::string("text: cannot open ") + kFaces[face] + ": " + TTF_GetError());
+    if (face == 0) m_ttfFailed = true;
+  } else {
+    TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+  }
+  m_fonts[key] = f;
+  return f;
+}
+
+TTF_Font* TextCache::FontFor(std::string_view text, int pixelSize) {
+  TTF_Font* main = Font(0, pixelSize);
+  if (!main) return nullptr;
+  for (size_t i = 0; i < text.size();) {
+    Uint32 cp = NextCodePoint(text, i);
+    if (cp < 0x2E80) continue;
+    if (!TTF_GlyphIsProvided32(main, cp)) {
+      for (int face = 1; face < kFaceCount; face++)
+        if (TTF_Font* f = Font(face, pixelSize)) return f;
+      break;
+    }
+  }
+  return main;
+}
+
+int TextCache::LineWidth(const std::string& line, int pixelSize) {
+  if (line.empty()) return 0;
+  TTF_Font* f = FontFor(line, pixelSize);
+  int w = 0, h = 0;
+  if (!f || TTF_SizeUTF8(f, line.c_str(), &w, &h) != 0) return 0;
+  return w;
+}
+
+void TextCache::BreakLines(const std::string& utf8, int pixelSize, int wrapWidth, std::vector<std::string>& lines) {
+  lines.clear();
+  size_t start = 0;
+  for (;;) {
+    size_t nl = utf8.find('\n', start);
+    std::string para = utf8.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+    if (!para.empty() && para.back() == '\r') para.pop_back();
+    if (wrapWidth <= 0 || LineWidth(para, pixelSize) <= wrapWidth) {
+      lines.push_back(std::move(para));
+    } else {
+      // Greedy at spaces; a word longer than the width stays whole on its own line.
+      std::string line;
+      size_t i = 0;
+      while (i < para.size()) {
+        size_t sp = para.find(' ', i);
+        std::string word = para.substr(i, sp == std::string::npos ? std::string::npos : sp - i);
+        i = sp == std::string::npos ? para.size() : sp + 1;
+        std::string candidate = line.empty() ? word : line + " " + word;
+        if (!line.empty() && LineWidth(candidate, pixelSize) > wrapWidth) {
+          lines.push_back(std::move(line));
+          line = word;
+        } else {
+          line = std::move(candidate);
+        }
+      }
+      lines.push_back(std::move(line));
+    }
+    if (nl == std::string::npos) break;
+    start = nl + 1;
+  }
+}
+
+Vec2 TextCache::Measure(const std::string& utf8, int pixelSize, int wrapWidth) {
+  if (utf8.empty() || pixelSize < 1) return {0, 0};
+  TTF_Font* f = FontFor(utf8, pixelSize);
+  if (!f) return {0, 0};
+  BreakLines(utf8, pixelSize, wrapWidth, m_lines);
+  int w = 0;
+  for (auto& l : m_lines) w = std::max(w, LineWidth(l, pixelSize));
+  int lineSkip = TTF_FontLineSkip(f);
+  int h = TTF_FontHeight(f) + lineSkip * int(m_lines.size() - 1);
+  return {float(w), float(h)};
+}
+
+const TextCache::Entry* TextCache::Get(SDL_Renderer* r, const std::string& utf8, int pixelSize, int wrapWidth,
+                                       int hAlign, int64_t frame) {
+  m_probe.text.assign(utf8);  // keeps its capacity: no allocation for a text seen before
+  m_probe.size = pixelSize;
+  m_probe.wrap = wrapWidth;
+  m_probe.align = hAlign;
+  if (auto it = m_entries.find(m_probe); it != m_entries.end()) {
+    it->second.lastUsed = frame;
+    return &it->second;
+  }
+  TTF_Font* f = FontFor(utf8, pixelSize);
+  if (!f) return nullptr;
+  BreakLines(utf8, pixelSize, wrapWidth, m_lines);
+  std::vector<SDL_Surface*> surfaces;
+  int w = 0;
+  for (auto& l : m_lines) {
+    SDL_Surface* s = l.empty() ? nullptr : TTF_RenderUTF8_Blended(f, l.c_str(), SDL_Color{255, 255, 255, 255});
+    surfaces.push_back(s);
+    if (s) w = std::max(w, s->w);
+  }
+  int lineSkip = TTF_FontLineSkip(f);
+  int h = TTF_FontHeight(f) + lineSkip * int(m_lines.size() - 1);
+  Entry e;
+  e.lastUsed = frame;
+  if (w > 0 && h > 0) {
+    SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (block) {
+      SDL_FillRect(block, nullptr, SDL_MapRGBA(block->format, 255, 255, 255, 0));
+      for (size_t i = 0; i < surfaces.size(); i++) {
+        SDL_Surface* s = surfaces[i];
+        if (!s) continue;
+        int x = hAlign == 1 ? (w - s->w) / 2 : hAlign == 2 ? w - s->w : 0;
+        SDL_Rect dst{x, int(i) * lineSkip, s->w, s->h};
+        SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+        SDL_BlitSurface(s, nullptr, block, &dst);
+      }
+      e.texture = SDL_CreateTextureFromSurface(r, block);
+      if (e.texture) {
+        SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+        e.width = w;
+        e.height = h;
+      }
+      SDL_FreeSurface(block);
+    }
+  }
+  for (SDL_Surface* s : surfaces)
+    if (s) SDL_FreeSurface(s);
+  if (m_entries.size() >= kMaxEntries) Trim(frame + kKeepFrames);  // a flood of one-off texts
+  return &m_entries.emplace(m_probe, e).first->second;
+}
+
+void TextCache::Trim(int64_t frame) {
+  for (auto it = m_entries.begin(); it != m_entries.end();) {
+    if (frame - it->second.lastUsed > kKeepFrames) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      it = m_entries.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void TextCache::DropTextures() {
+  for (auto& [k, e] : m_entries)
+    if (e.texture) SDL_DestroyTexture(e.texture);
+  m_entries.clear();
+}

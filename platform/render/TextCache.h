@@ -1,0 +1,58 @@
+// Fonts by pixel size and the rasterised text, kept while it is drawn. SDL_ttf behind it; internal to
+// platform/render (it names SDL types).
+#pragma once
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Math.h"
+
+class TextCache {
+ public:
+  struct Entry {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    int64_t lastUsed = 0;
+  };
+
+  ~TextCache();
+  // The text as a white texture (tinted at draw time): lines broken at '\n' and, with wrapWidth > 0, at
+  // that width; each line placed by hAlign inside the block. Null when nothing is visible or fonts fail.
+  const Entry* Get(SDL_Renderer* r, const std::string& utf8, int pixelSize, int wrapWidth, int hAlign,
+                   int64_t frame);
+  // Pixel size of the block at this font size.
+  Vec2 Measure(const std::string& utf8, int pixelSize, int wrapWidth);
+  // Frees textures not drawn for a while.
+  void Trim(int64_t frame);
+  void DropTextures();
+  size_t Size() const { return m_entries.size(); }
+
+ private:
+  TTF_Font* FontFor(std::string_view text, int pixelSize);
+  TTF_Font* Font(int face, int pixelSize);
+  void BreakLines(const std::string& utf8, int pixelSize, int wrapWidth, std::vector<std::string>& lines);
+  int LineWidth(const std::string& line, int pixelSize);
+
+  struct Key {
+    std::string text;
+    int size, wrap, align;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    size_t operator()(const Key& k) const {
+      return std::hash<std::string>()(k.text) ^ (size_t(k.size) * 0x9e3779b1u) ^ (size_t(k.wrap) << 20) ^
+             (size_t(k.align) << 28);
+    }
+  };
+  std::unordered_map<Key, Entry, KeyHash> m_entries;
+  std::map<std::pair<int, int>, TTF_Font*> m_fonts;  // (face, size)
+  bool m_ttfReady = false;
+  bool m_ttfFailed = false;
+  Key m_probe;  // reused for lookups
+  std::vector<std::string> m_lines;
+};

@@ -1,0 +1,317 @@
+#include <cstdio>
+#include <set>
+#include <string>
+
+#include "platform/Input.h"
+#include "platform/PlatformRuntime.h"
+#include "platform/SceneObject.h"
+#include "platform/art/ArtLibrary.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Letterbox.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SpriteRenderer.h"
+#include "tests/EngineFixture.h"
+
+namespace {
+constexpr Rgba kRed{255, 0, 0, 255};
+constexpr Rgba kBlue{0, 0, 255, 255};
+constexpr Rgba kGreen{0, 255, 0, 255};
+constexpr Color kBackground{0, 0, 0, 1};
+
+bool Near(Rgba a, Rgba b, int tol = 8) {
+  return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
+}
+
+// Headless output with a camera at the origin (default size: 50 output pixels per world unit).
+class RenderTest : public EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    std::string error;
+    ASSERT_TRUE(PlatformRuntime::Start(true, error)) << error;
+    camera = SceneObject::Create("Camera")->AddComponent<Camera>();
+    camera->BackgroundColor = kBackground;
+  }
+  void TearDown() override {
+    EngineFixture::TearDown();
+    PlatformRuntime::Shutdown();
+  }
+
+  static const Sprite* Solid(const std::string& name, Rgba c, int w = 100, int h = 100, Vec2 pivot = {0.5f, 0.5f}) {
+    return Renderer::Get().CreateSprite(name, Image(w, h, c), 100.0f, pivot);
+  }
+  static SpriteRenderer* Place(const std::string& sprite, Vec2 pos, int order, float rotation = 0) {
+    SceneObject* o = SceneObject::Create(sprite + "_obj");
+    o->SetPosition({pos.x, pos.y, 0});
+    o->SetRotation(rotation);
+    auto* r = o->AddComponent<SpriteRenderer>();
+    r->SpriteName = sprite;
+    r->SortingOrder = order;
+    return r;
+  }
+  Rgba AtWorld(Vec2 w) const {
+    Vec2 ref = camera->WorldToScreenPoint(w);
+    Vec2 out = Renderer::Get().OutputSize();
+    return Renderer::Get().ReadPixel(int(ref.x * out.x / kReferenceWidth), int(ref.y * out.y / kReferenceHeight));
+  }
+  static Rgba AtReference(Vec2 ref) {
+    Vec2 out = Renderer::Get().OutputSize();
+    return Renderer::Get().ReadPixel(int(ref.x * out.x / kReferenceWidth), int(ref.y * out.y / kReferenceHeight));
+  }
+
+  Camera* camera = nullptr;
+};
+}  // namespace
+
+TEST(Render, CameraMapsWorldAndScreenBothWays) {
+  struct Case {
+    Vec2 camera;
+    float size;
+    Vec2 world, screen;
+  };
+  const Case cases[] = {
+      {{0, 0}, 9.6f, {0, 0}, {540, 960}},
+      {{0, 0}, 9.6f, {5.4f, 9.6f}, {1080, 0}},     // top right: world y points up, screen y down
+      {{0, 0}, 9.6f, {-5.4f, -9.6f}, {0, 1920}},
+      {{2, 3}, 4.8f, {2, 3}, {540, 960}},
+      {{2, 3}, 4.8f, {2 + 2.7f, 3 - 2.4f}, {1080, 1440}},
+  };
+  for (const Case& c : cases) {
+    Vec2 s = Camera::WorldToScreen(c.world, c.camera, c.size);
+    EXPECT_NEAR(s.x, c.screen.x, 1e-3) << c.world.x << "," << c.world.y;
+    EXPECT_NEAR(s.y, c.screen.y, 1e-3) << c.world.x << "," << c.world.y;
+    Vec2 back = Camera::ScreenToWorld(s, c.camera, c.size);
+    EXPECT_NEAR(back.x, c.world.x, 1e-4);
+    EXPECT_NEAR(back.y, c.world.y, 1e-4);
+  }
+}
+
+TEST(Render, CameraComponentUsesItsObjectAndCastsRaysIntoTheScene) {
+  Engine::Get().Reset();
+  SceneObject* o = SceneObject::Create("Camera");
+  o->SetPosition({1, 2, -10});
+  auto* cam = o->AddComponent<Camera>();
+  EXPECT_EQ(Camera::Main(), cam);
+  Vec3 s = cam->WorldToScreenPoint(Vec3{1, 2, 0});
+  EXPECT_NEAR(s.x, 540, 1e-3);
+  EXPECT_NEAR(s.y, 960, 1e-3);
+  EXPECT_NEAR(s.z, 10, 1e-4);
+  Ray ray = cam->ScreenPointToRay({0, 0});
+  EXPECT_NEAR(ray.origin.x, 1 - 5.4f, 1e-4);
+  EXPECT_NEAR(ray.origin.y, 2 + 9.6f, 1e-4);
+  EXPECT_EQ(ray.origin.z, -10);
+  EXPECT_EQ(ray.direction, Vec3(0, 0, 1));
+  cam->SetEnabled(false);
+  EXPECT_EQ(Camera::Main(), nullptr);
+  Engine::Get().Reset();
+}
+
+TEST(Render, LetterboxKeepsNineBySixteenAndMapsWindowPixels) {
+  struct Case {
+    int w, h;
+    IntRect content;
+  };
+  const Case cases[] = {
+      {540, 960, {0, 0, 540, 960}},
+      {1080, 960, {270, 0, 540, 960}},  // wide: bars left and right
+      {540, 1200, {0, 120, 540, 960}},  // tall: bars top and bottom
+      {1000, 1000, {218, 0, 563, 1000}},
+      {0, 0, {0, 0, 1, 1}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Letterbox::Fit(c.w, c.h), c.content) << c.w << "x" << c.h;
+
+  IntRect wide = Letterbox::Fit(1080, 960);
+  struct Point {
+    Vec2 window, reference;
+  };
+  const Point points[] = {
+      {{540, 480}, {540, 960}},   // window centre
+      {{270, 0}, {0, 0}},         // content corner
+      {{810, 960}, {1080, 1920}},
+      {{100, 480}, {0, 960}},     // on the left bar: clamped onto the content
+      {{405, 240}, {270, 480}},
+  };
+  for (const Point& p : points) {
+    Vec2 r = Letterbox::ToReference(wide, p.window);
+    EXPECT_NEAR(r.x, p.reference.x, 1e-3) << p.window.x << "," << p.window.y;
+    EXPECT_NEAR(r.y, p.reference.y, 1e-3) << p.window.x << "," << p.window.y;
+  }
+}
+
+TEST_F(RenderTest, HigherSortingOrderWinsAndPassesStackInOrder) {
+  Solid("test_red", kRed);
+  Solid("test_blue", kBlue);
+  // Enabled first but ordered above: the order decides, not the submission.
+  SpriteRenderer* blue = Place("test_blue", {0, 0}, 2);
+  SpriteRenderer* red = Place("test_red", {0, 0}, 1);
+  Frames(1);
+  EXPECT_TRUE(Near(AtWorld({0, 0}), kBlue));
+  blue->SortingOrder = 0;
+  Frames(1);
+  EXPECT_TRUE(Near(AtWorld({0, 0}), kRed));
+
+  // The screen pass lies over the world whatever the orders.
+  red->SortingOrder = 1000;
+  Renderer::Get().Submit(DrawPass::Screen, -1000,
+                         [] { Renderer::Get().DrawRect({500, 900, 80, 120}, Color(0, 1, 0)); });
+  Frames(1);
+  EXPECT_TRUE(Near(AtReference({540, 960}), kGreen));
+  Frames(1);  // submissions last one frame
+  EXPECT_TRUE(Near(AtWorld({0, 0}), kRed));
+}
+
+TEST_F(RenderTest, SpritesSitOnTheirPivotAndTurnCounterClockwise) {
+  struct Case {
+    Vec2 pivot;
+    float rotation;
+    bool flipX;
+    Vec2 covered, empty;
+  };
+  const Case cases[] = {
+      {{0.5f, 0.5f}, 0, false, {0.4f, 0.4f}, {0.6f, 0}},
+      {{0.5f, 0.0f}, 0, false, {0, 0.5f}, {0, -0.5f}},    // pivot at the bottom: the sprite stands above
+      {{0.5f, 0.0f}, 180, false, {0, -0.5f}, {0, 0.5f}},
+      {{0.5f, 0.0f}, 90, false, {-0.5f, 0}, {0.5f, 0}},   // counter-clockwise: its top points left
+      {{0.0f, 0.5f}, 0, false, {0.5f, 0}, {-0.5f, 0}},
+      {{0.0f, 0.5f}, 0, true, {-0.5f, 0}, {0.5f, 0}},     // mirrored about the pivot
+  };
+  int i = 0;
+  for (const Case& c : cases) {
+    std::string name = "test_pivot_" + std::to_string(i++);
+    Solid(name, kRed, 100, 100, c.pivot);
+    SpriteRenderer* r = Place(name, {0, 0}, 0, c.rotation);
+    r->FlipX = c.flipX;
+    Frames(1);
+    EXPECT_TRUE(Near(AtWorld(c.covered), kRed)) << name;
+    EXPECT_FALSE(Near(AtWorld(c.empty), kRed)) << name;
+    SceneObject::Destroy(r->Object());
+    Frames(1);
+  }
+}
+
+TEST_F(RenderTest, UpdatedPixelsShowInTheNextFrame) {
+  const Sprite* s = Solid("test_stream", kRed, 8, 8);
+  Place("test_stream", {0, 0}, 0)->Size = {2, 2};
+  Frames(1);
+  EXPECT_TRUE(Near(AtWorld({0, 0}), kRed));
+  Renderer::Get().UpdateSprite(s, Image(8, 8, kGreen));
+  Frames(1);
+  EXPECT_TRUE(Near(AtWorld({0, 0}), kGreen));
+  Renderer::Get().UpdateSprite(s, Image(16, 4, kBlue));  // a new size makes a new texture
+  Frames(1);
+  EXPECT_TRUE(Near(AtWorld({0, 0}), kBlue));
+  EXPECT_EQ(s->width, 16);
+}
+
+TEST_F(RenderTest, FilledAndSlicedRectangles) {
+  // Filled: the part of the rectangle that is drawn.
+  struct Case {
+    int method, origin;
+    float amount;
+    Vec2 covered, empty;  // reference pixels, rectangle 340..740 x 760..1160
+  };
+  const Case cases[] = {
+      {1, 0, 0.5f, {400, 960}, {680, 960}},   // horizontal from the left
+      {1, 1, 0.5f, {680, 960}, {400, 960}},   // from the right
+      {2, 0, 0.5f, {540, 1100}, {540, 820}},  // vertical from the bottom
+      {2, 1, 0.5f, {540, 820}, {540, 1100}},  // from the top
+      {3, 2, 0.25f, {640, 860}, {440, 860}},  // radial from the top, clockwise: the top-right quarter
+      {3, 0, 0.25f, {440, 1060}, {640, 1060}},  // from the bottom, clockwise: the bottom-left quarter
+      {3, 0, 0.75f, {640, 860}, {640, 1060}},
+  };
+  const Sprite* s = Solid("test_fill", kRed, 20, 20);
+  for (const Case& c : cases) {
+    Renderer::Get().Submit(DrawPass::Screen, 0, [&] {
+      Renderer::Get().DrawSpriteRect(s, {340, 760, 400, 400}, Color::White(), false, c.amount, c.method, c.origin);
+    });
+    Frames(1);
+    EXPECT_TRUE(Near(AtReference(c.covered), kRed)) << c.method << "/" << c.origin << "/" << c.amount;
+    EXPECT_FALSE(Near(AtReference(c.empty), kRed)) << c.method << "/" << c.origin << "/" << c.amount;
+  }
+
+  // Sliced: a 10-pixel red frame around blue keeps its width on a wide rectangle.
+  Image framed(30, 30, kRed);
+  for (int y = 10; y < 20; y++)
+    for (int x = 10; x < 20; x++) framed.At(x, y) = kBlue;
+  const Sprite* f = Renderer::Get().CreateSprite("test_frame", framed, 100, {0.5f, 0.5f});
+  Renderer::Get().SetSpriteBorder(f, 10, 10, 10, 10);
+  for (bool slice : {true, false}) {
+    Renderer::Get().Submit(DrawPass::Screen, 0, [&] {
+      Renderer::Get().DrawSpriteRect(f, {100, 800, 800, 300}, Color::White(), slice);
+    });
+    Frames(1);
+    EXPECT_TRUE(Near(AtReference({104, 950}), kRed)) << slice;
+    EXPECT_EQ(Near(AtReference({160, 950}), kBlue), slice) << slice;  // stretched, the frame is 267 px wide
+  }
+}
+
+TEST_F(RenderTest, ScreenshotOfAFrameHasThePicture) {
+  std::string error;
+  std::string path = ::testing::TempDir() + "douse_render_shot.png";
+  EXPECT_FALSE(Renderer::Get().SaveScreenshot(path, error));
+  EXPECT_FALSE(error.empty());
+
+  auto names = ArtLibrary::Get().Names();
+  ASSERT_GE(names.size(), 4u);
+  for (int i = 0; i < 4; i++) Place(names[size_t(i) * names.size() / 4], {-3.0f + 2.0f * i, 0}, i);
+  Frames(2);
+  ASSERT_TRUE(Renderer::Get().SaveScreenshot(path, error)) << error;
+  auto shot = Image::LoadPng(path);
+  ASSERT_TRUE(shot.has_value());
+  EXPECT_EQ(shot->Width(), int(Renderer::Get().OutputSize().x));
+  EXPECT_EQ(shot->Height(), int(Renderer::Get().OutputSize().y));
+  std::set<uint32_t> colours;
+  for (int y = 0; y < shot->Height(); y += 3)
+    for (int x = 0; x < shot->Width(); x += 3) {
+      Rgba p = shot->At(x, y);
+      colours.insert(uint32_t(p.r) << 16 | uint32_t(p.g) << 8 | p.b);
+    }
+  EXPECT_GE(colours.size(), 20u);
+  std::remove(path.c_str());
+}
+
+TEST_F(RenderTest, TextDrawsInsideItsBoxAndMeasuresByLines) {
+  Rect box{240, 860, 600, 200};
+  Renderer::Get().Submit(DrawPass::Screen, 0, [&] {
+    Renderer::Get().DrawText("Level 12", box, 90, Color::White(), 1, 1);
+  });
+  Frames(1);
+  Image frame = Renderer::Get().CaptureFrame();
+  Vec2 scale{frame.Width() / kReferenceWidth, frame.Height() / kReferenceHeight};
+  int inside = 0, outside = 0;
+  for (int y = 0; y < frame.Height(); y++)
+    for (int x = 0; x < frame.Width(); x++) {
+      if (frame.At(x, y).r < 128) continue;
+      bool in = box.Contains({x / scale.x, y / scale.y});
+      (in ? inside : outside)++;
+    }
+  EXPECT_GT(inside, 200);
+  EXPECT_EQ(outside, 0);
+
+  Renderer& r = Renderer::Get();
+  Vec2 one = r.MeasureText("Level 12", 40);
+  Vec2 two = r.MeasureText("Level 12\nLevel 12", 40);
+  EXPECT_GT(one.x, 100);
+  EXPECT_NEAR(two.x, one.x, 1);
+  EXPECT_GT(two.y, one.y * 1.8f);
+  Vec2 wrapped = r.MeasureText("Put out every fire in the town", 40, 260);
+  EXPECT_LE(wrapped.x, 260);
+  EXPECT_GT(wrapped.y, one.y * 2.5f);
+  Vec2 small = r.MeasureText("Level 12", 0.5f);  // world units measure in proportion
+  EXPECT_NEAR(small.x / one.x, 0.5f / 40, 0.003f);
+}
+
+TEST_F(RenderTest, UnknownSpriteIsNullAndWarnsOnce) {
+  EXPECT_EQ(Renderer::Get().FindSprite("no_such_sprite_here"), nullptr);
+  EXPECT_EQ(Renderer::Get().FindSprite("no_such_sprite_here"), nullptr);
+  int warnings = 0;
+  for (auto& [level, line] : Log::Captured())
+    if (level == LogLevel::Warning && line.find("no_such_sprite_here") != std::string::npos) warnings++;
+  EXPECT_EQ(warnings, 1);
+  auto names = ArtLibrary::Get().Names();
+  ASSERT_FALSE(names.empty());
+  const Sprite* s = Renderer::Get().FindSprite(names.front());
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s, Renderer::Get().FindSprite(names.front()));
+  EXPECT_GT(s->width, 0);
+}
