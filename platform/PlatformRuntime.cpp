@@ -10,6 +10,8 @@
 #include "platform/Log.h"
 #include "platform/PlatformRuntimeBackend.h"
 #include "platform/ScriptRunner.h"
+#include "platform/audio/AudioModule.h"
+#include "platform/debug/DebugConsole.h"
 #include "platform/render/Letterbox.h"
 #include "platform/render/RendererBackend.h"
 
@@ -185,6 +187,9 @@ bool PlatformRuntime::Start(bool headless, std::string& error) {
                      {"frames", r.FramesDrawn()}};
     });
   }
+  // Sound and the debug console follow the headless decision above: no audio device, no window events.
+  AudioModule::Install();
+  DebugConsole::Install();
   g_mouseDown = g_touchDown = false;
   g_fingers.clear();
   g_lastCounter = SDL_GetPerformanceCounter();
@@ -212,6 +217,9 @@ float PlatformRuntime::RealFrameStep() {
 
 void PlatformRuntime::Shutdown() {
   if (!g_started) return;
+  // The console's font texture belongs to the renderer, and the mixer closes before SDL quits.
+  DebugConsole::Uninstall();
+  AudioModule::Uninstall();
   Engine::Get().RemoveModule(&Renderer::Get());
   Renderer::Get().ClearQueue();
   ScriptRunner::Hooks().screenshot = nullptr;

@@ -51,11 +51,20 @@ struct FieldInfo {
   std::function<void(Component& dst, const Component& src, const RefContext&)> copy;
 };
 
+// A public operation of a component without arguments (the debug console shows it as a button).
+struct OperationInfo {
+  std::string name;
+  std::string category;
+  std::string displayName;
+  std::function<void(Component&)> run;
+};
+
 struct ComponentType {
   std::string name;
   std::type_index type = typeid(void);
   std::function<std::unique_ptr<Component>()> create;
   std::vector<FieldInfo> fields;
+  std::vector<OperationInfo> operations;
   const FieldInfo* FindField(const std::string& n) const {
     for (auto& f : fields)
       if (f.name == n) return &f;
@@ -124,6 +133,19 @@ class TypeBuilder {
       set(static_cast<C&>(dst), get(static_cast<const C&>(src)));
     };
     m_type.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  // A method without arguments that tools may call (its result, if any, is dropped).
+  template <class R>
+  TypeBuilder& Operation(const std::string& name, R (C::*method)(), const std::string& category = "",
+                         const std::string& displayName = "") {
+    OperationInfo op;
+    op.name = name;
+    op.category = category;
+    op.displayName = displayName.empty() ? name : displayName;
+    op.run = [method](Component& c) { (static_cast<C&>(c).*method)(); };
+    m_type.operations.push_back(std::move(op));
     return *this;
   }
 

@@ -1,0 +1,26 @@
+// What the game may ask about the device it runs on, and the plain vibration. On the desktop the screen
+// is the window (1080 x 1920 without one), the model names the OS, and a vibration is a log line.
+#pragma once
+#include <string>
+
+class DeviceInfo {
+ public:
+  static std::string Model();         // "Desktop Linux"
+  static std::string PlatformName();  // "desktop"
+  static bool IsAndroid() { return false; }
+  static bool IsIos() { return false; }
+  static int ScreenWidth();   // pixels
+  static int ScreenHeight();
+  // Output pixels per window point (2 on a high-density display), 1 without a window.
+  static float DeviceScale();
+  // The player's first preferred locale as "en_US" (language, underscore, region when known).
+  static std::string Locale();
+
+  static void Vibrate();
+  static int VibrationCount();  // since the start (or the last ResetVibrationCount)
+  static void ResetVibrationCount();
+
+  // The screen size reported when there is no window (headless runs).
+  static constexpr int kHeadlessWidth = 1080;
+  static constexpr int kHeadlessHeight = 1920;
+};

@@ -1,0 +1,182 @@
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/SceneObject.h"
+#include "platform/audio/AudioClips.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioModule.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/SoundSynth.h"
+#include "tests/EngineFixture.h"
+
+namespace {
+class Audio : public EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    AudioModule::Install();
+  }
+  void TearDown() override {
+    EngineFixture::TearDown();
+    AudioListener::SetVolume(1);
+    AudioModule::Uninstall();
+  }
+  static AudioSource* Source(const char* clip, bool loop = false, float volume = 1) {
+    auto* s = SceneObject::Create("Speaker")->AddComponent<AudioSource>();
+    s->SetClip(AudioClips::Find(clip));
+    s->SetLoop(loop);
+    s->SetVolume(volume);
+    s->Play();
+    return s;
+  }
+};
+
+double PeakDb(const AudioClip& c) {
+  int peak = 0;
+  for (int16_t s : c.Samples()) peak = std::max(peak, std::abs(int(s)));
+  return 20.0 * std::log10(peak / 32768.0);
+}
+double Rms(const AudioClip& c) {
+  double sum = 0;
+  for (int16_t s : c.Samples()) sum += double(s) * s;
+  return std::sqrt(sum / double(std::max<size_t>(1, c.Samples().size()))) / 32768.0;
+}
+}  // namespace
+
+TEST_F(Audio, EveryGameClipIsThereAudibleUnclippedAndSensiblyLong) {
+  struct Case {
+    const char* path;
+    float minSeconds, maxSeconds;
+  };
+  const Case cases[] = {
+      {"AudioClip/level_complete", 0.8f, 1.3f},  {"AudioClip/coin_reward_open", 0.45f, 0.8f},
+      {"AudioClip/page_slide", 0.2f, 0.4f},      {"AudioClip/car_select", 0.04f, 0.2f},
+      {"AudioClip/skin_unlock_select", 0.35f, 0.7f}, {"AudioClip/car_reward_get", 0.8f, 1.3f},
+      {"AudioClip/按钮", 0.04f, 0.12f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const AudioClip* clip = AudioClips::Find(c.path);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->SampleRate(), 44100);
+    EXPECT_GE(clip->Length(), c.minSeconds);
+    EXPECT_LE(clip->Length(), c.maxSeconds);
+    EXPECT_GT(Rms(*clip), 0.02);  // clearly audible, not a near-silent buffer
+    EXPECT_NEAR(PeakDb(*clip), -3.0, 0.3);
+    // Both ends are faded: no click when the clip starts or is cut at its end.
+    EXPECT_LT(std::abs(clip->Samples().front()), 300);
+    EXPECT_LT(std::abs(clip->Samples().back()), 300);
+  }
+  EXPECT_EQ(SoundSynth::LevelComplete().Samples(), AudioClips::Find("AudioClip/level_complete")->Samples());
+}
+
+TEST_F(Audio, ToPcmNeverWrapsAroundAtFullScale) {
+  auto pcm = SoundSynth::ToPcm({0.0f, 1.0f, -1.0f, 0.5f, 0.0f}, 1.0f);
+  for (int16_t s : pcm) EXPECT_GT(s, -32768);
+  EXPECT_EQ(SoundSynth::ToPcm({0, 0, 0}), (std::vector<int16_t>{0, 0, 0}));  // silence stays silence
+}
+
+TEST_F(Audio, WavWrittenReadsBackTheSameSamples) {
+  auto dir = std::filesystem::temp_directory_path() / "douse_audio_test";
+  std::filesystem::create_directories(dir);
+  for (int channels : {1, 2}) {
+    SCOPED_TRACE(channels);
+    AudioClip out("x", channels, {0, 1000, -1000, 32767, -32767, 42});
+    std::string file = (dir / ("x" + std::to_string(channels) + ".wav")).string(), error;
+    ASSERT_TRUE(out.SaveWav(file, error)) << error;
+    AudioClip in;
+    ASSERT_TRUE(AudioClip::LoadWav(file, "x", in, error)) << error;
+    EXPECT_EQ(in.Channels(), channels);
+    EXPECT_EQ(in.Samples(), out.Samples());
+  }
+  AudioClip in;
+  std::string error;
+  EXPECT_FALSE(AudioClip::LoadWav((dir / "missing.wav").string(), "m", in, error));
+  EXPECT_NE(error.find("missing.wav"), std::string::npos);
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(Audio, UnknownClipIsNullAndWarnedOnce) {
+  static int run = 0;  // a fresh path each run: the warning is once per process
+  std::string path = "AudioClip/no_such_sound_" + std::to_string(run++);
+  EXPECT_EQ(AudioClips::Find(path), nullptr);
+  EXPECT_EQ(AudioClips::Find(path), nullptr);
+  int warnings = 0;
+  for (auto& [level, line] : Log::Captured())
+    if (line.find(path) != std::string::npos) warnings++;
+  EXPECT_EQ(warnings, 1);
+}
+
+TEST_F(Audio, ListenerVolumeZeroMutesAPlayingSourceAtOnce) {
+  AudioSource* s = Source("AudioClip/level_complete", true, 0.5f);
+  Frames(2);
+  ASSERT_TRUE(s->IsPlaying());
+  EXPECT_FLOAT_EQ(s->EffectiveVolume(), 0.5f);
+
+  AudioListener::SetVolume(0);
+  EXPECT_FLOAT_EQ(s->EffectiveVolume(), 0.0f);  // no frame needed
+  Frames(10);
+  EXPECT_TRUE(s->IsPlaying());
+  nlohmann::json d = Engine::Get().Dump();
+  EXPECT_EQ(d["audio"]["volume"], 0.0);
+  EXPECT_EQ(d["audio"]["playing"], nlohmann::json::array({"level_complete"}));
+
+  AudioListener::SetVolume(0.5f);
+  EXPECT_FLOAT_EQ(s->EffectiveVolume(), 0.25f);
+  s->SetVolume(1);
+  EXPECT_FLOAT_EQ(s->EffectiveVolume(), 0.5f);
+}
+
+TEST_F(Audio, OneShotPlaysForItsLengthThenEnds) {
+  AudioSource* s = SceneObject::Create("Speaker")->AddComponent<AudioSource>();
+  const AudioClip* tap = AudioClips::Find("AudioClip/按钮");
+  s->PlayOneShot(tap, 0.5f);
+  EXPECT_TRUE(s->IsPlaying());
+  Frames(int(tap->Length() * 60) - 1);
+  EXPECT_TRUE(s->IsPlaying());
+  Frames(2);
+  EXPECT_FALSE(s->IsPlaying());
+  EXPECT_TRUE(Engine::Get().Dump()["audio"]["playing"].empty());
+}
+
+TEST_F(Audio, LoopOutlastsItsClipUntilStopped) {
+  AudioSource* s = Source("AudioClip/car_select", true);
+  Seconds(1);
+  EXPECT_TRUE(s->IsPlaying());
+  EXPECT_LT(s->PlaybackTime(), s->Clip()->Length());
+  s->Stop();
+  EXPECT_FALSE(s->IsPlaying());
+}
+
+TEST_F(Audio, PlaybackFollowsTheSourcesLifecycle) {
+  auto* o = SceneObject::Create("Jingle");
+  auto* s = o->AddComponent<AudioSource>();
+  s->SetClip(AudioClips::Find("AudioClip/car_reward_get"));
+  EXPECT_FALSE(s->IsPlaying());  // no clip yet when it was enabled
+
+  s->SetEnabled(false);
+  s->SetEnabled(true);  // play on awake: each enable starts it
+  EXPECT_TRUE(s->IsPlaying());
+  s->PlayOneShot(AudioClips::Find("AudioClip/按钮"));
+
+  s->SetEnabled(false);  // disabling stops the clip and its one-shots
+  EXPECT_FALSE(s->IsPlaying());
+  s->Play();  // a disabled source plays nothing
+  EXPECT_FALSE(s->IsPlaying());
+
+  s->SetEnabled(true);
+  o->SetActive(false);
+  EXPECT_FALSE(s->IsPlaying());
+  o->SetActive(true);
+  SceneObject::Destroy(o);
+  Frames(1);
+  EXPECT_TRUE(Engine::Get().Dump()["audio"]["playing"].empty());
+}
+
+TEST_F(Audio, PlaysOnTheRealClockWhileTheGameIsFrozen) {
+  AudioSource* s = Source("AudioClip/按钮");
+  Time::SetTimeScale(0);
+  Seconds(0.2f);
+  EXPECT_FALSE(s->IsPlaying());
+}
