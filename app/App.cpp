@@ -16,6 +16,7 @@
 #include "platform/Resources.h"
 #include "platform/ScriptRunner.h"
 #include "platform/Time.h"
+#include "platform/analytics/AnalyticsSdk.h"
 
 namespace {
 bool ReadScript(const std::string& path, std::string& text) {
@@ -70,6 +71,7 @@ int App::Run(const Options& options) {
   Log::OpenFile(Paths::Join(dataDir, "douse.log"));
   Log::Info("douse starting; data in " + dataDir);
   PrefStore::Open(dataDir);
+  AnalyticsSdk::Open(dataDir);
   if (options.seed) Random::SetSeedOverride(*options.seed);
   Resources::SetRoot(Resources::FindDefaultRoot(Paths::ExecutableDir()));
   Time::UseVirtualClock(options.headless);
@@ -109,6 +111,7 @@ int App::Run(const Options& options) {
   engine.Reset();
   PlatformRuntime::Shutdown();
   PrefStore::Close();
+  AnalyticsSdk::Close();
   Log::CloseFile();
   return exitCode;
 }

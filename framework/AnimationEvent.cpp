@@ -1,0 +1,5 @@
+#include "framework/AnimationEvent.h"
+
+#include "platform/TypeRegistry.h"
+
+DOUSE_COMPONENT(AnimationEvent) {}

@@ -1,0 +1,42 @@
+// The names of the event bus; each constant is its own name.
+#pragma once
+
+struct EventName {
+#define DOUSE_EVENT_NAME(n) static constexpr const char* n = #n;
+  DOUSE_EVENT_NAME(None)
+  DOUSE_EVENT_NAME(Test)
+  DOUSE_EVENT_NAME(CurrentScoreChanged)
+  DOUSE_EVENT_NAME(BestScoreChanged)
+  DOUSE_EVENT_NAME(CoinChanged)
+  DOUSE_EVENT_NAME(GoldChanged)
+  DOUSE_EVENT_NAME(ItemSelectChanged)
+  DOUSE_EVENT_NAME(PurchaseOk)
+  DOUSE_EVENT_NAME(RemoveAds)
+  DOUSE_EVENT_NAME(Relive)
+  DOUSE_EVENT_NAME(PauseGame)
+  DOUSE_EVENT_NAME(StaminaChanged)
+  DOUSE_EVENT_NAME(KeyChanged)
+  DOUSE_EVENT_NAME(LevelItemClicked)
+  DOUSE_EVENT_NAME(ChallengeBuyBall)
+  DOUSE_EVENT_NAME(GotoMainMenuScreen)
+  DOUSE_EVENT_NAME(GotoShop)
+  DOUSE_EVENT_NAME(Rate)
+  DOUSE_EVENT_NAME(ShowRank)
+  DOUSE_EVENT_NAME(StartGameSolo)
+  DOUSE_EVENT_NAME(StartGameVersus)
+  DOUSE_EVENT_NAME(GameStarted)
+  DOUSE_EVENT_NAME(GameOver)
+  DOUSE_EVENT_NAME(UpdateBallPos)
+  DOUSE_EVENT_NAME(NoAds)
+  DOUSE_EVENT_NAME(GameModeChanged)
+  DOUSE_EVENT_NAME(OneHeroDeadOrMiss)
+  DOUSE_EVENT_NAME(OnKillNumChanged)
+  DOUSE_EVENT_NAME(OnPlayerKillOthers)
+  DOUSE_EVENT_NAME(OnStageLoaded)
+  DOUSE_EVENT_NAME(OnDoubleRewardGet)
+  DOUSE_EVENT_NAME(UsernameChanged)
+  DOUSE_EVENT_NAME(OnSkinChanged)
+  DOUSE_EVENT_NAME(OnCubeColorChanged)
+  DOUSE_EVENT_NAME(HitBound)
+#undef DOUSE_EVENT_NAME
+};

@@ -1,0 +1,237 @@
+#include "platform/analytics/AnalyticsSdk.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/Log.h"
+#include "platform/Resources.h"
+#include "platform/Time.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+struct Timer {
+  double started = 0;    // real time of the last start or resume
+  double elapsed = 0;    // seconds banked before the last pause
+  bool paused = false;
+};
+
+struct State {
+  std::string dataDir;
+  std::string eventsPath;
+  FILE* file = nullptr;
+  bool open = false;
+  bool initialized = false;
+  bool ready = false;
+  std::map<std::string, std::string> values;
+  std::map<std::string, Timer> timers;
+  Signal<> updated;
+};
+
+State& S() {
+  static State s;
+  return s;
+}
+
+void Write(nlohmann::ordered_json line) {
+  State& s = S();
+  if (!s.file) return;
+  line["t"] = Time::GameTime();
+  std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  text += '\n';
+  std::fputs(text.c_str(), s.file);
+  std::fflush(s.file);
+}
+
+void LoadServices() {
+  State& s = S();
+  s.ready = false;
+  s.values.clear();
+  if (s.dataDir.empty()) return;
+  const std::string path = (fs::path(s.dataDir) / "services.json").string();
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return;
+  std::stringstream buf;
+  buf << in.rdbuf();
+  nlohmann::json doc;
+  try {
+    doc = Resources::ParseJson(buf.str(), path);
+  } catch (const ResourceLoadError& e) {
+    Log::Error(e.what());
+    return;
+  }
+  if (!doc.is_object()) return;
+  auto a = doc.find("analytics");
+  if (a == doc.end() || !a->is_object()) return;
+  auto ready = a->find("ready");
+  if (ready == a->end() || !ready->is_boolean() || !ready->get<bool>()) return;
+  s.ready = true;
+  auto values = a->find("values");
+  if (values == a->end() || !values->is_object()) return;
+  for (auto it = values->begin(); it != values->end(); ++it) {
+    if (it->is_string()) s.values[it.key()] = it->get<std::string>();
+    else if (it->is_number() || it->is_boolean()) s.values[it.key()] = it->dump();
+  }
+}
+
+double Now() { return double(Time::RealTime()); }
+}  // namespace
+
+void AnalyticsSdk::Open(const std::string& dataDir) {
+  Close();
+  State& s = S();
+  s.dataDir = dataDir;
+  std::error_code ec;
+  if (!dataDir.empty()) fs::create_directories(dataDir, ec);
+  s.eventsPath = (fs::path(dataDir.empty() ? "." : dataDir) / "analytics.jsonl").string();
+  s.file = std::fopen(s.eventsPath.c_str(), "ab");
+  if (!s.file) Log::Warning("analytics: cannot open " + s.eventsPath + "; events are dropped");
+  s.open = true;
+  LoadServices();
+}
+
+void AnalyticsSdk::Close() {
+  State& s = S();
+  if (s.file) std::fclose(s.file);
+  s.file = nullptr;
+  s.open = false;
+  s.initialized = false;
+  s.ready = false;
+  s.values.clear();
+  s.timers.clear();
+  s.dataDir.clear();
+  s.eventsPath.clear();
+}
+
+bool AnalyticsSdk::IsOpen() { return S().open; }
+const std::string& AnalyticsSdk::EventsPath() { return S().eventsPath; }
+
+void AnalyticsSdk::Initialize() {
+  S().initialized = true;
+  S().updated.Invoke();
+}
+
+bool AnalyticsSdk::Initialized() { return S().initialized; }
+
+void AnalyticsSdk::Design(const std::string& id) { Write({{"kind", "design"}, {"id", id}}); }
+
+void AnalyticsSdk::Design(const std::string& id, float value) {
+  Write({{"kind", "design"}, {"id", id}, {"value", value}});
+}
+
+void AnalyticsSdk::Progression(ProgressionStatus status, const std::string& p1, const std::optional<std::string>& p2,
+                               const std::optional<std::string>& p3) {
+  nlohmann::ordered_json j = {{"kind", "progression"}, {"status", Name(status)}, {"p1", p1}};
+  if (p2) j["p2"] = *p2;
+  if (p3) j["p3"] = *p3;
+  Write(std::move(j));
+}
+
+void AnalyticsSdk::Resource(ResourceFlow flow, const std::string& currency, float amount, const std::string& itemType,
+                            const std::string& itemId) {
+  Write({{"kind", "resource"},
+         {"flow", Name(flow)},
+         {"currency", currency},
+         {"amount", amount},
+         {"itemType", itemType},
+         {"itemId", itemId}});
+}
+
+void AnalyticsSdk::Ad(AdAction action, AdKind type, const std::string& network, const std::string& unit,
+                      std::optional<int64_t> durationMs) {
+  nlohmann::ordered_json j = {
+      {"kind", "ad"}, {"action", Name(action)}, {"adType", Name(type)}, {"network", network}, {"unit", unit}};
+  if (durationMs) j["duration"] = *durationMs;
+  Write(std::move(j));
+}
+
+void AnalyticsSdk::SetCustomDimension01(const std::string& value) {
+  Write({{"kind", "dimension"}, {"index", 1}, {"value", value}});
+}
+
+void AnalyticsSdk::StartTimer(const std::string& name) {
+  S().timers[name] = Timer{Now(), 0, false};
+  Write({{"kind", "timer"}, {"action", "start"}, {"name", name}});
+}
+
+void AnalyticsSdk::PauseTimer(const std::string& name) {
+  auto it = S().timers.find(name);
+  if (it != S().timers.end() && !it->second.paused) {
+    it->second.elapsed += Now() - it->second.started;
+    it->second.paused = true;
+  }
+  Write({{"kind", "timer"}, {"action", "pause"}, {"name", name}});
+}
+
+void AnalyticsSdk::ResumeTimer(const std::string& name) {
+  auto it = S().timers.find(name);
+  if (it != S().timers.end() && it->second.paused) {
+    it->second.started = Now();
+    it->second.paused = false;
+  }
+  Write({{"kind", "timer"}, {"action", "resume"}, {"name", name}});
+}
+
+int64_t AnalyticsSdk::StopTimer(const std::string& name) {
+  int64_t ms = 0;
+  auto it = S().timers.find(name);
+  if (it != S().timers.end()) {
+    double seconds = it->second.elapsed + (it->second.paused ? 0 : Now() - it->second.started);
+    ms = int64_t(seconds * 1000.0 + 0.5);
+    S().timers.erase(it);
+  }
+  Write({{"kind", "timer"}, {"action", "stop"}, {"name", name}, {"elapsed", ms}});
+  return ms;
+}
+
+bool AnalyticsSdk::RemoteValuesReady() { return S().ready; }
+
+std::string AnalyticsSdk::RemoteValue(const std::string& key, const std::string& defaultValue) {
+  if (!S().ready) return defaultValue;
+  auto it = S().values.find(key);
+  return it == S().values.end() ? defaultValue : it->second;
+}
+
+void AnalyticsSdk::ReloadRemoteValues() {
+  LoadServices();
+  S().updated.Invoke();
+}
+
+Signal<>& AnalyticsSdk::RemoteValuesUpdated() { return S().updated; }
+
+const char* AnalyticsSdk::Name(ProgressionStatus s) {
+  switch (s) {
+    case ProgressionStatus::Start: return "start";
+    case ProgressionStatus::Complete: return "complete";
+    case ProgressionStatus::Fail: return "fail";
+  }
+  return "";
+}
+
+const char* AnalyticsSdk::Name(ResourceFlow f) { return f == ResourceFlow::Source ? "source" : "sink"; }
+
+const char* AnalyticsSdk::Name(AdAction a) {
+  switch (a) {
+    case AdAction::Clicked: return "clicked";
+    case AdAction::Show: return "show";
+    case AdAction::FailedShow: return "failed_show";
+    case AdAction::RewardReceived: return "reward_received";
+    case AdAction::Request: return "request";
+    case AdAction::Loaded: return "loaded";
+  }
+  return "";
+}
+
+const char* AnalyticsSdk::Name(AdKind k) {
+  switch (k) {
+    case AdKind::Interstitial: return "interstitial";
+    case AdKind::RewardedVideo: return "rewarded_video";
+    case AdKind::Banner: return "banner";
+  }
+  return "";
+}

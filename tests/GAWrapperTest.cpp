@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GameFixture.h"
+#include "platform/SceneObject.h"
+
+namespace {
+
+class AnalyticsFixture : public GameFixture {
+ protected:
+  void TearDown() override {
+    AnalyticsSdk::Close();
+    GameFixture::TearDown();
+  }
+  // The events written so far, parsed.
+  std::vector<nlohmann::json> Events() const {
+    std::vector<nlohmann::json> out;
+    for (const std::string& l : m_dir.Lines("analytics.jsonl")) out.push_back(nlohmann::json::parse(l));
+    return out;
+  }
+  nlohmann::json Last() const {
+    auto all = Events();
+    return all.empty() ? nlohmann::json() : all.back();
+  }
+  GAWrapper* MakeWrapper() { return SceneObject::Create("GAWrapper")->AddComponent<GAWrapper>(); }
+  void Services(const std::string& json) {
+    m_dir.Write("services.json", json);
+    AnalyticsSdk::Open(m_dir.Dir());
+  }
+  ScratchDir m_dir;
+};
+
+class GAWrapperTest : public AnalyticsFixture {
+ protected:
+  void SetUp() override {
+    AnalyticsFixture::SetUp();
+    AnalyticsSdk::Open(m_dir.Dir());
+    m_ga = MakeWrapper();
+  }
+  GAWrapper* m_ga = nullptr;
+};
+
+TEST_F(GAWrapperTest, StartUpDrawsTheGroupAndSetsTheDimension) {
+  EXPECT_TRUE(GAWrapper::Inited());
+  EXPECT_EQ(GAWrapper::Instance(), m_ga);
+  EXPECT_TRUE(m_ga->Object()->SurvivesSceneLoad());
+  ASSERT_TRUE(PrefStore::HasKey("ABLevel"));
+  const char* dims[] = {"level-a", "level-b", "level-c"};
+  nlohmann::json first = Events().at(0);
+  EXPECT_EQ(first["kind"], "dimension");
+  EXPECT_EQ(first["index"], 1);
+  EXPECT_EQ(first["value"], dims[PrefStore::GetInt("ABLevel")]);
+  EXPECT_EQ(Engine::Get().Dump()["Group"], m_ga->ABLevel.Letter());
+  EXPECT_TRUE(Log::CapturedContains(LogLevel::Info, "IsCommandCenterReady false"));
+
+  Ref<SceneObject> second = MakeWrapper()->Object();
+  Frames(1);
+  EXPECT_FALSE(second);
+  EXPECT_EQ(GAWrapper::Instance(), m_ga);
+}
+
+TEST_F(GAWrapperTest, EventsAreWrittenAsOneJsonLineEach) {
+  struct Case {
+    std::function<void(GAWrapper&)> send;
+    nlohmann::json expected;  // every member must match; others are not checked
+  };
+  const Case cases[] = {
+      {[](GAWrapper& g) { g.DE_Enter(); }, {{"kind", "design"}, {"id", "homepage:enter"}}},
+      {[](GAWrapper& g) { g.DE_ShopSelect(4); }, {{"kind", "design"}, {"id", "homepage:shop:skin_4"}}},
+      {[](GAWrapper& g) { g.HomePageGamePageLevelRepeatDead(12, 3); },
+       {{"kind", "design"}, {"id", "homePage:gamePage:repeat:repeat_12:3"}}},
+      {[](GAWrapper& g) { g.OnProgressionStart(4); },
+       {{"kind", "progression"}, {"status", "start"}, {"p1", "game"}, {"p2", "level"}, {"p3", "4"}}},
+      {[](GAWrapper& g) { g.PE_ResetClickCount(9, 2); },
+       {{"kind", "progression"}, {"status", "complete"}, {"p1", "continuePage2"}, {"p2", "2"}, {"p3", "9"}}},
+      {[](GAWrapper& g) { g.PE_VideoReviveClick(false, 6); },
+       {{"kind", "progression"}, {"status", "fail"}, {"p1", "Continue_get"}, {"p2", "no"}, {"p3", "6"}}},
+      {[](GAWrapper& g) { g.RE_ShopBuySkin(7, 300); },
+       {{"kind", "resource"}, {"flow", "sink"}, {"currency", "gold"}, {"amount", 300}, {"itemType", "skin"},
+        {"itemId", "skin_7"}}},
+      {[](GAWrapper& g) { g.RE_TimeRevive(); },
+       {{"kind", "resource"}, {"flow", "source"}, {"currency", "time"}, {"amount", 5}, {"itemType", "continue"}}},
+  };
+  for (const Case& c : cases) {
+    c.send(*m_ga);
+    nlohmann::json line = Last();
+    for (auto it = c.expected.begin(); it != c.expected.end(); ++it) EXPECT_EQ(line[it.key()], it.value()) << line.dump();
+    EXPECT_TRUE(line.contains("t"));
+  }
+
+  // Absent progression strings are left out.
+  m_ga->PE_SKinRewardGet(8);
+  nlohmann::json skin = Last();
+  EXPECT_EQ(skin["p2"], "8");
+  EXPECT_FALSE(skin.contains("p3"));
+  // Purchases send nothing.
+  size_t before = Events().size();
+  m_ga->NewBusinessEvent("USD", 1, "item", "id", "cart", "receipt");
+  EXPECT_EQ(Events().size(), before);
+}
+
+TEST_F(GAWrapperTest, AdEventsCarryTheirDurationWhenGiven) {
+  AnalyticsSdk::Ad(AdAction::FailedShow, AdKind::Banner, "admob", "unit-1");
+  nlohmann::json plain = Last();
+  EXPECT_EQ(plain["action"], "failed_show");
+  EXPECT_EQ(plain["adType"], "banner");
+  EXPECT_FALSE(plain.contains("duration"));
+  AnalyticsSdk::Ad(AdAction::Show, AdKind::RewardedVideo, "admob", "unit-2", 1500);
+  EXPECT_EQ(Last()["duration"], 1500);
+  EXPECT_EQ(Last()["adType"], "rewarded_video");
+}
+
+TEST_F(GAWrapperTest, ThePausedApplicationPausesTheRewardTimer) {
+  m_ga->StartRewardTimer("hint");
+  EXPECT_EQ(m_ga->CurrentRewardedVideoPlacement(), "hint");
+  Seconds(1);
+  m_ga->OnApplicationPause(true);
+  Seconds(5);
+  m_ga->OnApplicationPause(false);
+  Seconds(0.5f);
+  int64_t ms = m_ga->StopRewardTimer("hint");
+  EXPECT_NEAR(double(ms), 1500.0, 20.0);
+  EXPECT_FALSE(m_ga->CurrentRewardedVideoPlacement().has_value());
+  std::vector<std::string> actions;
+  for (auto& e : Events())
+    if (e["kind"] == "timer") actions.push_back(e["action"]);
+  EXPECT_EQ(actions, (std::vector<std::string>{"start", "pause", "resume", "stop"}));
+}
+
+class GAWrapperRemoteTest : public AnalyticsFixture {};
+
+TEST_F(GAWrapperRemoteTest, WithoutRemoteValuesEverySwitchTakesItsDefault) {
+  for (const char* services : {"", R"({"analytics": {"ready": false, "values": {"show_ad": "0", "fct": "1"}}})"}) {
+    if (*services) Services(services);
+    else AnalyticsSdk::Open(m_dir.Dir());
+    EXPECT_FALSE(AnalyticsSdk::RemoteValuesReady());
+    EXPECT_TRUE(GAWrapper::ShowAd());
+    EXPECT_EQ(GAWrapper::InterstitialRuler(), 0);
+    EXPECT_EQ(GAWrapper::InterstitialStartLevel(), 3);
+    EXPECT_EQ(GAWrapper::InterstitialInterval(), 25);
+    EXPECT_EQ(GAWrapper::InterstitialLevel(), 1);
+    EXPECT_FALSE(GAWrapper::IsShowUIBanner());
+    EXPECT_FALSE(GAWrapper::LevelItem());
+    EXPECT_EQ(GAWrapper::GetRemoteString("show_ad", "dflt"), "dflt");
+  }
+}
+
+TEST_F(GAWrapperRemoteTest, ReadyValuesAreReadAtEveryAsk) {
+  Services(R"({"analytics": {"ready": true, "values": {"show_ad": "2", "banner": "2", "in_interval": "abc",
+              "in_startlv": " 5 ", "fct": "1"}}})");
+  ASSERT_TRUE(AnalyticsSdk::RemoteValuesReady());
+  EXPECT_TRUE(GAWrapper::ShowAd());          // any value but 0
+  EXPECT_FALSE(GAWrapper::IsShowUIBanner());  // only exactly 1
+  EXPECT_EQ(GAWrapper::InterstitialInterval(), 25);
+  EXPECT_EQ(GAWrapper::InterstitialStartLevel(), 5);
+  EXPECT_TRUE(GAWrapper::LevelItem());
+  EXPECT_EQ(GAWrapper::InterstitialLevel(), 1);  // absent
+
+  m_dir.Write("services.json", R"({"analytics": {"ready": true, "values": {"show_ad": "0"}}})");
+  AnalyticsSdk::ReloadRemoteValues();
+  EXPECT_FALSE(GAWrapper::ShowAd());
+}
+
+TEST_F(GAWrapperRemoteTest, AMalformedFileIsLoggedOnceWithItsPlaceAndTreatedAsAbsent) {
+  Services("{\"analytics\": {\"ready\": true,\n  \"values\": {\"show_ad\": \"0\",}}}");
+  EXPECT_FALSE(AnalyticsSdk::RemoteValuesReady());
+  EXPECT_TRUE(GAWrapper::ShowAd());
+  int errors = 0;
+  for (auto& [level, line] : Log::Captured())
+    if (level == LogLevel::Error && line.find("services.json:2:") != std::string::npos) errors++;
+  EXPECT_EQ(errors, 1);
+  GAWrapper::ShowAd();
+  GAWrapper::LevelItem();
+  errors = 0;
+  for (auto& [level, line] : Log::Captured())
+    if (level == LogLevel::Error) errors++;
+  EXPECT_EQ(errors, 1);
+}
+
+}  // namespace
