@@ -1,8 +1,154 @@
 #include "app/game/GameModule.h"
 
+#include "analytics/GAWrapper.h"
+#include "data/ThemeConfig.h"
+#include "device/AudioManager.h"
+#include "economy/HouseSkin.h"
+#include "framework/AutoDesactive.h"
+#include "framework/FxPool.h"
+#include "gameplay/GamePlay.h"
+#include "gameplay/LevelAutomation.h"
+#include "gameplay/PutOutFireButton.h"
+#include "platform/Log.h"
+#include "platform/Prefab.h"
+#include "platform/Resources.h"
 #include "platform/SceneObject.h"
+#include "platform/anim/AnimModule.h"
+#include "platform/fx/ParticlePresets.h"
+#include "platform/fx/ParticleSystem.h"
+#include "platform/physics/LayerMask.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/terrain/DragStamp.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiModule.h"
+#include "platform/ui/UiText.h"
+#include "platform/water/MetaballRenderer.h"
+#include "platform/water/WaterSystem.h"
+#include "screens/GameScreen.h"
+#include "screens/TouchPad.h"
+#include "screens/UIManager.h"
+
+namespace {
+constexpr int kGroundLayer = 0;  // dirt, rock and houses
+
+RectTransform* Rect(const char* name, SceneObject* parent, Vec2 anchor, Vec2 pivot, Vec2 pos, Vec2 size) {
+  RectTransform* r = RectTransform::Create(name, parent);
+  r->SetAnchors(anchor, anchor);
+  r->Pivot = pivot;
+  r->AnchoredPosition = pos;
+  r->SizeDelta = size;
+  return r;
+}
+
+RectTransform* FullScreen(const char* name, SceneObject* parent) {
+  RectTransform* r = RectTransform::Create(name, parent);
+  r->Stretch();
+  return r;
+}
+
+// A dirt-shard burst that returns to its pool after a second.
+SceneObject* ShardTemplate() {
+  auto t = SceneObject::CreateDetached("DirtShards");
+  auto* ps = t->AddComponent<ParticleSystem>();
+  ParticlePresets::DirtShards(*ps);
+  ps->SortingOrder = 9;
+  t->AddComponent<AutoDesactive>()->Delay = 1.0f;
+  return Prefab::Keep(std::move(t));
+}
+
+UIManager* BuildInterface(GameScreen*& screen) {
+  Canvas* canvas = Canvas::Create("Canvas", nullptr, 0);
+  SceneObject* root = canvas->Object();
+  root->SetSurvivesSceneLoad();
+
+  auto* pad = FullScreen("TouchPad", root)->Object()->AddComponent<TouchPad>();
+
+  SceneObject* game = FullScreen("GameScreen", root)->Object();
+  screen = game->AddComponent<GameScreen>();
+  auto* levelText = Rect("LevelText", game, {0.5f, 1}, {0.5f, 1}, {0, -40}, {400, 110})->Object()->AddComponent<UiText>();
+  levelText->FontSize = 80;
+  screen->LevelText = levelText;
+  SceneObject* retry = Rect("Retry", game, {1, 1}, {1, 1}, {-30, -30}, {120, 120})->Object();
+  retry->AddComponent<UiImage>()->SpriteName = "ui_icon_retry";
+  retry->AddComponent<Button>()->OnClick.Add("OnClickReset", [screen] { screen->OnClickReset(); });
+  screen->PutOutFireButton = game->AddComponent<PutOutFireButton>();
+  screen->SetLevel(1);
+
+  SceneObject* popup = FullScreen("Popup", root)->Object();
+  SceneObject* top = FullScreen("Top", root)->Object();
+
+  auto* ui = SceneObject::Create("UIManager")->AddComponent<UIManager>();
+  ui->GameScreen = screen;
+  ui->TouchPad = pad;
+  ui->Popup = popup;
+  ui->Top = top;
+  return ui;
+}
+}  // namespace
 
 void GameModule::BuildScene() {
-  // The scene's long-lived components arrive with the game spine; until then the scene holds its root.
-  SceneObject::Create("Game")->SetSurvivesSceneLoad();
+  PhysicsWorld::Install();
+  WaterSystem::Install();
+  UiModule::Install();
+  AnimModule::Install();
+  LevelAutomation::Install();
+
+  // Analytics starts with the scene: it opens the SDK session and draws or loads the A/B group.
+  SceneObject::Create("GAWrapper")->AddComponent<GAWrapper>();
+  SceneObject::Create("AudioManager")->AddComponent<AudioManager>();
+
+  auto* camera = SceneObject::Create("GameCamera")->AddComponent<Camera>();
+  auto* background = SceneObject::Create("Background")->AddComponent<SpriteRenderer>();
+  background->Size = {10.8f, 19.2f};
+  background->SortingOrder = -100;
+  SceneObject::Create("Water")->AddComponent<MetaballRenderer>();
+
+  auto* stamp = SceneObject::Create("DragToSlice")->AddComponent<DragStamp>();
+  stamp->ReadInputDirectly = false;  // the touch surface hands it the finger
+  stamp->StampRadius = 0.5f;
+
+  auto* shards = SceneObject::Create("ShardFxPool")->AddComponent<FxPool>();
+  shards->ItemTemplate = ShardTemplate();
+
+  SceneObject* celebration = SceneObject::Create("ResultParticles");
+  celebration->SetPosition({0, 4.5f, 0});
+  std::vector<Ref<ParticleSystem>> results;
+  for (float x : {-2.5f, 2.5f}) {
+    SceneObject* o = SceneObject::Create("Confetti", celebration);
+    o->SetLocalPosition({x, 0, 0});
+    auto* ps = o->AddComponent<ParticleSystem>();
+    ParticlePresets::Celebration(*ps);
+    ps->PlayOnAwake = false;
+    ps->Looping = false;
+    ps->SortingOrder = 30;
+    ps->StopAndClear();
+    results.push_back(ps);
+  }
+
+  GameScreen* screen = nullptr;
+  BuildInterface(screen);
+
+  // The controller reads its scene fields when it is created, so they are set before it comes alive.
+  SceneObject* host = SceneObject::Create("GamePlay");
+  host->SetActive(false);
+  auto* game = host->AddComponent<GamePlay>();
+  game->GameCamera = camera;
+  game->BackgroundImage = background;
+  game->DragToSlice = stamp;
+  game->ShardFxPool = shards;
+  game->ResultParticles = results;
+  game->HouseLayerMask = LayerMask::Of(kGroundLayer);
+  game->SetStampLayerMask(LayerMask::Of(kGroundLayer));
+  try {
+    game->ThemeConfig = ThemeConfig::Load();
+  } catch (const ResourceLoadError& e) {
+    Log::Error(e.what());
+  }
+  game->SkinConfig = SkinConfig::Load();
+  host->SetActive(true);
 }

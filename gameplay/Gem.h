@@ -1,0 +1,22 @@
+// A collectible gem of a bonus level: water touching it collects it once for its coins.
+#pragma once
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+class SpriteRenderer;
+
+class Gem : public Component {
+ public:
+  int Coins = 10;
+  Ref<SpriteRenderer> Renderer;  // hidden once collected
+
+  void Start() override;
+  void OnTriggerEnter(Collider* other) override;
+  void OnTriggerStay(Collider* other) override;
+  void PlayIdleAnim() {}
+  void Got(SceneObject* other);
+  bool IsGot() const { return m_got; }
+
+ private:
+  bool m_got = false;
+};

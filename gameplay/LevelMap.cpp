@@ -1,0 +1,564 @@
+#include "gameplay/LevelMap.h"
+
+#include <cmath>
+#include <map>
+#include <sstream>
+#include <vector>
+
+#include "gameplay/Gem.h"
+#include "gameplay/Hint.h"
+#include "gameplay/InterButtonTrigger.h"
+#include "gameplay/InteractPlatform.h"
+#include "gameplay/InteractableButton.h"
+#include "gameplay/LayerPrefab.h"
+#include "gameplay/OnFireFinish.h"
+#include "gameplay/PipeEnterPoint.h"
+#include "gameplay/PipeExitPoint.h"
+#include "gameplay/PipeSpawnerSettings.h"
+#include "gameplay/Spline.h"
+#include "gameplay/WaterPipe.h"
+#include "platform/Format.h"
+#include "platform/Resources.h"
+#include "platform/SceneObject.h"
+#include "platform/anim/PathFollower.h"
+#include "platform/fx/ParticlePresets.h"
+#include "platform/fx/ParticleSystem.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TrailRenderer.h"
+#include "platform/render/WorldText.h"
+#include "platform/terrain/DestructibleSprite.h"
+#include "platform/water/WaterSpawner.h"
+
+using nlohmann::json;
+
+namespace {
+// Drawing order of the pieces; dirt (2) and rock (3) are set by the level itself.
+constexpr int kHouseOrder = 4, kPipeOrder = 6, kFireOrder = 7, kBarOrder = 8, kHintOrder = 20;
+
+enum class Shape { Rectangle, Point, Ellipse, Polygon, Polyline };
+
+const char* ShapeName(Shape s) {
+  switch (s) {
+    case Shape::Rectangle: return "rectangle";
+    case Shape::Point: return "point";
+    case Shape::Ellipse: return "ellipse";
+    case Shape::Polygon: return "polygon";
+    case Shape::Polyline: return "polyline";
+  }
+  return "shape";
+}
+
+enum class Kind { Int, Float, Bool, Text, SpawnRule, ObjectRef, NameList };
+
+struct PropRule {
+  const char* name;
+  Kind kind;
+  bool required;
+};
+
+struct TypeRule {
+  const char* type;
+  std::vector<Shape> shapes;
+  std::vector<PropRule> props;
+};
+
+const std::vector<TypeRule>& Types() {
+  static const std::vector<TypeRule> types = {
+      {"Dirt", {Shape::Polygon}, {}},
+      {"Rock", {Shape::Polygon}, {}},
+      {"House", {Shape::Rectangle}, {{"waterToPutOutFire", Kind::Int, true}, {"isFloatingHouse", Kind::Bool, false}}},
+      {"WaterPipe",
+       {Shape::Point, Shape::Rectangle},
+       {{"inputSpawnType", Kind::SpawnRule, false},
+        {"initSpeed", Kind::Float, false},
+        {"LifeTime", Kind::Float, false},
+        {"Count", Kind::Int, false},
+        {"EmitInterval", Kind::Float, false}}},
+      {"PipeEntrance", {Shape::Rectangle, Shape::Point}, {{"exitPipes", Kind::NameList, true}}},
+      {"PipeExit", {Shape::Point, Shape::Rectangle}, {{"exitVelocity", Kind::Float, false}}},
+      {"LevelButton", {Shape::Rectangle}, {{"interactableObj", Kind::ObjectRef, false}}},
+      {"Platform", {Shape::Rectangle}, {{"path", Kind::ObjectRef, true}, {"animTime", Kind::Float, false}}},
+      {"Path", {Shape::Polyline}, {}},
+      {"Gem", {Shape::Rectangle, Shape::Ellipse, Shape::Point}, {{"Coins", Kind::Int, false}}},
+      {"Decoration", {Shape::Rectangle, Shape::Point}, {{"sprite", Kind::Text, true}, {"sortingOrder", Kind::Int, false}}},
+      {"Hint", {Shape::Polyline}, {{"Num", Kind::Int, true}, {"speed", Kind::Float, false}}},
+  };
+  return types;
+}
+
+[[noreturn]] void Fail(const std::string& where, const std::string& what) {
+  throw ResourceLoadError(ResourceError{where + ": " + what});
+}
+
+Vec2 Rotate(Vec2 v, float degrees) {
+  float r = degrees * 3.14159265358979f / 180.0f;
+  float c = std::cos(r), s = std::sin(r);
+  return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
+// One map object as read from the file.
+struct MapObject {
+  const json* data = nullptr;
+  int id = 0;
+  std::string name, type, where;
+  float x = 0, y = 0, width = 0, height = 0, rotation = 0;
+  bool visible = true;
+  Shape shape = Shape::Rectangle;
+  std::vector<Vec2> points;  // map pixels, relative to x, y
+  std::map<std::string, const json*> props;
+  const TypeRule* rule = nullptr;
+  SceneObject* built = nullptr;
+
+  // World placement: the anchor (x, y) and Tiled's clockwise rotation as a world rotation.
+  Vec2 Anchor() const { return LevelMap::MapToWorld({x, y}); }
+  float WorldRotation() const { return -rotation; }
+  Vec2 Center() const {
+    if (shape == Shape::Point) return Anchor();
+    return Anchor() + Rotate({width / 2 / LevelMap::kPixelsPerUnit, -height / 2 / LevelMap::kPixelsPerUnit}, WorldRotation());
+  }
+  Vec2 Size() const { return {width / LevelMap::kPixelsPerUnit, height / LevelMap::kPixelsPerUnit}; }
+  // Polygon or polyline points in the object's own space.
+  std::vector<Vec2> LocalPoints() const {
+    std::vector<Vec2> out;
+    for (Vec2 p : points) out.push_back({p.x / LevelMap::kPixelsPerUnit, -p.y / LevelMap::kPixelsPerUnit});
+    return out;
+  }
+  std::vector<Vec2> WorldPoints() const {
+    std::vector<Vec2> out;
+    for (Vec2 p : LocalPoints()) out.push_back(Anchor() + Rotate(p, WorldRotation()));
+    return out;
+  }
+};
+
+float Number(const json& j, const char* field, const std::string& where) {
+  auto it = j.find(field);
+  if (it == j.end() || !it->is_number()) Fail(where, Format("\"{0}\" is not a number", field));
+  return it->get<float>();
+}
+
+std::string Describe(const json& v) {
+  std::string s = v.dump();
+  return s.size() > 40 ? s.substr(0, 37) + "..." : s;
+}
+
+class Builder {
+ public:
+  Builder(const json& map, std::string source) : m_map(map), m_source(std::move(source)) {}
+
+  std::unique_ptr<SceneObject> Run(const std::string& name) {
+    CheckMap();
+    auto layers = m_map.find("layers");
+    if (layers == m_map.end() || !layers->is_array()) Fail(m_source, "the map has no \"layers\" list");
+    ReadLayers(*layers);
+    auto root = SceneObject::CreateDetached(name);
+    root->AddComponent<LayerPrefab>();
+    for (auto& o : m_objects) BuildObject(o, *root);
+    for (auto& o : m_objects) Link(o);
+    return root;
+  }
+
+ private:
+  void CheckMap() {
+    if (!m_map.is_object() || m_map.value("type", "") != "map") Fail(m_source, "not a Tiled map (\"type\" is not \"map\")");
+    if (m_map.value("orientation", "") != "orthogonal") Fail(m_source, "the map is not orthogonal");
+    if (m_map.value("infinite", false)) Fail(m_source, "the map is infinite; levels are fixed-size maps");
+    int w = int(Number(m_map, "width", m_source) * Number(m_map, "tilewidth", m_source));
+    int h = int(Number(m_map, "height", m_source) * Number(m_map, "tileheight", m_source));
+    if (w != LevelMap::kWidth || h != LevelMap::kHeight)
+      Fail(m_source, Format("the map is {0} x {1} pixels; a level is {2} x {3}", w, h, LevelMap::kWidth, LevelMap::kHeight));
+  }
+
+  void ReadLayers(const json& layers) {
+    for (const json& layer : layers) {
+      std::string type = layer.value("type", "");
+      std::string lname = layer.value("name", "");
+      if (type == "group") {
+        if (layer.contains("layers") && layer["layers"].is_array()) ReadLayers(layer["layers"]);
+        continue;
+      }
+      if (type != "objectgroup")
+        Fail(m_source, Format("layer \"{0}\" is a {1} layer; levels use object layers only", lname, type));
+      auto objects = layer.find("objects");
+      if (objects == layer.end() || !objects->is_array()) Fail(m_source, Format("layer \"{0}\" has no objects list", lname));
+      bool layerVisible = layer.value("visible", true);
+      for (const json& j : *objects) ReadObject(j, layerVisible);
+    }
+  }
+
+  void ReadObject(const json& j, bool layerVisible) {
+    MapObject o;
+    o.data = &j;
+    if (!j.is_object() || !j.contains("id") || !j["id"].is_number_integer()) Fail(m_source, "an object without an id");
+    o.id = j["id"].get<int>();
+    o.name = j.value("name", "");
+    o.where = Format("{0}: object {1} \"{2}\"", m_source, o.id, o.name);
+    if (j.contains("template")) Fail(o.where, "object templates are not used in levels; detach it in Tiled");
+    if (j.contains("gid")) Fail(o.where, "tile objects are not used in levels");
+    o.type = j.value("type", "");
+    if (o.type.empty()) o.type = j.value("class", "");
+    for (auto& t : Types())
+      if (o.type == t.type) o.rule = &t;
+    if (!o.rule) Fail(o.where, o.type.empty() ? "no type" : Format("unknown type \"{0}\"", o.type));
+    o.x = Number(j, "x", o.where);
+    o.y = Number(j, "y", o.where);
+    o.width = j.contains("width") ? Number(j, "width", o.where) : 0;
+    o.height = j.contains("height") ? Number(j, "height", o.where) : 0;
+    o.rotation = j.contains("rotation") ? Number(j, "rotation", o.where) : 0;
+    o.visible = layerVisible && j.value("visible", true);
+    ReadShape(o, j);
+    ReadProperties(o, j);
+    m_byId[o.id] = m_objects.size();
+    if (!o.name.empty()) m_byName[o.name].push_back(m_objects.size());
+    m_objects.push_back(std::move(o));
+  }
+
+  void ReadShape(MapObject& o, const json& j) {
+    const char* list = nullptr;
+    if (j.value("point", false)) o.shape = Shape::Point;
+    else if (j.value("ellipse", false)) o.shape = Shape::Ellipse;
+    else if (j.contains("polygon")) o.shape = Shape::Polygon, list = "polygon";
+    else if (j.contains("polyline")) o.shape = Shape::Polyline, list = "polyline";
+    else o.shape = Shape::Rectangle;
+    if (list) {
+      const json& pts = j[list];
+      if (!pts.is_array()) Fail(o.where, Format("\"{0}\" is not a list of points", list));
+      for (const json& p : pts) {
+        if (!p.is_object()) Fail(o.where, Format("\"{0}\" is not a list of points", list));
+        o.points.push_back({Number(p, "x", o.where), Number(p, "y", o.where)});
+      }
+    }
+    bool allowed = false;
+    for (Shape s : o.rule->shapes) allowed |= s == o.shape;
+    if (!allowed) {
+      std::string want;
+      for (Shape s : o.rule->shapes) want += (want.empty() ? "" : " or ") + std::string(ShapeName(s));
+      Fail(o.where, Format("a {0} is a {1}, not a {2}", o.type, want, ShapeName(o.shape)));
+    }
+    if (o.shape == Shape::Polygon && o.points.size() < 3) Fail(o.where, "a polygon needs at least 3 points");
+    if (o.shape == Shape::Polyline && o.points.size() < 2) Fail(o.where, "a polyline needs at least 2 points");
+    if ((o.shape == Shape::Rectangle || o.shape == Shape::Ellipse) && (o.width <= 0 || o.height <= 0))
+      Fail(o.where, Format("the {0} has no size", ShapeName(o.shape)));
+  }
+
+  void ReadProperties(MapObject& o, const json& j) {
+    if (j.contains("properties")) {
+      if (!j["properties"].is_array()) Fail(o.where, "\"properties\" is not a list");
+      for (const json& p : j["properties"]) {
+        std::string pname = p.is_object() ? p.value("name", "") : "";
+        if (pname.empty() || !p.contains("type") || !p.contains("value")) Fail(o.where, "a property without name, type or value");
+        const PropRule* rule = FindProp(o, pname);
+        if (!rule) Fail(o.where, Format("property \"{0}\": a {1} has no such property", pname, o.type));
+        CheckKind(o, *rule, p);
+        o.props[pname] = &p;
+      }
+    }
+    for (auto& rule : o.rule->props)
+      if (rule.required && !o.props.count(rule.name)) Fail(o.where, Format("property \"{0}\": missing", rule.name));
+  }
+
+  static const PropRule* FindProp(const MapObject& o, const std::string& name) {
+    for (auto& s : o.rule->props)
+      if (name == s.name) return &s;
+    return nullptr;
+  }
+
+  void CheckKind(const MapObject& o, const PropRule& rule, const json& p) {
+    std::string type = p["type"].is_string() ? p["type"].get<std::string>() : "";
+    const json& v = p["value"];
+    auto bad = [&](const char* want) {
+      Fail(o.where, Format("property \"{0}\": expected {1}, got {2} {3}", rule.name, want, type, Describe(v)));
+    };
+    switch (rule.kind) {
+      case Kind::Int:
+        if (type != "int" || !v.is_number_integer()) bad("int");
+        break;
+      case Kind::Float:
+        if ((type != "float" && type != "int") || !v.is_number()) bad("float");
+        break;
+      case Kind::Bool:
+        if (type != "bool" || !v.is_boolean()) bad("bool");
+        break;
+      case Kind::Text:
+        if (type != "string" || !v.is_string() || v.get<std::string>().empty()) bad("a non-empty string");
+        break;
+      case Kind::SpawnRule:
+        if (type == "string" && v.is_string() && SpawnTypeFromName(v.get<std::string>())) break;
+        if (type == "int" && v.is_number_integer() && v.get<int>() >= 0 && v.get<int>() <= 5) break;
+        bad("Cut, Tap, Hold, AutoHold, AutoOnPlay or Button (or 0 to 5)");
+        break;
+      case Kind::ObjectRef:
+      case Kind::NameList:
+        if (type == "object" && v.is_number_integer()) break;
+        if (type == "string" && v.is_string()) break;
+        bad(rule.kind == Kind::ObjectRef ? "an object or an object name" : "object names separated by commas");
+        break;
+    }
+  }
+
+  // Property values, after CheckKind.
+  static int Int(const MapObject& o, const char* name, int def) {
+    auto it = o.props.find(name);
+    return it == o.props.end() ? def : (*it->second)["value"].get<int>();
+  }
+  static float Float(const MapObject& o, const char* name, float def) {
+    auto it = o.props.find(name);
+    return it == o.props.end() ? def : (*it->second)["value"].get<float>();
+  }
+  static bool Bool(const MapObject& o, const char* name, bool def) {
+    auto it = o.props.find(name);
+    return it == o.props.end() ? def : (*it->second)["value"].get<bool>();
+  }
+  static std::string Text(const MapObject& o, const char* name, const std::string& def) {
+    auto it = o.props.find(name);
+    return it == o.props.end() ? def : (*it->second)["value"].get<std::string>();
+  }
+
+  void CheckPositive(const MapObject& o, const char* name, float v, bool zeroOk = false) {
+    if (v < 0 || (!zeroOk && v == 0)) Fail(o.where, Format("property \"{0}\": must be {1}", name, zeroOk ? "0 or more" : "more than 0"));
+  }
+
+  // The objects a reference property names: an object id, or names separated by commas.
+  std::vector<MapObject*> Targets(const MapObject& o, const char* name) {
+    std::vector<MapObject*> out;
+    auto it = o.props.find(name);
+    if (it == o.props.end()) return out;
+    const json& v = (*it->second)["value"];
+    if (v.is_number_integer()) {
+      int id = v.get<int>();
+      if (id == 0) return out;
+      auto t = m_byId.find(id);
+      if (t == m_byId.end()) Fail(o.where, Format("property \"{0}\": no object with id {1}", name, id));
+      out.push_back(&m_objects[t->second]);
+      return out;
+    }
+    std::stringstream ss(v.get<std::string>());
+    for (std::string part; std::getline(ss, part, ',');) {
+      size_t b = part.find_first_not_of(" \t"), e = part.find_last_not_of(" \t");
+      if (b == std::string::npos) continue;
+      part = part.substr(b, e - b + 1);
+      auto t = m_byName.find(part);
+      if (t == m_byName.end()) Fail(o.where, Format("property \"{0}\": no object named \"{1}\"", name, part));
+      if (t->second.size() > 1) Fail(o.where, Format("property \"{0}\": more than one object is named \"{1}\"", name, part));
+      out.push_back(&m_objects[t->second.front()]);
+    }
+    return out;
+  }
+
+  static SceneObject* Child(SceneObject& parent, const std::string& name) {
+    return parent.AppendDetachedChild(SceneObject::CreateDetached(name));
+  }
+
+  static SpriteRenderer* Sprite(SceneObject* o, const std::string& sprite, Vec2 size, int order) {
+    auto* r = o->AddComponent<SpriteRenderer>();
+    r->SpriteName = sprite;
+    r->Size = size;
+    r->SortingOrder = order;
+    return r;
+  }
+
+  static BoxCollider2D* Box(SceneObject* o, Vec2 size, bool trigger = false) {
+    auto* c = o->AddComponent<BoxCollider2D>();
+    c->SetSize(size);
+    c->SetTrigger(trigger);
+    return c;
+  }
+
+  void BuildObject(MapObject& o, SceneObject& root) {
+    if (o.type == "Path") return;  // read by its platform
+    std::string name = o.name.empty() ? Format("{0}_{1}", o.type, o.id) : o.name;
+    SceneObject* s = Child(root, name);
+    o.built = s;
+    bool polygonal = o.shape == Shape::Polygon || o.shape == Shape::Polyline;
+    Vec2 at = polygonal ? o.Anchor() : o.Center();
+    s->SetLocalPosition({at.x, at.y, 0});
+    s->SetLocalRotation(o.WorldRotation());
+    Vec2 size = o.Size();
+
+    if (o.type == "Dirt" || o.type == "Rock") {
+      auto* ground = s->AddComponent<DestructibleSprite>();
+      ground->Points = o.LocalPoints();
+      ground->Indestructible = o.type == "Rock";
+      ground->TextureName = ground->Indestructible ? "rock_b" : "dirt_b";
+    } else if (o.type == "House") {
+      auto* house = s->AddComponent<OnFireFinish>();
+      house->waterToPutOutFire = Int(o, "waterToPutOutFire", 0);
+      if (house->waterToPutOutFire < 0) Fail(o.where, "property \"waterToPutOutFire\": must be 0 or more");
+      house->isFloatingHouse = Bool(o, "isFloatingHouse", false);
+      Box(s, size);
+      house->HouseSpriteRenderer =
+          Sprite(Child(*s, "Sprite"), house->isFloatingHouse ? "house_float_b_0" : "house_b_0", size, kHouseOrder);
+      SceneObject* bar = Child(*s, "FireBar");
+      bar->SetLocalPosition({0, size.y / 2 + 0.3f, 0});
+      Sprite(bar, "ui_fire_bar_bg", {}, kBarOrder);
+      SceneObject* fill = Child(*bar, "Fill");
+      Sprite(fill, "ui_fire_bar_fill", {}, kBarOrder + 1);
+      house->fillContainer = bar;
+      house->fillObject = fill;
+      house->firePsPref = FireTemplate();
+    } else if (o.type == "WaterPipe") {
+      auto* settings = s->AddComponent<PipeSpawnerSettings>();
+      auto* spawner = s->AddComponent<WaterSpawner>();
+      auto* pipe = s->AddComponent<WaterPipe>();
+      auto rule = o.props.find("inputSpawnType");
+      if (rule != o.props.end()) {
+        const json& v = (*rule->second)["value"];
+        settings->inputSpawnType = v.is_string() ? *SpawnTypeFromName(v.get<std::string>()) : SpawnType(v.get<int>());
+      }
+      settings->initSpeed = Float(o, "initSpeed", 3.0f);
+      CheckPositive(o, "initSpeed", settings->initSpeed, true);
+      pipe->LifeTime = Float(o, "LifeTime", 5.0f);
+      CheckPositive(o, "LifeTime", pipe->LifeTime);
+      spawner->DefaultCount = Int(o, "Count", 100);
+      CheckPositive(o, "Count", float(spawner->DefaultCount));
+      spawner->EmitInterval = Float(o, "EmitInterval", 0.02f);
+      CheckPositive(o, "EmitInterval", spawner->EmitInterval, true);
+      spawner->InitSpeed = settings->initSpeed;
+      spawner->LifeTime = pipe->LifeTime;
+      pipe->SpawnerSettings = settings;
+      pipe->WaterSpawner = spawner;
+      SceneObject* look = Child(*s, "Sprite");
+      look->SetLocalPosition({0, 0.3f, 0});
+      Sprite(look, "pipe", {}, kPipeOrder);
+    } else if (o.type == "PipeEntrance") {
+      Vec2 box = o.shape == Shape::Point ? Vec2{1.0f, 0.6f} : size;
+      Box(s, box);
+      s->AddComponent<PipeEnterPoint>();
+      Sprite(Child(*s, "Sprite"), "pipe_entrance", box, kPipeOrder);
+    } else if (o.type == "PipeExit") {
+      auto* exit = s->AddComponent<PipeExitPoint>();
+      exit->exitVelocity = Float(o, "exitVelocity", 4.0f);
+      CheckPositive(o, "exitVelocity", exit->exitVelocity, true);
+      SceneObject* look = Child(*s, "Sprite");
+      look->SetLocalPosition({0, 0.3f, 0});
+      Sprite(look, "pipe_exit", {}, kPipeOrder);
+    } else if (o.type == "LevelButton") {
+      Box(s, size);
+      s->AddComponent<InteractableButton>();
+      Sprite(Child(*s, "Sprite"), "button_base", size, kPipeOrder);
+      SceneObject* area = Child(*s, "Trigger");
+      area->SetLocalPosition({0, size.y / 2 + 0.1f, 0});
+      Box(area, {size.x, 0.2f}, true);
+      area->AddComponent<InterButtonTrigger>();
+    } else if (o.type == "Platform") {
+      Box(s, size);
+      auto* platform = s->AddComponent<InteractPlatform>();
+      platform->animTime = Float(o, "animTime", 1.0f);
+      CheckPositive(o, "animTime", platform->animTime, true);
+      platform->spline = s->AddComponent<Spline>();
+      Sprite(Child(*s, "Sprite"), "platform", size, kPipeOrder);
+    } else if (o.type == "Gem") {
+      auto* gem = s->AddComponent<Gem>();
+      gem->Coins = Int(o, "Coins", 10);
+      auto* c = s->AddComponent<CircleCollider2D>();
+      c->SetRadius(o.shape == Shape::Point ? 0.3f : std::max(size.x, size.y) / 2);
+      c->SetTrigger(true);
+      gem->Renderer = Sprite(s, "gem", o.shape == Shape::Point ? Vec2{} : size, kPipeOrder);
+    } else if (o.type == "Decoration") {
+      Sprite(s, Text(o, "sprite", ""), o.shape == Shape::Point ? Vec2{} : size, Int(o, "sortingOrder", 1));
+    } else if (o.type == "Hint") {
+      BuildHint(o, s);
+    }
+    if (!o.visible) s->SetActive(false);
+  }
+
+  void BuildHint(const MapObject& o, SceneObject* s) {
+    // The stroke runs through the drawn points in the level's space, starting at the first.
+    std::vector<Vec2> path = o.WorldPoints();
+    s->SetLocalPosition({path.front().x, path.front().y, 0});
+    s->SetLocalRotation(0);
+    auto* hint = s->AddComponent<Hint>();
+    hint->Num = Int(o, "Num", 0);
+    auto* follower = s->AddComponent<PathFollower>();
+    follower->Points = path;
+    follower->Mode = PathMode::Linear;
+    follower->Speed = Float(o, "speed", 6.0f);
+    CheckPositive(o, "speed", follower->Speed);
+    auto* trail = s->AddComponent<TrailRenderer>();
+    trail->Time = 30.0f;  // the whole stroke stays drawn
+    trail->Width = 0.22f;
+    trail->EndWidth = 0.22f;
+    trail->Color = ::Color(1, 1, 1, 0.85f);
+    trail->EndColor = ::Color(1, 1, 1, 0.85f);
+    trail->SortingOrder = kHintOrder;
+    SceneObject* label = Child(*s, "Num");
+    label->SetLocalPosition({0.35f, 0.35f, 0});
+    auto* text = label->AddComponent<WorldText>();
+    text->Size = 0.45f;
+    text->SortingOrder = kHintOrder + 1;
+    hint->Trail = trail;
+    hint->Follower = follower;
+    hint->NumText = text;
+  }
+
+  void Link(MapObject& o) {
+    if (o.type == "PipeEntrance") {
+      auto* entrance = o.built->GetComponent<PipeEnterPoint>();
+      for (MapObject* t : Targets(o, "exitPipes")) {
+        if (t->type != "PipeExit") Fail(o.where, Format("property \"exitPipes\": object {0} \"{1}\" is a {2}, not a PipeExit", t->id, t->name, t->type));
+        entrance->exitPipes.push_back(t->built->GetComponent<PipeExitPoint>());
+      }
+      if (entrance->exitPipes.empty()) Fail(o.where, "property \"exitPipes\": names no exit");
+    } else if (o.type == "LevelButton") {
+      auto targets = Targets(o, "interactableObj");
+      if (targets.size() > 1) Fail(o.where, "property \"interactableObj\": names more than one object");
+      if (targets.empty()) return;
+      MapObject* t = targets.front();
+      InteractableObject* target = t->built ? t->built->GetComponent<InteractableObject>() : nullptr;
+      if (!target) Fail(o.where, Format("property \"interactableObj\": object {0} \"{1}\" is a {2}, not a WaterPipe or Platform", t->id, t->name, t->type));
+      o.built->GetComponent<InteractableButton>()->interactableObj = target;
+    } else if (o.type == "Platform") {
+      auto targets = Targets(o, "path");
+      if (targets.size() != 1 || targets.front()->type != "Path")
+        Fail(o.where, "property \"path\": must name one Path object");
+      o.built->GetComponent<Spline>()->nodes = targets.front()->WorldPoints();
+    }
+  }
+
+  static SceneObject* FireTemplate() {
+    static std::unique_ptr<SceneObject> fire;
+    if (!fire) {
+      fire = SceneObject::CreateDetached("Fire");
+      auto* ps = fire->AddComponent<ParticleSystem>();
+      ParticlePresets::Fire(*ps);
+      ps->SortingOrder = kFireOrder;
+    }
+    return fire.get();
+  }
+
+  const json& m_map;
+  std::string m_source;
+  std::vector<MapObject> m_objects;
+  std::map<int, size_t> m_byId;
+  std::map<std::string, std::vector<size_t>> m_byName;
+};
+
+std::map<std::string, std::unique_ptr<SceneObject>>& Cache() {
+  static std::map<std::string, std::unique_ptr<SceneObject>> cache;
+  return cache;
+}
+}  // namespace
+
+Vec2 LevelMap::MapToWorld(Vec2 px) {
+  return {(px.x - kWidth / 2.0f) / kPixelsPerUnit, (kHeight / 2.0f - px.y) / kPixelsPerUnit};
+}
+
+SceneObject* LevelMap::Load(const std::string& resourcePath) {
+  std::string file = Resources::Find(resourcePath).value_or(resourcePath);
+  auto it = Cache().find(file);
+  if (it != Cache().end()) return it->second.get();
+  json map = Resources::LoadJson(resourcePath);
+  std::string name = resourcePath.substr(resourcePath.find_last_of('/') + 1);
+  if (size_t dot = name.find('.'); dot != std::string::npos) name = name.substr(0, dot);
+  auto templ = Build(map, file, name);
+  SceneObject* raw = templ.get();
+  Cache()[file] = std::move(templ);
+  return raw;
+}
+
+std::unique_ptr<SceneObject> LevelMap::Build(const json& map, const std::string& source, const std::string& name) {
+  return Builder(map, source).Run(name);
+}
+
+void LevelMap::ClearCache() { Cache().clear(); }

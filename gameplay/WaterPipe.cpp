@@ -1,0 +1,37 @@
+#include "gameplay/WaterPipe.h"
+
+#include "gameplay/PipeSpawnerSettings.h"
+#include "platform/TypeRegistry.h"
+#include "platform/water/WaterSpawner.h"
+
+DOUSE_COMPONENT(WaterPipe) {
+  t.Field("SpawnerSettings", &WaterPipe::SpawnerSettings);
+  t.Field("WaterSpawner", &WaterPipe::WaterSpawner);
+  t.Field("LifeTime", &WaterPipe::LifeTime);
+}
+
+void WaterPipe::Start() {
+  if (WaterSpawner) WaterSpawner->OnParticleCollisionEnter = [](WaterParticle*, SceneObject*) {};
+  ApplySettings();
+}
+
+void WaterPipe::ApplySettings() {
+  if (!WaterSpawner) return;
+  WaterSpawner->LifeTime = LifeTime;
+  if (SpawnerSettings) WaterSpawner->InitSpeed = SpawnerSettings->initSpeed;
+}
+
+void WaterPipe::StartEmitWater(bool force) {
+  if (!force && SpawnerSettings && SpawnerSettings->inputSpawnType == SpawnType::Hold) return;
+  if (m_isStartEmit) return;
+  if (!WaterSpawner) return;
+  // A release in the same frame the level was built comes before this pipe's first start.
+  if (!Started()) ApplySettings();
+  WaterSpawner->Start();
+  m_isStartEmit = true;
+}
+
+void WaterPipe::StopEmitWater() {
+  m_isStartEmit = false;
+  if (WaterSpawner) WaterSpawner->Stop();
+}

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include "GameFixture.h"
+#include "gameplay/Hint.h"
+#include "gameplay/InteractableButton.h"
+#include "gameplay/LayerPrefab.h"
+#include "gameplay/LevelMap.h"
+#include "gameplay/OnFireFinish.h"
+#include "gameplay/PipeEnterPoint.h"
+#include "gameplay/PipeExitPoint.h"
+#include "gameplay/PipeSpawnerSettings.h"
+#include "gameplay/WaterPipe.h"
+#include "platform/SceneObject.h"
+#include "platform/anim/PathFollower.h"
+#include "platform/terrain/DestructibleSprite.h"
+#include "platform/water/WaterSpawner.h"
+
+using nlohmann::json;
+
+namespace {
+
+json Prop(const char* name, const char* type, json value) { return {{"name", name}, {"type", type}, {"value", value}}; }
+
+json Object(int id, const char* name, const char* type, float x, float y, float w, float h, json props = nullptr) {
+  json o = {{"id", id}, {"name", name}, {"type", type}, {"x", x}, {"y", y}, {"width", w}, {"height", h},
+            {"rotation", 0}, {"visible", true}};
+  if (!props.is_null()) o["properties"] = props;
+  return o;
+}
+
+json Points(std::initializer_list<std::pair<float, float>> pts) {
+  json a = json::array();
+  for (auto& p : pts) a.push_back({{"x", p.first}, {"y", p.second}});
+  return a;
+}
+
+// A small level with one of each piece the first levels use.
+json GoodMap() {
+  json dirt = Object(1, "Dirt", "Dirt", 0, 400, 0, 0);
+  dirt["polygon"] = Points({{0, 0}, {1080, 0}, {1080, 200}, {0, 200}});
+  json rock = Object(2, "Floor", "Rock", 0, 1500, 0, 0);
+  rock["polygon"] = Points({{0, 0}, {1080, 0}, {1080, 100}});
+  json house = Object(3, "House_1", "House", 440, 1300, 200, 200,
+                      {Prop("waterToPutOutFire", "int", 12), Prop("isFloatingHouse", "bool", true)});
+  json pipe = Object(4, "WaterPipe_1", "WaterPipe", 540, 300, 0, 0,
+                     {Prop("inputSpawnType", "string", "Button"), Prop("LifeTime", "float", 7), Prop("Count", "int", 40)});
+  pipe["point"] = true;
+  json exit = Object(5, "Out", "PipeExit", 900, 700, 0, 0);
+  exit["point"] = true;
+  json entrance = Object(6, "In", "PipeEntrance", 100, 900, 200, 60, {Prop("exitPipes", "string", "Out")});
+  json button = Object(7, "Button_1", "LevelButton", 700, 1200, 100, 40, {Prop("interactableObj", "object", 4)});
+  json hint = Object(8, "Hint_1", "Hint", 540, 420, 0, 0, {Prop("Num", "int", 3)});
+  hint["polyline"] = Points({{0, 0}, {0, 880}});
+  return {{"type", "map"}, {"orientation", "orthogonal"}, {"infinite", false}, {"width", 27}, {"height", 48},
+          {"tilewidth", 40}, {"tileheight", 40},
+          {"layers", {{{"type", "objectgroup"}, {"name", "pieces"},
+                       {"objects", {dirt, rock, house, pipe, exit, entrance, button, hint}}}}}};
+}
+
+std::string BuildError(const json& map) {
+  try {
+    LevelMap::Build(map, "Resources/Level/Maps/bad.tmj", "bad");
+  } catch (const ResourceLoadError& e) {
+    return e.what();
+  }
+  return "";
+}
+
+json& Obj(json& map, int index) { return map["layers"][0]["objects"][size_t(index)]; }
+
+TEST(LevelMapTest, BrokenMapsAreRefusedNamingTheFileTheObjectAndTheProperty) {
+  using Edit = std::function<void(json&)>;
+  struct Case {
+    const char* what;
+    Edit edit;
+    const char* expected;
+  } cases[] = {
+      {"unknown type", [](json& m) { Obj(m, 2)["type"] = "Hose"; }, "object 3 \"House_1\": unknown type \"Hose\""},
+      {"missing property", [](json& m) { Obj(m, 2)["properties"].erase(0); },
+       "object 3 \"House_1\": property \"waterToPutOutFire\": missing"},
+      {"ill-typed property", [](json& m) { Obj(m, 2)["properties"][0] = Prop("waterToPutOutFire", "string", "ten"); },
+       "object 3 \"House_1\": property \"waterToPutOutFire\": expected int"},
+      {"unknown property", [](json& m) { Obj(m, 2)["properties"].push_back(Prop("water", "int", 3)); },
+       "object 3 \"House_1\": property \"water\": a House has no such property"},
+      {"unknown spawn rule", [](json& m) { Obj(m, 3)["properties"][0] = Prop("inputSpawnType", "string", "Normal"); },
+       "object 4 \"WaterPipe_1\": property \"inputSpawnType\": expected Cut, Tap"},
+      {"exit name of nothing", [](json& m) { Obj(m, 5)["properties"][0] = Prop("exitPipes", "string", "Out, Nowhere"); },
+       "object 6 \"In\": property \"exitPipes\": no object named \"Nowhere\""},
+      {"exit that is no exit", [](json& m) { Obj(m, 5)["properties"][0] = Prop("exitPipes", "string", "House_1"); },
+       "object 6 \"In\": property \"exitPipes\": object 3 \"House_1\" is a House, not a PipeExit"},
+      {"reference to a missing id", [](json& m) { Obj(m, 6)["properties"][0] = Prop("interactableObj", "object", 99); },
+       "object 7 \"Button_1\": property \"interactableObj\": no object with id 99"},
+      {"button on a house", [](json& m) { Obj(m, 6)["properties"][0] = Prop("interactableObj", "object", 3); },
+       "object 7 \"Button_1\": property \"interactableObj\": object 3 \"House_1\" is a House"},
+      {"house as a point", [](json& m) { Obj(m, 2)["point"] = true; }, "object 3 \"House_1\": a House is a rectangle, not a point"},
+      {"two-point polygon", [](json& m) { Obj(m, 0)["polygon"] = Points({{0, 0}, {10, 0}}); },
+       "object 1 \"Dirt\": a polygon needs at least 3 points"},
+      {"negative life", [](json& m) { Obj(m, 3)["properties"][1] = Prop("LifeTime", "float", -1); },
+       "object 4 \"WaterPipe_1\": property \"LifeTime\": must be more than 0"},
+      {"map of another size", [](json& m) { m["height"] = 40; }, "the map is 1080 x 1600 pixels; a level is 1080 x 1920"},
+      {"tile layer", [](json& m) { m["layers"].push_back({{"type", "tilelayer"}, {"name", "tiles"}}); },
+       "layer \"tiles\" is a tilelayer layer"},
+  };
+  for (auto& c : cases) {
+    json map = GoodMap();
+    c.edit(map);
+    std::string err = BuildError(map);
+    EXPECT_EQ(err.rfind("Resources/Level/Maps/bad.tmj: ", 0), 0u) << c.what << ": " << err;
+    EXPECT_NE(err.find(c.expected), std::string::npos) << c.what << ": " << err;
+    EXPECT_EQ(err.find('\n'), std::string::npos) << c.what;
+  }
+  EXPECT_EQ(BuildError(GoodMap()), "");
+}
+
+TEST(LevelMapTest, PiecesLandInTheWorldWithTheirProperties) {
+  auto root = LevelMap::Build(GoodMap(), "good.tmj", "good");
+  EXPECT_EQ(root->Name(), "good");
+  ASSERT_NE(root->GetComponent<LayerPrefab>(), nullptr);
+
+  auto grounds = root->GetComponentsInChildren<DestructibleSprite>(true);
+  ASSERT_EQ(grounds.size(), 2u);
+  EXPECT_FALSE(grounds[0]->Indestructible);
+  EXPECT_TRUE(grounds[1]->Indestructible);
+  // Map (0, 400) is the world's left edge, 5.6 units above the centre; map y runs down.
+  Vec3 at = grounds[0]->Object()->LocalPosition();
+  EXPECT_NEAR(at.x, -5.4f, 1e-4);
+  EXPECT_NEAR(at.y, 5.6f, 1e-4);
+  EXPECT_NEAR(grounds[0]->Points[2].x, 10.8f, 1e-4);
+  EXPECT_NEAR(grounds[0]->Points[2].y, -2.0f, 1e-4);
+
+  auto* house = root->GetComponentInChildren<OnFireFinish>(true);
+  ASSERT_NE(house, nullptr);
+  EXPECT_EQ(house->waterToPutOutFire, 12);
+  EXPECT_TRUE(house->isFloatingHouse);
+  EXPECT_NEAR(house->Object()->LocalPosition().x, 0.0f, 1e-4);  // the rectangle's centre
+  EXPECT_NEAR(house->Object()->LocalPosition().y, -4.4f, 1e-4);
+
+  auto* pipe = root->GetComponentInChildren<WaterPipe>(true);
+  ASSERT_NE(pipe, nullptr);
+  EXPECT_EQ(pipe->SpawnerSettings->inputSpawnType, SpawnType::Button);
+  EXPECT_FLOAT_EQ(pipe->LifeTime, 7);
+  EXPECT_EQ(pipe->WaterSpawner->DefaultCount, 40);
+
+  auto* entrance = root->GetComponentInChildren<PipeEnterPoint>(true);
+  ASSERT_EQ(entrance->exitPipes.size(), 1u);
+  EXPECT_EQ(entrance->exitPipes[0]->Object()->Name(), "Out");
+  auto* button = root->GetComponentInChildren<InteractableButton>(true);
+  EXPECT_EQ(button->interactableObj.Get(), pipe->SpawnerSettings.Get());
+
+  auto* hint = root->GetComponentInChildren<Hint>(true);
+  EXPECT_EQ(hint->Num, 3);
+  ASSERT_EQ(hint->Follower->Points.size(), 2u);
+  EXPECT_NEAR(hint->Follower->Points[1].y, 9.6f - 13.0f, 1e-4);
+}
+
+}  // namespace
