@@ -3,10 +3,12 @@
 #include "gameplay/InteractableButton.h"
 #include "platform/SceneObject.h"
 #include "platform/TypeRegistry.h"
+#include "platform/anim/Animator.h"
 #include "platform/physics/Collider.h"
 
 DOUSE_COMPONENT(InterButtonTrigger) {
   t.Field("ibt", &InterButtonTrigger::ibt);
+  t.Field("anim", &InterButtonTrigger::anim);
   t.Field("m_WaterLayer", &InterButtonTrigger::m_WaterLayer);
 }
 

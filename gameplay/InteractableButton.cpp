@@ -7,6 +7,7 @@
 #include "platform/Prefab.h"
 #include "platform/SceneObject.h"
 #include "platform/TypeRegistry.h"
+#include "platform/anim/Animator.h"
 #include "platform/physics/Collision.h"
 
 DOUSE_COMPONENT(InteractableButton) {
@@ -43,6 +44,7 @@ void InteractableButton::OnCollisionEnter(const Collision& c) {
 
 void InteractableButton::Push() {
   if (m_pushed) return;
+  if (auto* anim = Object()->GetComponentInChildren<Animator>()) anim->SetTrigger("PushButton");
   m_pushed = true;
   InteractableObject* target = interactableObj.Get();
   if (!target) return;

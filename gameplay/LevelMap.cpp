@@ -5,9 +5,11 @@
 #include <sstream>
 #include <vector>
 
+#include "gameplay/GameplayPrefabs.h"
 #include "gameplay/Gem.h"
 #include "gameplay/Hint.h"
 #include "gameplay/InterButtonTrigger.h"
+#include "gameplay/InteractAnimPlatform.h"
 #include "gameplay/InteractPlatform.h"
 #include "gameplay/InteractableButton.h"
 #include "gameplay/LayerPrefab.h"
@@ -17,9 +19,14 @@
 #include "gameplay/PipeSpawnerSettings.h"
 #include "gameplay/Spline.h"
 #include "gameplay/WaterPipe.h"
+#include "gameplay/WaterTowerSpawnButton.h"
 #include "platform/Format.h"
+#include "platform/Prefab.h"
 #include "platform/Resources.h"
 #include "platform/SceneObject.h"
+#include "platform/anim/Animation.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/Clip.h"
 #include "platform/anim/PathFollower.h"
 #include "platform/fx/ParticlePresets.h"
 #include "platform/fx/ParticleSystem.h"
@@ -35,7 +42,7 @@ using nlohmann::json;
 
 namespace {
 // Drawing order of the pieces; dirt (2) and rock (3) are set by the level itself.
-constexpr int kHouseOrder = 4, kPipeOrder = 6, kFireOrder = 7, kBarOrder = 8, kHintOrder = 20;
+constexpr int kHouseOrder = 4, kRailOrder = 5, kPipeOrder = 6, kBarOrder = 8, kHintOrder = 20;
 
 enum class Shape { Rectangle, Point, Ellipse, Polygon, Polyline };
 
@@ -80,6 +87,14 @@ const std::vector<TypeRule>& Types() {
       {"PipeExit", {Shape::Point, Shape::Rectangle}, {{"exitVelocity", Kind::Float, false}}},
       {"LevelButton", {Shape::Rectangle}, {{"interactableObj", Kind::ObjectRef, false}}},
       {"Platform", {Shape::Rectangle}, {{"path", Kind::ObjectRef, true}, {"animTime", Kind::Float, false}}},
+      {"AnimPlatform",
+       {Shape::Rectangle},
+       {{"moveX", Kind::Float, false},
+        {"moveY", Kind::Float, false},
+        {"turn", Kind::Float, false},
+        {"animTime", Kind::Float, false},
+        {"clip", Kind::Text, false}}},
+      {"WaterTower", {Shape::Rectangle}, {{"pipe", Kind::ObjectRef, true}}},
       {"Path", {Shape::Polyline}, {}},
       {"Gem", {Shape::Rectangle, Shape::Ellipse, Shape::Point}, {{"Coins", Kind::Int, false}}},
       {"Decoration", {Shape::Rectangle, Shape::Point}, {{"sprite", Kind::Text, true}, {"sortingOrder", Kind::Int, false}}},
@@ -389,6 +404,11 @@ class Builder {
       Box(s, size);
       house->HouseSpriteRenderer =
           Sprite(Child(*s, "Sprite"), house->isFloatingHouse ? "house_float_b_0" : "house_b_0", size, kHouseOrder);
+      house->HouseSpriteRenderer->Color = ::Color(GameplayPrefabs::kScorched, GameplayPrefabs::kScorched, GameplayPrefabs::kScorched, 1);
+      auto* putOut = s->AddComponent<Animation>();
+      putOut->PlayAutomatically = false;
+      putOut->AddClip(GameplayPrefabs::HousePutOutClip());
+      house->housePutOutFireAnim = putOut;
       SceneObject* bar = Child(*s, "FireBar");
       bar->SetLocalPosition({0, size.y / 2 + 0.3f, 0});
       Sprite(bar, "ui_fire_bar_bg", {}, kBarOrder);
@@ -396,7 +416,8 @@ class Builder {
       Sprite(fill, "ui_fire_bar_fill", {}, kBarOrder + 1);
       house->fillContainer = bar;
       house->fillObject = fill;
-      house->firePsPref = FireTemplate();
+      house->firePsPref = GameplayPrefabs::Fire();
+      house->smokePsPref = GameplayPrefabs::Smoke();
     } else if (o.type == "WaterPipe") {
       auto* settings = s->AddComponent<PipeSpawnerSettings>();
       auto* spawner = s->AddComponent<WaterSpawner>();
@@ -437,6 +458,10 @@ class Builder {
       Box(s, size);
       s->AddComponent<InteractableButton>();
       Sprite(Child(*s, "Sprite"), "button_base", size, kPipeOrder);
+      SceneObject* cap = Child(*s, "Cap");
+      cap->SetLocalPosition({0, size.y / 2, 0});
+      Sprite(cap, "button_cap", {size.x * 0.7f, std::max(0.12f, size.y * 0.6f)}, kPipeOrder + 1);
+      s->AddComponent<Animator>()->SetController(GameplayPrefabs::ButtonController());
       SceneObject* area = Child(*s, "Trigger");
       area->SetLocalPosition({0, size.y / 2 + 0.1f, 0});
       Box(area, {size.x, 0.2f}, true);
@@ -447,14 +472,31 @@ class Builder {
       platform->animTime = Float(o, "animTime", 1.0f);
       CheckPositive(o, "animTime", platform->animTime, true);
       platform->spline = s->AddComponent<Spline>();
-      Sprite(Child(*s, "Sprite"), "platform", size, kPipeOrder);
+      SceneObject* look = Child(*s, "Sprite");
+      Sprite(look, "platform", size, kPipeOrder);
+      platform->visual = look;
+    } else if (o.type == "AnimPlatform") {
+      BuildAnimPlatform(o, s, size);
+    } else if (o.type == "WaterTower") {
+      Box(s, size);
+      s->AddComponent<WaterTowerSpawnButton>();
+      Sprite(Child(*s, "Sprite"), "pipe_tower", size, kPipeOrder);
     } else if (o.type == "Gem") {
       auto* gem = s->AddComponent<Gem>();
       gem->Coins = Int(o, "Coins", 10);
       auto* c = s->AddComponent<CircleCollider2D>();
       c->SetRadius(o.shape == Shape::Point ? 0.3f : std::max(size.x, size.y) / 2);
       c->SetTrigger(true);
-      gem->Renderer = Sprite(s, "gem", o.shape == Shape::Point ? Vec2{} : size, kPipeOrder);
+      Sprite(Child(*s, "Sprite"), "gem", o.shape == Shape::Point ? Vec2{} : size, kPipeOrder);
+      auto* sparkle = Child(*s, "Sparkle")->AddComponent<ParticleSystem>();
+      ParticlePresets::Sparkle(*sparkle);
+      sparkle->ShapeRadius = c->Radius();
+      sparkle->SortingOrder = kPipeOrder + 1;
+      SceneObject* fx = s->AppendDetachedChild(Prefab::Copy(*GameplayPrefabs::GemGetFx()));
+      gem->GetFxs.push_back(fx->GetComponent<ParticleSystem>());
+      auto* anim = s->AddComponent<Animator>();
+      anim->SetController(GameplayPrefabs::GemController());
+      gem->Anim = anim;
     } else if (o.type == "Decoration") {
       Sprite(s, Text(o, "sprite", ""), o.shape == Shape::Point ? Vec2{} : size, Int(o, "sortingOrder", 1));
     } else if (o.type == "Hint") {
@@ -506,25 +548,73 @@ class Builder {
       if (targets.empty()) return;
       MapObject* t = targets.front();
       InteractableObject* target = t->built ? t->built->GetComponent<InteractableObject>() : nullptr;
-      if (!target) Fail(o.where, Format("property \"interactableObj\": object {0} \"{1}\" is a {2}, not a WaterPipe or Platform", t->id, t->name, t->type));
+      if (!target) Fail(o.where, Format("property \"interactableObj\": object {0} \"{1}\" is a {2}, not a WaterPipe, Platform or AnimPlatform", t->id, t->name, t->type));
       o.built->GetComponent<InteractableButton>()->interactableObj = target;
     } else if (o.type == "Platform") {
       auto targets = Targets(o, "path");
       if (targets.size() != 1 || targets.front()->type != "Path")
         Fail(o.where, "property \"path\": must name one Path object");
-      o.built->GetComponent<Spline>()->nodes = targets.front()->WorldPoints();
+      std::vector<Vec2> nodes = targets.front()->WorldPoints();
+      o.built->GetComponent<Spline>()->nodes = nodes;
+      Rail(o, nodes);
+    } else if (o.type == "WaterTower") {
+      auto targets = Targets(o, "pipe");
+      if (targets.size() != 1 || targets.front()->type != "WaterPipe")
+        Fail(o.where, "property \"pipe\": must name one WaterPipe object");
+      auto* button = o.built->GetComponent<WaterTowerSpawnButton>();
+      SceneObject* pipe = targets.front()->built;
+      button->WaterPipe = pipe->GetComponent<WaterPipe>();
+      button->tower = pipe->GetComponent<PipeSpawnerSettings>();
     }
   }
 
-  static SceneObject* FireTemplate() {
-    static std::unique_ptr<SceneObject> fire;
-    if (!fire) {
-      fire = SceneObject::CreateDetached("Fire");
-      auto* ps = fire->AddComponent<ParticleSystem>();
-      ParticlePresets::Fire(*ps);
-      ps->SortingOrder = kFireOrder;
+  // The rail a platform slides on, one stretched piece per leg of its path, fixed in the level.
+  void Rail(const MapObject& o, const std::vector<Vec2>& nodes) {
+    SceneObject* level = o.built->Parent();
+    for (size_t i = 1; i < nodes.size(); i++) {
+      Vec2 a = nodes[i - 1], b = nodes[i], d = b - a;
+      float len = d.Length();
+      if (len <= 0) continue;
+      SceneObject* piece = Child(*level, Format("{0}_Rail_{1}", o.built->Name(), i));
+      Vec2 mid = (a + b) * 0.5f;
+      piece->SetLocalPosition({mid.x, mid.y, 0});
+      piece->SetLocalRotation(std::atan2(d.y, d.x) * 180.0f / 3.14159265358979f);
+      Sprite(piece, "platform_rail", {len, 0.16f}, kRailOrder);
     }
-    return fire.get();
+  }
+
+  // A platform moved by its own clip: from where it is drawn, by moveX, moveY (map pixels) and turn
+  // (degrees clockwise, as Tiled turns) over animTime seconds; or by a clip resource named by clip.
+  void BuildAnimPlatform(const MapObject& o, SceneObject* s, Vec2 size) {
+    Box(s, size);
+    SceneObject* look = Child(*s, "Sprite");
+    Sprite(look, "platform", size, kPipeOrder);
+    auto* platform = s->AddComponent<InteractAnimPlatform>();
+    auto* anim = s->AddComponent<Animation>();
+    anim->PlayAutomatically = false;
+    platform->anim = anim;
+    std::string clip = Text(o, "clip", "");
+    if (!clip.empty()) {
+      try {
+        Clip::Get(clip);
+      } catch (const std::exception& e) {
+        Fail(o.where, Format("property \"clip\": {0}", e.what()));
+      }
+      anim->Clips.push_back(clip);
+      return;
+    }
+    float time = Float(o, "animTime", 1.0f);
+    CheckPositive(o, "animTime", time);
+    float dx = Float(o, "moveX", 0) / LevelMap::kPixelsPerUnit, dy = -Float(o, "moveY", 0) / LevelMap::kPixelsPerUnit;
+    float turn = -Float(o, "turn", 0);
+    if (dx == 0 && dy == 0 && turn == 0) Fail(o.where, "an AnimPlatform needs moveX, moveY, turn or clip");
+    Vec3 p = s->LocalPosition();
+    float r = s->LocalRotation();
+    auto c = std::make_shared<Clip>(Format("{0}#{1}", m_source, o.id), time);
+    c->Key("", "position.x", 0, p.x, KeyInterp::EaseInOut).Key("", "position.x", time, p.x + dx);
+    c->Key("", "position.y", 0, p.y, KeyInterp::EaseInOut).Key("", "position.y", time, p.y + dy);
+    c->Key("", "rotation", 0, r, KeyInterp::EaseInOut).Key("", "rotation", time, r + turn);
+    anim->AddClip(c);
   }
 
   const json& m_map;

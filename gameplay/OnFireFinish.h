@@ -5,6 +5,8 @@
 #include "platform/Component.h"
 #include "platform/Ref.h"
 
+class Animation;
+class ParticleSystem;
 class SceneObject;
 class SpriteRenderer;
 
@@ -13,16 +15,22 @@ class OnFireFinish : public Component {
   bool isFloatingHouse = false;
   int waterToPutOutFire = 20;
   Ref<SpriteRenderer> HouseSpriteRenderer;
-  Ref<SceneObject> fillObject;     // the bar's fill; its local x scale is the fire left
-  Ref<SceneObject> fillContainer;  // the whole bar, shown while the house is being doused
-  Ref<SceneObject> firePsPref;     // the fire, made under the house when it first starts
+  Ref<Animation> housePutOutFireAnim;  // played once when the fire goes out
+  Ref<SceneObject> fillObject;         // the bar's fill; its local x scale is the fire left
+  Ref<SceneObject> fillContainer;      // the whole bar, shown while the house is being doused
+  Ref<SceneObject> firePsPref;         // the fire, made under the house when it first starts
+  Ref<SceneObject> smokePsPref;        // a smoke puff, made under the house while it is doused
   int m_WaterLayer = 4;
   float m_stayCheckInterval = 0.05f;
+
+  static constexpr int kPassLayer = 16;  // collides with nothing on the water's layer
+  static constexpr float kSmokeInterval = 0.8f;
 
   float Percent() const;
   int Remain() const;
   bool IsFirPutOut() const { return m_isFirPutOut; }
   int Water() const { return m_water; }
+  ParticleSystem* FireFx() const;
 
   void Awake() override;
   void Start() override;
@@ -40,6 +48,7 @@ class OnFireFinish : public Component {
  private:
   int m_water = 0;
   Ref<SceneObject> m_fireFx;
-  float m_lastStayCheckTime = 0;
+  float m_lastSmokeTime = 0;
   bool m_isFirPutOut = false;
+  float m_lastStayCheckTime = 0;
 };

@@ -1,10 +1,10 @@
 #include "gameplay/PipeEnterPoint.h"
 
 #include "gameplay/PipeExitPoint.h"
+#include "gameplay/WaterDrop.h"
 #include "platform/SceneObject.h"
 #include "platform/TypeRegistry.h"
 #include "platform/physics/Collision.h"
-#include "platform/water/WaterParticle.h"
 
 DOUSE_COMPONENT(PipeEnterPoint) {
   t.Field("tapAndHoldShoot", &PipeEnterPoint::tapAndHoldShoot);
@@ -22,10 +22,11 @@ void PipeEnterPoint::OnCollisionStay(const Collision& c) {
 }
 
 void PipeEnterPoint::Exit(SceneObject* water) {
-  if (exitPipes.empty()) return;
-  auto* drop = water->GetComponent<WaterParticle>();
+  if (exitPipes.empty() || !water) return;
+  auto* drop = water->GetComponent<WaterDrop>();
   if (!drop) return;
   if (m_lastExitIdx < 0 || m_lastExitIdx >= int(exitPipes.size())) m_lastExitIdx = 0;
+  // An exit removed from the level still takes its turn, so the others keep their order.
   if (PipeExitPoint* exit = exitPipes[size_t(m_lastExitIdx)].Get()) exit->Exit(drop);
   m_lastExitIdx++;
 }

@@ -1,4 +1,5 @@
-// A pipe entrance: every water particle touching it is carried to the next of its exits in turn.
+// A pipe entrance: every water particle touching it is carried to the next of its exits in turn, on its
+// first contact and on every physics step it still touches.
 #pragma once
 #include <vector>
 
@@ -18,6 +19,7 @@ class PipeEnterPoint : public Component {
   void OnCollisionEnter(const Collision& c) override;
   void OnCollisionStay(const Collision& c) override;
   void Exit(SceneObject* water);
+  int LastExitIdx() const { return m_lastExitIdx; }
 
  private:
   int m_lastExitIdx = 0;

@@ -5,7 +5,7 @@
 #include "platform/Ref.h"
 
 class SceneObject;
-class WaterParticle;
+class WaterDrop;
 
 class PipeExitPoint : public Component {
  public:
@@ -14,5 +14,5 @@ class PipeExitPoint : public Component {
   float exitVelocity = 4.0f;
   Ref<SceneObject> exitPoint;  // its own object when empty
 
-  void Exit(WaterParticle* drop);
+  void Exit(WaterDrop* drop);
 };

@@ -1,6 +1,7 @@
 #include "gameplay/WaterPipe.h"
 
 #include "gameplay/PipeSpawnerSettings.h"
+#include "gameplay/WaterDrop.h"
 #include "platform/TypeRegistry.h"
 #include "platform/water/WaterSpawner.h"
 
@@ -8,6 +9,12 @@ DOUSE_COMPONENT(WaterPipe) {
   t.Field("SpawnerSettings", &WaterPipe::SpawnerSettings);
   t.Field("WaterSpawner", &WaterPipe::WaterSpawner);
   t.Field("LifeTime", &WaterPipe::LifeTime);
+  t.Operation("StopEmitWater", &WaterPipe::StopEmitWater);
+}
+
+void WaterPipe::Awake() {
+  // Every drop of a pipe can travel through pipe entrances.
+  if (WaterSpawner) WaterSpawner->OnParticleEmitted = [](WaterParticle* p) { WaterDrop::Attach(p); };
 }
 
 void WaterPipe::Start() {

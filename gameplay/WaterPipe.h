@@ -13,6 +13,7 @@ class WaterPipe : public Component {
   Ref<::WaterSpawner> WaterSpawner;
   float LifeTime = 5.0f;  // seconds each particle lives
 
+  void Awake() override;
   void Start() override;
   // Pours the spawner's default count once; `force` also starts a Hold pipe.
   void StartEmitWater(bool force);
@@ -20,6 +21,7 @@ class WaterPipe : public Component {
   bool IsStartEmit() const { return m_isStartEmit; }
 
  private:
+  friend class WaterTowerSpawnButton;  // stops its pipe by hand on release
   void ApplySettings();
   bool m_isStartEmit = false;
 };

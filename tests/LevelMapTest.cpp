@@ -67,6 +67,7 @@ std::string BuildError(const json& map) {
 }
 
 json& Obj(json& map, int index) { return map["layers"][0]["objects"][size_t(index)]; }
+json& Objects(json& map) { return map["layers"][0]["objects"]; }
 
 TEST(LevelMapTest, BrokenMapsAreRefusedNamingTheFileTheObjectAndTheProperty) {
   using Edit = std::function<void(json&)>;
@@ -100,6 +101,17 @@ TEST(LevelMapTest, BrokenMapsAreRefusedNamingTheFileTheObjectAndTheProperty) {
       {"map of another size", [](json& m) { m["height"] = 40; }, "the map is 1080 x 1600 pixels; a level is 1080 x 1920"},
       {"tile layer", [](json& m) { m["layers"].push_back({{"type", "tilelayer"}, {"name", "tiles"}}); },
        "layer \"tiles\" is a tilelayer layer"},
+      {"tower on a house",
+       [](json& m) { Objects(m).push_back(Object(20, "Tower", "WaterTower", 0, 600, 100, 200, {Prop("pipe", "object", 3)})); },
+       "object 20 \"Tower\": property \"pipe\": must name one WaterPipe object"},
+      {"tower without a pipe", [](json& m) { Objects(m).push_back(Object(20, "Tower", "WaterTower", 0, 600, 100, 200)); },
+       "object 20 \"Tower\": property \"pipe\": missing"},
+      {"animated platform that does not move",
+       [](json& m) { Objects(m).push_back(Object(20, "Lift", "AnimPlatform", 0, 600, 100, 40, {Prop("animTime", "float", 2)})); },
+       "object 20 \"Lift\": an AnimPlatform needs moveX, moveY, turn or clip"},
+      {"animated platform with a missing clip",
+       [](json& m) { Objects(m).push_back(Object(20, "Lift", "AnimPlatform", 0, 600, 100, 40, {Prop("clip", "string", "Anim/NoSuchClip")})); },
+       "object 20 \"Lift\": property \"clip\":"},
   };
   for (auto& c : cases) {
     json map = GoodMap();

@@ -79,6 +79,7 @@ WaterParticle* WaterSpawner::Emit(float ahead) {
   m_spawned++;
   if (m_recent.size() < 8) m_recent.emplace_back(p);
   else m_recent[size_t(m_spawned) % m_recent.size()] = p;
+  if (OnParticleEmitted) OnParticleEmitted(p);
   return p;
 }
 

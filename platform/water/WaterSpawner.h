@@ -30,6 +30,9 @@ class WaterSpawner : public Component {
   // A particle of this spawner starts touching a collider (not a sensor): the particle and the
   // collider's object.
   std::function<void(WaterParticle*, SceneObject*)> OnParticleCollisionEnter;
+  // A particle of this spawner has just been placed and activated. Pooled particles are shared by every
+  // spawner, so what a handler adds to the particle's object stays with it in its later lives.
+  std::function<void(WaterParticle*)> OnParticleEmitted;
 
   // Pours `count` particles (DefaultCount when negative) from now at the spawner's pace; a pour in
   // progress is replaced. This is not the lifecycle's Start: a spawner waits to be told.

@@ -1,0 +1,5 @@
+#include "gameplay/PipeChangeExitButton.h"
+
+#include "platform/TypeRegistry.h"
+
+DOUSE_COMPONENT(PipeChangeExitButton) {}
