@@ -6,13 +6,32 @@
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/TypeRegistry.h"
+#include "platform/anim/Animator.h"
 #include "platform/ui/UiText.h"
+#include "screens/UIManager.h"
 
 DOUSE_COMPONENT(GameScreen) {
   t.Field("LevelText", &GameScreen::LevelText);
+  t.Field("SkipButton", &GameScreen::SkipButton);
+  t.Field("HintButton", &GameScreen::HintButton);
   t.Field("PutOutFireButton", &GameScreen::PutOutFireButton);
+  t.Field("ResetAnim", &GameScreen::ResetAnim);
+  t.Field("SettingAnim", &GameScreen::SettingAnim);
   t.Field("Finish", &GameScreen::Finish);
+  t.Field("CoinUI", &GameScreen::CoinUI);
+  t.Operation("OnClickReset", &GameScreen::OnClickReset);
+  t.Operation("OnClickSetting", &GameScreen::OnClickSetting);
+  t.Operation("OnClickSkin", &GameScreen::OnClickSkin);
+  t.Operation("OnClickFinish", &GameScreen::OnClickFinish);
 }
+
+namespace {
+const char* kStartGame = "StartGame";
+
+void Hide(const Ref<SceneObject>& o) {
+  if (o) o->SetActive(false);
+}
+}  // namespace
 
 void GameScreen::Awake() { SetLevel(1); }
 
@@ -21,16 +40,27 @@ void GameScreen::SetLevel(int lv) {
 }
 
 void GameScreen::OnGameStart() {
-  if (Finish) Finish->SetActive(false);
+  if (UIManager* ui = UIManager::Instance()) Hide(ui->CoinUi);
+  Hide(Finish);
+  Hide(SkipButton);
+  Hide(HintButton);
   if (PutOutFireButton) PutOutFireButton->OnGameStart();
+  if (ResetAnim) ResetAnim->SetTrigger(kStartGame);
 }
 
 void GameScreen::OnGameFinished() {
-  if (Finish) Finish->SetActive(false);
+  Hide(Finish);
+  Hide(SkipButton);
+  Hide(HintButton);
   if (PutOutFireButton) PutOutFireButton->Hide();
+  if (ResetAnim) ResetAnim->ResetTrigger(kStartGame);
 }
 
-void GameScreen::PlayResetNotify() { m_resetNotifies++; }
+void GameScreen::PlayResetNotify() {
+  if (!ResetAnim) return;
+  ResetAnim->ResetTrigger(kStartGame);
+  ResetAnim->Play("Notify", 0, 0);
+}
 
 void GameScreen::OnClickReset() {
   Log::Info("reset game");
@@ -40,6 +70,16 @@ void GameScreen::OnClickReset() {
   game->ResetCount++;
   game->ResetGame(false);
   game->EnterGameState();
+  if (ResetAnim) ResetAnim->Play("Retry", 0, 0);
+}
+
+void GameScreen::OnClickSetting() {
+  if (SettingAnim) SettingAnim->Play("Open");
+  if (UIManager* ui = UIManager::Instance()) ui->ShowSettingScreen();
+}
+
+void GameScreen::OnClickSkin() {
+  if (GAWrapper* w = GAWrapper::Instance()) w->DE_Shop();
 }
 
 void GameScreen::OnClickFinish() {

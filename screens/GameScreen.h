@@ -1,8 +1,10 @@
-// The in-level screen: the level number, the retry button and the level's buttons.
+// The in-level screen: the level number, the retry and settings buttons, and the level's own buttons
+// (hint, skip, put-out-fire, the coin counter).
 #pragma once
 #include "platform/Component.h"
 #include "platform/Ref.h"
 
+class Animator;
 class PutOutFireButton;
 class SceneObject;
 class UiText;
@@ -10,8 +12,14 @@ class UiText;
 class GameScreen : public Component {
  public:
   Ref<UiText> LevelText;
+  // The hint and skip buttons are placeholders that stay hidden until those buttons exist.
+  Ref<SceneObject> SkipButton;
+  Ref<SceneObject> HintButton;
   Ref<::PutOutFireButton> PutOutFireButton;
-  Ref<SceneObject> Finish;  // a finish button; hidden by code
+  Ref<Animator> ResetAnim;    // trigger "StartGame", states "Notify" and "Retry"
+  Ref<Animator> SettingAnim;  // state "Open"
+  Ref<SceneObject> Finish;    // a finish button; hidden by code, never shown
+  Ref<SceneObject> CoinUI;
 
   void Awake() override;
 
@@ -19,15 +27,13 @@ class GameScreen : public Component {
   void SetScore(int) {}
   void SetProgresss(float) {}
   void ShowSkinButton() {}
-  void HideSkinButton(bool anim) {}
+  void HideSkinButton(bool) {}
   void ShowFinishButton() {}
   void OnGameStart();
   void OnGameFinished();
   void PlayResetNotify();
   void OnClickReset();
+  void OnClickSetting();
+  void OnClickSkin();
   void OnClickFinish();
-  int ResetNotifyCount() const { return m_resetNotifies; }
-
- private:
-  int m_resetNotifies = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "framework/ComponentSingleton.h"
 #include "gameplay/GamePlay.h"
+#include "platform/Engine.h"
 #include "platform/Prefab.h"
 #include "platform/SceneObject.h"
 #include "platform/TypeRegistry.h"
@@ -9,18 +10,38 @@
 #include "platform/ui/TouchMask.h"
 #include "platform/ui/UiText.h"
 #include "screens/GameScreen.h"
+#include "screens/MainScreen.h"
+#include "screens/PausedScreen.h"
+#include "screens/SuccScreen.h"
 #include "screens/TouchPad.h"
 
 DOUSE_COMPONENT(UIManager) {
+  t.Field("CoinUi", &UIManager::CoinUi);
   t.Field("Top", &UIManager::Top);
   t.Field("Popup", &UIManager::Popup);
+  t.Field("ScoreTipRoot", &UIManager::ScoreTipRoot);
+  t.Field("MainScreen", &UIManager::MainScreen);
   t.Field("GameScreen", &UIManager::GameScreen);
   t.Field("TouchPad", &UIManager::TouchPad);
+  t.Field("GuideScreenPrefab", &UIManager::GuideScreenPrefab);
   t.Field("SuccScreenPrefab", &UIManager::SuccScreenPrefab);
   t.Field("SuccScreenOldPrefab", &UIManager::SuccScreenOldPrefab);
+  t.Field("FailScreenPrefab", &UIManager::FailScreenPrefab);
+  t.Field("ReviveScreenPrefab", &UIManager::ReviveScreenPrefab);
+  t.Field("PausedScreenPrefab", &UIManager::PausedScreenPrefab);
   t.Field("SkinRewardPrefab", &UIManager::SkinRewardPrefab);
   t.Field("CoinRewardPrefab", &UIManager::CoinRewardPrefab);
+  t.Field("SettingScreenPrefab", &UIManager::SettingScreenPrefab);
+  t.Field("ScoreTipPrefab", &UIManager::ScoreTipPrefab);
+  t.Operation("ShowSettingScreen", &UIManager::ShowSettingScreen);
+  t.Operation("ShowPausedScreen", &UIManager::ShowPausedScreen);
 }
+
+namespace {
+void SetShown(SceneObject* o, bool shown) {
+  if (o) o->SetActive(shown);
+}
+}  // namespace
 
 UIManager* UIManager::Instance() { return ComponentSingleton<UIManager>::Instance(); }
 
@@ -46,27 +67,89 @@ void UIManager::ResetGameScreen(int levelNum, float progress, int score) {
 void UIManager::ClearPopups() {
   m_lastPopup.clear();
   if (!Popup) return;
+  // Deferred: the screens go at the end of the frame and count as open until then.
   for (SceneObject* child : Popup->Children()) SceneObject::Destroy(child);
 }
 
-void UIManager::ShowGameUI() {
-  if (GameScreen) GameScreen->Object()->SetActive(true);
-  if (TouchPad) TouchPad->Object()->SetActive(true);
+void UIManager::ShowHallUI() {
+  if (GameScreen) SetShown(GameScreen->Object(), false);
+  if (MainScreen) SetShown(MainScreen->Object(), true);
+  if (TouchPad) SetShown(TouchPad->Object(), true);
   ClearPopups();
+}
+
+void UIManager::ShowGameUI() {
+  if (GameScreen) SetShown(GameScreen->Object(), true);
+  if (MainScreen) SetShown(MainScreen->Object(), false);
+  if (TouchPad) SetShown(TouchPad->Object(), true);
+  ClearPopups();
+  if (MainScreen) MainScreen->NeedClickToStart = false;
 }
 
 void UIManager::ShowResultUI() {
-  if (TouchPad) TouchPad->Object()->SetActive(false);
+  if (MainScreen) SetShown(MainScreen->Object(), false);
+  if (TouchPad) SetShown(TouchPad->Object(), false);
   ClearPopups();
 }
 
-void UIManager::OpenPopup(const Ref<SceneObject>& templ, const std::string& name) {
-  m_lastPopup = name;
-  if (!Popup) return;
-  if (templ) {
-    Prefab::Instantiate(*templ, Popup.Get());
+SceneObject* UIManager::Open(const Ref<SceneObject>& templ, SceneObject* layer, const std::string& className,
+                             const std::string& templateName) {
+  if (!templ || !layer) return nullptr;
+  std::erase_if(m_opened, [](const Opened& o) { return !o.object; });
+  SceneObject* screen = Prefab::Instantiate(*templ, layer);
+  m_opened.push_back({screen, className, templateName});
+  return screen;
+}
+
+bool UIManager::IsOpen(const std::string& className) const {
+  for (const Opened& o : m_opened)
+    if (o.object && o.className == className) return true;
+  return false;
+}
+
+void UIManager::ShowFailUI() {
+  if (GameScreen) SetShown(GameScreen->Object(), false);
+  // The fail screen keeps no class-wide instance yet; its live copies are what is open.
+  if (!IsOpen("FailScreen")) Open(FailScreenPrefab, Popup.Get(), "FailScreen", "FailScreenPrefab");
+}
+
+void UIManager::ShowSuccScreen() {
+  m_lastPopup = "SuccScreen";
+  if (!SuccScreen::Instance()) Open(SuccScreenPrefab, Popup.Get(), "SuccScreen", "SuccScreenPrefab");
+}
+
+void UIManager::ShowSuccOldScreen() {
+  m_lastPopup = "SuccScreenOld";
+  Open(SuccScreenOldPrefab, Popup.Get(), "SuccScreen", "SuccScreenOldPrefab");
+}
+
+void UIManager::ShowPausedScreen() {
+  if (!PausedScreen::Instance()) Open(PausedScreenPrefab, Popup.Get(), "PausedScreen", "PausedScreenPrefab");
+}
+
+void UIManager::ShowGuideScreen() { Open(GuideScreenPrefab, Popup.Get(), "GuideScreen", "GuideScreenPrefab"); }
+
+SceneObject* UIManager::ShowSkinReward() {
+  m_lastPopup = "SkinReward";
+  if (!SkinRewardPrefab) return OpenStandIn("SkinReward");
+  return Open(SkinRewardPrefab, Popup.Get(), "SkinReward", "SkinRewardPrefab");
+}
+
+void UIManager::ShowCoinReward() {
+  m_lastPopup = "CoinReward";
+  if (!CoinRewardPrefab) {
+    OpenStandIn("CoinReward");
     return;
   }
+  Open(CoinRewardPrefab, Popup.Get(), "CoinReward", "CoinRewardPrefab");
+}
+
+void UIManager::ShowSettingScreen() {
+  Open(SettingScreenPrefab, Top.Get(), "SettingScreen", "SettingScreenPrefab");
+}
+
+SceneObject* UIManager::OpenStandIn(const std::string& name) {
+  if (!Popup) return nullptr;
   RectTransform* panel = RectTransform::Create(name, Popup.Get());
   panel->Stretch();
   auto* mask = panel->Object()->AddComponent<TouchMask>();
@@ -79,9 +162,22 @@ void UIManager::OpenPopup(const Ref<SceneObject>& templ, const std::string& name
   auto* text = label->Object()->AddComponent<UiText>();
   text->Text = "Level complete!\nTap to go on";
   text->FontSize = 72;
+  m_opened.push_back({panel->Object(), name, ""});
+  return panel->Object();
 }
 
-void UIManager::ShowSuccScreen() { OpenPopup(SuccScreenPrefab, "SuccScreen"); }
-void UIManager::ShowSuccOldScreen() { OpenPopup(SuccScreenOldPrefab, "SuccScreenOld"); }
-void UIManager::ShowSkinReward() { OpenPopup(SkinRewardPrefab, "SkinReward"); }
-void UIManager::ShowCoinReward() { OpenPopup(CoinRewardPrefab, "CoinReward"); }
+nlohmann::json UIManager::OpenScreens() const {
+  nlohmann::json list = nlohmann::json::array();
+  for (const Opened& o : m_opened)
+    if (o.object) list.push_back({{"class", o.className}, {"template", o.templateName}});
+  return list;
+}
+
+void UIManager::AddDump() {
+  static bool added = false;
+  if (added) return;
+  added = true;
+  Engine::Get().AddDumpProvider([](nlohmann::json& j) {
+    if (UIManager* ui = Instance()) j["screens"] = ui->OpenScreens();
+  });
+}

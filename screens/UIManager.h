@@ -1,12 +1,17 @@
-// The screen manager: shows and hides the permanent screens as play moves between its states and opens
-// the popups under its popup layer.
+// The screen manager: shows and hides the permanent screens as play moves between its states, and opens
+// the on-demand screens from their templates under the popup layer (the settings screen under the top
+// layer).
 #pragma once
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/Component.h"
 #include "platform/Ref.h"
 
 class GameScreen;
+class MainScreen;
 class SceneObject;
 class TouchPad;
 
@@ -14,14 +19,23 @@ class UIManager : public Component {
  public:
   static UIManager* Instance();
 
+  Ref<SceneObject> CoinUi;  // the coin counter; a placeholder until the counter exists
   Ref<SceneObject> Top;
   Ref<SceneObject> Popup;
+  Ref<SceneObject> ScoreTipRoot;
+  Ref<::MainScreen> MainScreen;
   Ref<::GameScreen> GameScreen;
   Ref<::TouchPad> TouchPad;
+  Ref<SceneObject> GuideScreenPrefab;
   Ref<SceneObject> SuccScreenPrefab;
   Ref<SceneObject> SuccScreenOldPrefab;
+  Ref<SceneObject> FailScreenPrefab;
+  Ref<SceneObject> ReviveScreenPrefab;
+  Ref<SceneObject> PausedScreenPrefab;
   Ref<SceneObject> SkinRewardPrefab;
   Ref<SceneObject> CoinRewardPrefab;
+  Ref<SceneObject> SettingScreenPrefab;
+  Ref<SceneObject> ScoreTipPrefab;
 
   void Awake() override;
   void OnDestroy() override;
@@ -29,21 +43,43 @@ class UIManager : public Component {
   void SetScore(int score);
   void SetProgresss(float p);
   void ResetGameScreen(int levelNum, float progress, int score);
+  void ShowHallUI();
   void ShowGameUI();
   void ShowResultUI();
+  void ShowReviveUI() {}
+  void ShowFailUI();
   void ShowSuccScreen();
   void ShowSuccOldScreen();
-  void ShowSkinReward();
+  void ShowPausedScreen();
+  void ShowGuideScreen();
+  // The skin reward popup's object (its component arrives with the skin reward itself).
+  SceneObject* ShowSkinReward();
   void ShowCoinReward();
+  void ShowSettingScreen();
 
-  // The popup opened last, empty when none is open.
+  // The kind of popup opened last ("SuccScreen", "SuccScreenOld", "SkinReward", ...), empty when the
+  // popup layer was cleared after it.
   std::string LastPopup() const { return m_lastPopup; }
+  // Every open screen made from a template, in opening order: {"class": ..., "template": ...}, the
+  // template being the field it was made from.
+  nlohmann::json OpenScreens() const;
+  // Adds the `screens` key to the automation dump (once per run).
+  static void AddDump();
 
  private:
+  struct Opened {
+    Ref<SceneObject> object;
+    std::string className;
+    std::string templateName;
+  };
   void ClearPopups();
-  // The popup from a template, or, while the popup has no template of its own, a plain panel that
-  // goes on to the next level when tapped.
-  void OpenPopup(const Ref<SceneObject>& templ, const std::string& name);
+  SceneObject* Open(const Ref<SceneObject>& templ, SceneObject* layer, const std::string& className,
+                    const std::string& templateName);
+  bool IsOpen(const std::string& className) const;
+  // A reward popup without a template of its own: a plain panel that goes on to the next level when
+  // tapped, so a won level never leaves the player without a way on.
+  SceneObject* OpenStandIn(const std::string& name);
 
   std::string m_lastPopup;
+  std::vector<Opened> m_opened;
 };

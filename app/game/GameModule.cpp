@@ -7,6 +7,8 @@
 #include "framework/AutoDesactive.h"
 #include "framework/FxPool.h"
 #include "gameplay/GamePlay.h"
+#include "gameplay/GameplayDump.h"
+#include "gameplay/GameplayPrefabs.h"
 #include "gameplay/LevelAutomation.h"
 #include "gameplay/PutOutFireButton.h"
 #include "platform/Log.h"
@@ -21,29 +23,19 @@
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/terrain/DragStamp.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/UiImage.h"
 #include "platform/ui/UiModule.h"
-#include "platform/ui/UiText.h"
 #include "platform/water/MetaballRenderer.h"
 #include "platform/water/WaterSystem.h"
 #include "screens/GameScreen.h"
+#include "screens/MainScreen.h"
+#include "screens/ScreenBuilder.h"
 #include "screens/TouchPad.h"
 #include "screens/UIManager.h"
 
 namespace {
 constexpr int kGroundLayer = 0;  // dirt, rock and houses
-
-RectTransform* Rect(const char* name, SceneObject* parent, Vec2 anchor, Vec2 pivot, Vec2 pos, Vec2 size) {
-  RectTransform* r = RectTransform::Create(name, parent);
-  r->SetAnchors(anchor, anchor);
-  r->Pivot = pivot;
-  r->AnchoredPosition = pos;
-  r->SizeDelta = size;
-  return r;
-}
 
 RectTransform* FullScreen(const char* name, SceneObject* parent) {
   RectTransform* r = RectTransform::Create(name, parent);
@@ -61,32 +53,37 @@ SceneObject* ShardTemplate() {
   return Prefab::Keep(std::move(t));
 }
 
-UIManager* BuildInterface(GameScreen*& screen) {
+// The one canvas: the touch surface under everything, the game and home screens, then the popup layer
+// and the top layer over them.
+UIManager* BuildInterface() {
   Canvas* canvas = Canvas::Create("Canvas", nullptr, 0);
   SceneObject* root = canvas->Object();
   root->SetSurvivesSceneLoad();
 
   auto* pad = FullScreen("TouchPad", root)->Object()->AddComponent<TouchPad>();
-
-  SceneObject* game = FullScreen("GameScreen", root)->Object();
-  screen = game->AddComponent<GameScreen>();
-  auto* levelText = Rect("LevelText", game, {0.5f, 1}, {0.5f, 1}, {0, -40}, {400, 110})->Object()->AddComponent<UiText>();
-  levelText->FontSize = 80;
-  screen->LevelText = levelText;
-  SceneObject* retry = Rect("Retry", game, {1, 1}, {1, 1}, {-30, -30}, {120, 120})->Object();
-  retry->AddComponent<UiImage>()->SpriteName = "ui_icon_retry";
-  retry->AddComponent<Button>()->OnClick.Add("OnClickReset", [screen] { screen->OnClickReset(); });
-  screen->PutOutFireButton = game->AddComponent<PutOutFireButton>();
-  screen->SetLevel(1);
+  GameScreen* screen = ScreenBuilder::BuildGameScreen(root);
+  screen->PutOutFireButton = screen->Object()->AddComponent<PutOutFireButton>();
+  MainScreen* home = ScreenBuilder::BuildMainScreen(root);
+  // The coin counter's place; it stays hidden until the counter exists.
+  SceneObject* coins = FullScreen("CoinUI", root)->Object();
+  coins->SetActive(false);
+  screen->CoinUI = coins;
 
   SceneObject* popup = FullScreen("Popup", root)->Object();
   SceneObject* top = FullScreen("Top", root)->Object();
 
   auto* ui = SceneObject::Create("UIManager")->AddComponent<UIManager>();
+  ui->CoinUi = coins;
+  ui->Top = top;
+  ui->Popup = popup;
+  ui->MainScreen = home;
   ui->GameScreen = screen;
   ui->TouchPad = pad;
-  ui->Popup = popup;
-  ui->Top = top;
+  ui->SuccScreenPrefab = ScreenBuilder::SuccScreenTemplate(true);
+  ui->SuccScreenOldPrefab = ScreenBuilder::SuccScreenTemplate(false);
+  ui->PausedScreenPrefab = ScreenBuilder::PausedScreenTemplate();
+  ui->SettingScreenPrefab = ScreenBuilder::SettingScreenTemplate();
+  UIManager::AddDump();
   return ui;
 }
 }  // namespace
@@ -97,6 +94,7 @@ void GameModule::BuildScene() {
   UiModule::Install();
   AnimModule::Install();
   LevelAutomation::Install();
+  GameplayDump::Install();
 
   // Analytics starts with the scene: it opens the SDK session and draws or loads the A/B group.
   SceneObject::Create("GAWrapper")->AddComponent<GAWrapper>();
@@ -130,8 +128,7 @@ void GameModule::BuildScene() {
     results.push_back(ps);
   }
 
-  GameScreen* screen = nullptr;
-  BuildInterface(screen);
+  BuildInterface();
 
   // The controller reads its scene fields when it is created, so they are set before it comes alive.
   SceneObject* host = SceneObject::Create("GamePlay");
@@ -142,6 +139,7 @@ void GameModule::BuildScene() {
   game->DragToSlice = stamp;
   game->ShardFxPool = shards;
   game->ResultParticles = results;
+  game->ButtonAnimOnPushPrefab = GameplayPrefabs::ButtonPushFlash();
   game->HouseLayerMask = LayerMask::Of(kGroundLayer);
   game->SetStampLayerMask(LayerMask::Of(kGroundLayer));
   try {

@@ -1,0 +1,120 @@
+#include "screens/SuccScreen.h"
+
+#include "analytics/GAWrapper.h"
+#include "data/Game.h"
+#include "data/User.h"
+#include "framework/RandomTools.h"
+#include "gameplay/GamePlay.h"
+#include "platform/Format.h"
+#include "platform/Random.h"
+#include "platform/SceneObject.h"
+#include "platform/TypeRegistry.h"
+#include "platform/anim/Animator.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiText.h"
+
+DOUSE_COMPONENT(SuccScreen) {
+  t.Field("SuccText", &SuccScreen::SuccText);
+  t.Field("RankText", &SuccScreen::RankText);
+  // Colours have no list kind of their own; they travel as a JSON list of colours.
+  t.template Property<nlohmann::json>(
+      "RankColors",
+      [](const SuccScreen& s) {
+        nlohmann::json a = nlohmann::json::array();
+        for (const Color& c : s.RankColors) a.push_back(FieldJson::FromColor(c));
+        return a;
+      },
+      [](SuccScreen& s, nlohmann::json j) {
+        s.RankColors.clear();
+        for (auto& c : j) s.RankColors.push_back(FieldJson::ToColor(c));
+      });
+  t.Field("SuccTexts", &SuccScreen::SuccTexts);
+  t.Field("Emoji", &SuccScreen::Emoji);
+  t.Field("EmojiSprites", &SuccScreen::EmojiSprites);
+  t.Field("Anim", &SuccScreen::Anim);
+  t.Field("TouchMask", &SuccScreen::TouchMask);
+  t.Field("BtnContinue1", &SuccScreen::BtnContinue1);
+  t.Field("BtnTryAgain", &SuccScreen::BtnTryAgain);
+  t.Field("BtnContinue2", &SuccScreen::BtnContinue2);
+  t.Field("StarRoot", &SuccScreen::StarRoot);
+  t.Field("Stars", &SuccScreen::Stars);
+  t.Field("Coin", &SuccScreen::Coin);
+  t.Field("CoinText", &SuccScreen::CoinText);
+  t.Operation("ClickNextLevel", &SuccScreen::ClickNextLevel);
+  t.Operation("OnClickTryAgain", &SuccScreen::OnClickTryAgain);
+}
+
+namespace {
+constexpr float kStarsDelay = 0.11f;
+constexpr float kStarInterval = 0.36f;
+
+struct Band {
+  int low, high;  // percentages, both ends included
+};
+constexpr Band kBands[] = {{90, 100}, {75, 89}, {50, 74}, {15, 49}};
+}  // namespace
+
+int SuccScreen::RankBand(float seconds) {
+  if (seconds < 10) return 0;
+  if (seconds < 20) return 1;
+  if (seconds < 40) return 2;
+  return 3;
+}
+
+void SuccScreen::Start() {
+  Fill();
+  // The stars come in as the screen opens.
+  StartRoutine(StarSequence());
+}
+
+void SuccScreen::Fill() {
+  GamePlay* game = GamePlay::Instance();
+  GAWrapper* wrapper = GAWrapper::Instance();
+  bool groupA = wrapper && wrapper->ABLevel.A();
+  if (Emoji && !EmojiSprites.empty()) Emoji->SetSprite(RandomTools::PickRandomOne(EmojiSprites));
+  int level = game ? game->CurrentLevel() : Game::User().LevelNum() - 1;
+  if (SuccText) SuccText->SetText(Format("Level {0}", level));
+  if (!groupA) return;
+  if (SuccText && !SuccTexts.empty()) SuccText->SetText(RandomTools::PickRandomOne(SuccTexts));
+  int band = RankBand(game ? game->GameUsedTime : 0.0f);
+  int percent = Random::Range(kBands[band].low, kBands[band].high + 1);
+  if (!RankText) return;
+  RankText->SetText(Format("{0}%", percent));
+  // A template with fewer colours than bands keeps the label's own colour.
+  if (size_t(band) < RankColors.size()) RankText->Color = RankColors[size_t(band)];
+}
+
+void SuccScreen::ClickNextLevel() {
+  // No interstitial is offered yet, so the player moves on at once, as when none is due.
+  NextLevel();
+}
+
+void SuccScreen::NextLevel() {
+  GamePlay* game = GamePlay::Instance();
+  if (!game) return;
+  User& user = Game::User();
+  if (game->CoinsGet > 0) user.Coins.SetValue(user.Coins.Value() + game->CoinsGet);
+  game->NextLevel();
+}
+
+void SuccScreen::OnClickTryAgain() {
+  GamePlay* game = GamePlay::Instance();
+  if (!game) return;
+  // The win already advanced the stored level; stepping it back replays the same level. Its coins are
+  // not credited on this path.
+  User& user = Game::User();
+  user.SetLevelNum(user.LevelNum() - 1);
+  game->Restart();
+}
+
+Routine SuccScreen::StarSequence() {
+  co_await WaitSeconds(kStarsDelay);
+  if (StarRoot) StarRoot->SetActive(true);
+  GamePlay* game = GamePlay::Instance();
+  int n = game ? game->FinishCount : 0;
+  for (int i = 0; i < int(Stars.size()) && i < n; i++) {
+    if (Stars[size_t(i)]) Stars[size_t(i)]->Object()->SetActive(true);
+    co_await WaitSeconds(kStarInterval);
+  }
+  if (Anim) Anim->Play("Succ2");
+}

@@ -1,0 +1,75 @@
+#include "ScreensFixture.h"
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/terrain/DragStamp.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiImage.h"
+#include "screens/SettingScreen.h"
+
+namespace {
+
+class SettingScreenTest : public ScreensFixture {
+ protected:
+  SettingScreen* Open() {
+    Ui()->ShowSettingScreen();
+    Frames(1);
+    return Ui()->Top->GetComponentInChildren<SettingScreen>();
+  }
+  static void Press(SettingScreen* s, const char* path) {
+    s->Object()->Find(path)->GetComponent<Button>()->OnClick.Invoke();
+  }
+};
+
+TEST_F(SettingScreenTest, GameTimeAndDiggingStopWhileItIsOpen) {
+  GamePlay* game = StartGame(1);
+  SettingScreen* screen = Open();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(Time::TimeScale(), 0);
+  EXPECT_FALSE(game->DragToSlice->Enabled());
+  float before = Time::GameTime();
+  Frames(30);
+  EXPECT_EQ(Time::GameTime(), before);
+
+  // Closing gives time back even with a pause screen still open under it.
+  Ui()->ShowPausedScreen();
+  Frames(1);
+  Press(screen, "Panel/Close");
+  Frames(1);
+  EXPECT_EQ(Ui()->Top->ChildCount(), 0);
+  EXPECT_EQ(Time::TimeScale(), 1);
+  EXPECT_TRUE(game->DragToSlice->Enabled());
+}
+
+TEST_F(SettingScreenTest, TheSoundSwitchFollowsTheMasterVolumeAndStoresTheSetting) {
+  const struct {
+    float volume;  // set elsewhere before the press
+    bool stored;
+    bool storedAfter;
+  } cases[] = {{0, false, true}, {1, true, false}, {0.5f, true, true}, {0.5f, false, false}};
+  StartGame(1);
+  SettingScreen* screen = Open();
+  for (const auto& c : cases) {
+    Game::User().SoundEnable.SetValue(c.stored);
+    AudioListener::SetVolume(c.volume);
+    Press(screen, "Panel/Sound/Switch");
+    EXPECT_EQ(Game::User().SoundEnable.Value(), c.storedAfter) << c.volume;
+    EXPECT_EQ(PrefStore::GetInt(AttrName::SoundEnable, -1), c.storedAfter ? 1 : 0) << c.volume;
+    EXPECT_EQ(AudioListener::Volume(), c.storedAfter ? 1.0f : 0.0f) << c.volume;
+    EXPECT_EQ(screen->SoundImage->SpriteName, c.storedAfter ? screen->SoundOnSprite : screen->SoundOffSprite);
+    EXPECT_EQ(screen->SoundAnim->GetCurrentState(), c.storedAfter ? "On" : "Off") << c.volume;
+  }
+}
+
+TEST_F(SettingScreenTest, TheVibrationSwitchFlipsTheStoredSetting) {
+  StartGame(1);
+  SettingScreen* screen = Open();
+  EXPECT_EQ(screen->VibratorAnim->GetCurrentState(), "On");  // on by default, shown at once
+  Press(screen, "Panel/Vibration/Switch");
+  EXPECT_FALSE(Game::User().VibratorEnable.Value());
+  EXPECT_EQ(PrefStore::GetInt(AttrName::VibratorEnable, -1), 0);
+  EXPECT_EQ(screen->VibratorAnim->GetCurrentState(), "Off");
+  Press(screen, "Panel/Vibration/Switch");
+  EXPECT_EQ(PrefStore::GetInt(AttrName::VibratorEnable, -1), 1);
+}
+
+}  // namespace
