@@ -1,21 +1,42 @@
 #include "gameplay/LevelAutomation.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <sstream>
+#include <stdexcept>
 
+#include "data/Game.h"
+#include "data/LevelRef.h"
+#include "data/User.h"
 #include "gameplay/GamePlay.h"
 #include "gameplay/Hint.h"
 #include "gameplay/LayerPrefab.h"
+#include "gameplay/WaterPipe.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
+#include "platform/Resources.h"
 #include "platform/SceneObject.h"
 #include "platform/ScriptRunner.h"
 #include "platform/anim/PathFollower.h"
 #include "platform/render/Camera.h"
+#include "platform/water/WaterSpawner.h"
 
 namespace {
 constexpr float kStrokePixelsPerFrame = 30.0f;
 constexpr int kFramesAfterStroke = 20;
+
+Camera* GameCameraOrMain(GamePlay* game) {
+  return game && game->GameCamera ? game->GameCamera.Get() : Camera::Main();
+}
+
+int ParticlesPoured(const LayerPrefab* level) {
+  int n = 0;
+  if (!level) return n;
+  for (auto& ref : level->WaterPipes)
+    if (WaterPipe* pipe = ref.Get(); pipe && pipe->WaterSpawner) n += pipe->WaterSpawner->SpawnedCount();
+  return n;
+}
 
 void Dump(nlohmann::json& j) {
   GamePlay* game = GamePlay::Instance();
@@ -34,26 +55,117 @@ void Dump(nlohmann::json& j) {
   if (!game->LevelError().empty()) j["LevelError"] = game->LevelError();
   LayerPrefab* level = game->Level.Get();
   j["FinishNum"] = level ? level->FinishNum : 0;
+  j["Won"] = level && level->FinishNum > 0 && game->FinishCount >= level->FinishNum;
+  j["WinTime"] = game->GameState == GameState::Result ? game->GameUsedTime : -1.0f;
+  j["Poured"] = ParticlesPoured(level);  // particles the level's pipes have let out
   j["level"] = level ? level->Object()->Name() : "";
   j["hints"] = {{"showing", level && level->IsShowHint()},
                 {"index", level ? level->HintIdx() : 0},
                 {"count", level ? int(level->hints.size()) : 0}};
 }
 
-ScriptTask PlayHints(ScriptRunner& runner, const ScriptCommand& c) {
+float Seconds(const std::string& s, const std::string& what) {
+  size_t used = 0;
+  float v = 0;
+  try {
+    v = std::stof(s, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used != s.size() || !(v >= 0)) throw std::invalid_argument(what + ": \"" + s + "\" is not a number of 0 or more");
+  return v;
+}
+
+ScriptTask Hold(Vec2 at, float seconds) {
+  Input::Push({PointerPhase::Down, at});
+  co_await AdvanceFrames{std::max(1, int(std::lround(seconds * 60.0f)))};
+  Input::Push({PointerPhase::Up, at});
+  co_await AdvanceFrames{1};
+}
+
+ScriptTask PlaySolution(ScriptRunner& runner, const ScriptCommand& c) {
   GamePlay* game = GamePlay::Instance();
   if (!game || !game->Level) throw ScriptFailure{1, runner.Where(c) + ": hint: no level is being played"};
+  std::string name = game->Level->Object()->Name();
   auto strokes = LevelAutomation::HintStrokes();
-  if (strokes.empty())
-    throw ScriptFailure{1, runner.Where(c) + ": hint: level " + game->Level->Object()->Name() + " has no hints"};
-  for (auto& stroke : strokes) {
-    co_await LevelAutomation::DragPath(stroke, kStrokePixelsPerFrame);
-    co_await AdvanceFrames{kFramesAfterStroke};
+  std::vector<SolutionStep> steps;
+  try {
+    steps = LevelAutomation::ParseSolution(LevelAutomation::CurrentSolutionText(), int(strokes.size()));
+  } catch (const std::invalid_argument& e) {
+    throw ScriptFailure{1, runner.Where(c) + ": hint: solution of " + name + ", " + e.what()};
+  }
+  if (steps.empty()) throw ScriptFailure{1, runner.Where(c) + ": hint: level " + name + " has no hints"};
+  for (const SolutionStep& step : steps) {
+    switch (step.kind) {
+      case SolutionStep::Kind::Stroke:
+        co_await LevelAutomation::DragPath(strokes[size_t(step.stroke)], kStrokePixelsPerFrame);
+        co_await AdvanceFrames{kFramesAfterStroke};
+        break;
+      case SolutionStep::Kind::Wait:
+        co_await AdvanceFrames{int(std::lround(step.seconds * 60.0f))};
+        break;
+      case SolutionStep::Kind::Hold: {
+        SceneObject* target = game->Level ? game->Level->Object()->Find(step.target) : nullptr;
+        Camera* cam = GameCameraOrMain(game);
+        if (!target || !cam)
+          throw ScriptFailure{1, runner.Where(c) + ": hint: level " + name + " has no object \"" + step.target + "\""};
+        Vec3 p = target->Position();
+        co_await Hold(cam->WorldToScreenPoint(Vec2{p.x, p.y}), step.seconds);
+        break;
+      }
+      case SolutionStep::Kind::Drag: {
+        float pixels = Vec2::Distance(step.from, step.to) / std::max(1.0f, step.seconds * 60.0f);
+        std::vector<Vec2> line(2);  // gcc 12 cannot keep a braced list alive across the wait
+        line[0] = step.from;
+        line[1] = step.to;
+        co_await LevelAutomation::DragPath(std::move(line), pixels);
+        break;
+      }
+    }
   }
 }
 
-// Scripts are read before the scene is built, so the verb is known from the start.
-[[maybe_unused]] const bool kHintVerbAdded = (ScriptRunner::AddVerb("hint", {0, 0, nullptr, PlayHints}), true);
+ScriptTask GoToLevel(ScriptRunner& runner, const ScriptCommand& c) {
+  GamePlay* game = GamePlay::Instance();
+  if (!game) throw ScriptFailure{1, runner.Where(c) + std::string(": level: no game in this run")};
+  // The level being left stops pouring first; its last particle would otherwise fall into the new one.
+  if (game->Level)
+    for (auto& ref : game->Level->WaterPipes)
+      if (WaterPipe* pipe = ref.Get(); pipe && pipe->WaterSpawner) pipe->WaterSpawner->Stop();
+  Game::User().SetLevelNum(int(ScriptRunner::Number(c.args[0])));
+  game->Restart();
+  co_await AdvanceFrames{2};
+}
+
+ScriptTask WaitForWin(ScriptRunner&, const ScriptCommand& c) {
+  int frames = int(std::lround(ScriptRunner::Number(c.args[0]) * 60.0));
+  for (int i = 0; i < frames; i++) {
+    GamePlay* game = GamePlay::Instance();
+    if (game && game->GameState == GameState::Result) co_return;
+    co_await AdvanceFrames{1};
+  }
+}
+
+std::string PositiveIntCheck(const std::vector<std::string>& args) {
+  try {
+    if (ScriptRunner::Number(args[0]) >= 1) return {};
+  } catch (const std::invalid_argument&) {
+  }
+  return "expects a level number of 1 or more";
+}
+
+std::string SecondsCheck(const std::vector<std::string>& args) {
+  try {
+    if (ScriptRunner::Number(args[0]) >= 0) return {};
+  } catch (const std::invalid_argument&) {
+  }
+  return "expects a number of seconds";
+}
+
+// Scripts are read before the scene is built, so the verbs are known from the start.
+[[maybe_unused]] const bool kVerbsAdded = (ScriptRunner::AddVerb("hint", {0, 0, nullptr, PlaySolution}),
+                                           ScriptRunner::AddVerb("level", {1, 1, PositiveIntCheck, GoToLevel}),
+                                           ScriptRunner::AddVerb("waitwin", {1, 1, SecondsCheck, WaitForWin}), true);
 }  // namespace
 
 void LevelAutomation::Install() {
@@ -66,7 +178,7 @@ void LevelAutomation::Install() {
 std::vector<std::vector<Vec2>> LevelAutomation::HintStrokes() {
   std::vector<std::vector<Vec2>> out;
   GamePlay* game = GamePlay::Instance();
-  Camera* cam = game && game->GameCamera ? game->GameCamera.Get() : Camera::Main();
+  Camera* cam = GameCameraOrMain(game);
   if (!game || !game->Level || !cam) return out;
   for (auto& ref : game->Level->hints) {
     Hint* hint = ref.Get();
@@ -79,6 +191,75 @@ std::vector<std::vector<Vec2>> LevelAutomation::HintStrokes() {
     if (!stroke.empty()) out.push_back(std::move(stroke));
   }
   return out;
+}
+
+std::vector<SolutionStep> LevelAutomation::ParseSolution(const std::string& text, int strokes) {
+  std::vector<SolutionStep> steps;
+  std::istringstream in(text);
+  int lineNo = 0;
+  bool any = false;
+  for (std::string line; std::getline(in, line);) {
+    lineNo++;
+    if (size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+    std::istringstream words(line);
+    std::vector<std::string> w;
+    for (std::string s; words >> s;) w.push_back(s);
+    if (w.empty()) continue;
+    any = true;
+    std::string where = "line " + std::to_string(lineNo);
+    auto need = [&](size_t n) {
+      if (w.size() != n) throw std::invalid_argument(where + ": " + w[0] + " takes " + std::to_string(n - 1) + " values");
+    };
+    SolutionStep step;
+    if (w[0] == "stroke") {
+      need(2);
+      float n = Seconds(w[1], where);
+      if (n != std::floor(n) || n < 1 || n > strokes)
+        throw std::invalid_argument(where + ": the level has no hint stroke " + w[1]);
+      step.kind = SolutionStep::Kind::Stroke;
+      step.stroke = int(n) - 1;
+    } else if (w[0] == "wait") {
+      need(2);
+      step.kind = SolutionStep::Kind::Wait;
+      step.seconds = Seconds(w[1], where);
+    } else if (w[0] == "hold") {
+      need(3);
+      step.kind = SolutionStep::Kind::Hold;
+      step.target = w[1];
+      step.seconds = Seconds(w[2], where);
+    } else if (w[0] == "drag") {
+      need(6);
+      step.kind = SolutionStep::Kind::Drag;
+      step.from = {Seconds(w[1], where), Seconds(w[2], where)};
+      step.to = {Seconds(w[3], where), Seconds(w[4], where)};
+      step.seconds = Seconds(w[5], where);
+    } else {
+      throw std::invalid_argument(where + ": unknown step \"" + w[0] + "\"");
+    }
+    steps.push_back(step);
+  }
+  if (!any)
+    for (int i = 0; i < strokes; i++) {
+      SolutionStep step;
+      step.kind = SolutionStep::Kind::Stroke;
+      step.stroke = i;
+      steps.push_back(step);
+    }
+  return steps;
+}
+
+std::string LevelAutomation::CurrentSolutionText() {
+  GamePlay* game = GamePlay::Instance();
+  if (!game || !game->Level || game->LevelRow() < 0) return {};
+  std::string letter = game->GroupLetter();
+  for (char& ch : letter) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+  try {
+    nlohmann::json map = Resources::LoadJson(LevelRef::Load(game->LevelData.GetLevelRefResPath(letter)).Level);
+    for (const auto& p : map.value("properties", nlohmann::json::array()))
+      if (p.value("name", "") == "solution" && p.value("type", "") == "string") return p.value("value", "");
+  } catch (const ResourceLoadError&) {
+  }
+  return {};
 }
 
 ScriptTask LevelAutomation::DragPath(std::vector<Vec2> points, float pixelsPerFrame) {

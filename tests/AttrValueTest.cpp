@@ -25,6 +25,8 @@ struct StoredFormCase {
   std::string expectedValue;             // the value after Init, as text
   std::string expectedStored;            // what the store holds after Init, as text
 };
+// Test names carry the case's name; without this gtest prints the struct's bytes.
+[[maybe_unused]] void PrintTo(const StoredFormCase& c, std::ostream* os) { *os << c.name; }
 
 // Builds the value for a case, runs Init and reports (value, stored form, notifications).
 struct Outcome {
