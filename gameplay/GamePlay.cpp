@@ -36,6 +36,7 @@
 #include "platform/terrain/DragStamp.h"
 #include "platform/water/MetaballRenderer.h"
 #include "platform/water/WaterParticle.h"
+#include "platform/water/WaterSpawner.h"
 #include "platform/water/WaterSystem.h"
 #include "screens/GameScreen.h"
 #include "screens/UIManager.h"
@@ -152,7 +153,12 @@ Routine GamePlay::ResetSequence() {
 }
 
 void GamePlay::LoadLevel() {
-  if (Level) SceneObject::Destroy(Level->Object());
+  if (Level) {
+    // The old level is removed at the end of the frame; its pipes stop now, or a pipe still pouring
+    // would drop a particle into the new level before then.
+    for (WaterSpawner* spawner : Level->Object()->GetComponentsInChildren<WaterSpawner>(true)) spawner->Stop();
+    SceneObject::Destroy(Level->Object());
+  }
   Level = nullptr;
   m_levelError.clear();
   // The previous level's water goes with it; a particle still falling would reach the new houses.

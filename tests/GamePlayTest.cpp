@@ -136,6 +136,18 @@ TEST_F(GamePlayTest, StartBuildsTheStoredLevelAndEntersPlay) {
   EXPECT_EQ(m_background->SpriteName, "bg_b_0");
 }
 
+TEST_F(GamePlayTest, ARetryWhileAPipePoursLeavesNoWaterInTheNewLevel) {
+  WriteAllGroups();
+  GamePlay* game = StartGame(1);
+  game->OnPointerUp({});
+  Seconds(0.3f);
+  ASSERT_GT(WaterSystem::Get()->ActiveCount(), 0);
+  game->ResetGame(false);
+  game->EnterGameState();
+  Frames(5);
+  EXPECT_EQ(WaterSystem::Get()->ActiveCount(), 0);
+}
+
 TEST_F(GamePlayTest, LevelsPastTheTableWrapWhileTheNumberCountsOn) {
   WriteAllGroups(36);
   PrefStore::SetInt(AttrName::LevelNum, 37);
