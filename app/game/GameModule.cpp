@@ -3,6 +3,7 @@
 #include "analytics/GAWrapper.h"
 #include "data/ThemeConfig.h"
 #include "device/AudioManager.h"
+#include "device/VibratorAndroid.h"
 #include "economy/HouseSkin.h"
 #include "framework/AutoDesactive.h"
 #include "framework/FxPool.h"
@@ -99,6 +100,8 @@ void GameModule::BuildScene() {
   // Analytics starts with the scene: it opens the SDK session and draws or loads the A/B group.
   SceneObject::Create("GAWrapper")->AddComponent<GAWrapper>();
   SceneObject::Create("AudioManager")->AddComponent<AudioManager>();
+  // The win's medium shake goes through it; on the desktop it only logs and counts.
+  SceneObject::Create("VibratorAndroid")->AddComponent<VibratorAndroid>();
 
   auto* camera = SceneObject::Create("GameCamera")->AddComponent<Camera>();
   auto* background = SceneObject::Create("Background")->AddComponent<SpriteRenderer>();
