@@ -12,17 +12,17 @@ AudioClip::AudioClip(std::string name, int channels, std::vector<int16_t> sample
 }
 
 bool AudioClip::LoadWav(const std::string& file, const std::string& name, AudioClip& out, std::string& error) {
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wavFormat;
   Uint8* buffer = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV(file.c_str(), &spec, &buffer, &length)) {
+  if (!SDL_LoadWAV(file.c_str(), &wavFormat, &buffer, &length)) {
     error = file + ": " + SDL_GetError();
     return false;
   }
   std::unique_ptr<Uint8, void (*)(Uint8*)> owned(buffer, [](Uint8* p) { SDL_FreeWAV(p); });
-  int channels = spec.channels >= 2 ? 2 : 1;
+  int channels = wavFormat.channels >= 2 ? 2 : 1;
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, int(spec.freq), AUDIO_S16SYS, Uint8(channels),
+  if (SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, int(wavFormat.freq), AUDIO_S16SYS, Uint8(channels),
                         kSampleRate) < 0) {
     error = file + ": cannot convert: " + SDL_GetError();
     return false;
