@@ -76,6 +76,21 @@ TEST_F(Anim, PlayingAStateAtNormalizedTimeShowsThatPoseInTheSameCall) {
   EXPECT_FLOAT_EQ(o->LocalScale().x, 0.5f);
 }
 
+// Plays a state on its object's animator from its own creation step, before the animator is enabled.
+struct PlaysOnCreation : Component {
+  void Awake() override { Object()->GetComponent<Animator>()->Play("Opening", 0, 1); }
+};
+
+TEST_F(Anim, AStatePlayedBeforeTheAnimatorIsEnabledSurvivesItsEnable) {
+  SceneObject* o = SceneObject::Create("Popup");
+  o->SetActive(false);
+  o->AddComponent<PlaysOnCreation>();  // created first when the object activates
+  o->AddComponent<Animator>()->SetController(Popup());
+  o->SetActive(true);
+  EXPECT_EQ(o->GetComponent<Animator>()->GetCurrentState(), "Opening");
+  EXPECT_FLOAT_EQ(o->LocalScale().x, 1);
+}
+
 TEST_F(Anim, TriggerStaysSetUntilATransitionTakesIt) {
   SceneObject* o = SceneObject::Create("Popup");
   auto* a = o->AddComponent<Animator>();

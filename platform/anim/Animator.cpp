@@ -96,7 +96,9 @@ void Animator::Play(const std::string& state, int layer, float normalizedTime) {
     return;
   }
   Enter(layer, s, normalizedTime);
-  if (!IsActiveAndEnabled()) m_playedWhileDisabled = true;
+  // Not yet live (disabled, or created in the same instantiation but not enabled yet): the state played
+  // here must survive the coming enable instead of being reset to the default state.
+  if (!m_live) m_playedWhileDisabled = true;
 }
 
 void Animator::SetTrigger(const std::string& name) { m_params[name] = 1; }
@@ -195,6 +197,7 @@ void Animator::StepAll(float dt, float unscaledDt) {
 std::vector<Animator*> Animator::Active() { return Registry(); }
 
 void Animator::OnEnable() {
+  m_live = true;
   Registry().push_back(this);
   bool kept = KeepStateOnDisable || m_playedWhileDisabled;
   m_playedWhileDisabled = false;
@@ -203,6 +206,7 @@ void Animator::OnEnable() {
 }
 
 void Animator::OnDisable() {
+  m_live = false;
   auto& list = Registry();
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }

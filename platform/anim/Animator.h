@@ -82,4 +82,5 @@ class Animator : public Component {
   std::vector<LayerRun> m_layers;
   std::unordered_map<std::string, float> m_params;
   bool m_playedWhileDisabled = false;
+  bool m_live = false;  // between OnEnable and OnDisable
 };
