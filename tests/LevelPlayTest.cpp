@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "PlayDouse.h"
+
 #include "GameFixture.h"
 #include "data/AttrName.h"
 #include "gameplay/LevelAutomation.h"
@@ -15,22 +17,6 @@ namespace {
 constexpr float kWinLimitSeconds = 40;
 const char* const kLetters[] = {"A", "B", "C"};
 
-// Runs the game headless on a script from a fresh store, with the player put in an A/B group (0 A, 1 B,
-// 2 C) beforehand.
-int Play(const std::string& script, int group, std::string& err) {
-  ScratchDir dir;
-  PrefStore::Open(dir.File("data"));
-  PrefStore::SetInt(AttrName::ABLevel, group);
-  PrefStore::Close();
-  PrefStore::OpenInMemory();
-  dir.Write("s.txt", script);
-  std::string cmd = std::string(DOUSE_BINARY) + " --headless --seed 1 --data-dir " + dir.File("data") + " --script " +
-                    dir.File("s.txt") + " 2>" + dir.File("err.txt") + " >/dev/null";
-  int rc = std::system(cmd.c_str());
-  std::ifstream e(dir.File("err.txt"));
-  err.assign(std::istreambuf_iterator<char>(e), {});
-  return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-}
 
 int RowCount(int group) {
   std::string letter(1, char(kLetters[group][0] - 'A' + 'a'));
@@ -48,7 +34,7 @@ std::string EveryRow(int rows, const std::string& body) {
 
 TEST(LevelPlayTest, TheFirstLevelIsWonByItsHintAndTheLevelNumberAdvances) {
   std::string err;
-  int rc = Play(
+  int rc = PlayDouse(
       "frames 2\n"
       "expect level == \"level_1\"\n"
       "expect LevelNum == 1\n"
@@ -73,7 +59,7 @@ TEST_P(EveryRowOfTheTable, IsWonByItsSolution) {
   std::string body = "hint\nwaitwin " + std::to_string(kWinLimitSeconds) + "\nexpect Won == true\n" +
                      "expect GameState == \"Result\"\nexpect WinTime <= " + std::to_string(kWinLimitSeconds) + "\n";
   std::string err;
-  EXPECT_EQ(Play(EveryRow(rows, body), group, err), 0) << "group " << kLetters[group] << ": " << err;
+  EXPECT_EQ(PlayDouse(EveryRow(rows, body), group, err), 0) << "group " << kLetters[group] << ": " << err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Groups, EveryRowOfTheTable, testing::Values(0, 1, 2),
@@ -83,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Groups, EveryRowOfTheTable, testing::Values(0, 1, 2),
 TEST(LevelPlayTest, NoRowIsWonByATapAlone) {
   std::string body = "down 60 260\nup 60 260\nwaitwin 12\nexpect Won == false\n";
   std::string err;
-  EXPECT_EQ(Play(EveryRow(RowCount(1), body), 1, err), 0) << err;
+  EXPECT_EQ(PlayDouse(EveryRow(RowCount(1), body), 1, err), 0) << err;
 }
 
 TEST(LevelPlayTest, SolutionTextBecomesSteps) {

@@ -2,6 +2,7 @@
 #include <fstream>
 #include <string>
 
+#include "PlayDouse.h"
 #include "ScreensFixture.h"
 #include "platform/Scene.h"
 #include "platform/ui/TouchMask.h"
@@ -80,21 +81,6 @@ TEST_F(UIManagerTest, ARewardPopupWithoutItsTemplateStillLeadsToTheNextLevel) {
   EXPECT_EQ(Popup()->ChildCount(), 0);
 }
 
-// Runs the game binary headless on a script with the player put in an A/B group beforehand.
-int Play(const std::string& script, int group, std::string& err) {
-  ScratchDir dir;
-  PrefStore::Open(dir.File("data"));
-  PrefStore::SetInt(AttrName::ABLevel, group);
-  PrefStore::Close();
-  PrefStore::OpenInMemory();
-  dir.Write("s.txt", script);
-  std::string cmd = std::string(DOUSE_BINARY) + " --headless --seed 1 --data-dir " + dir.File("data") +
-                    " --script " + dir.File("s.txt") + " 2>" + dir.File("err.txt") + " >/dev/null";
-  int rc = std::system(cmd.c_str());
-  std::ifstream e(dir.File("err.txt"));
-  err.assign(std::istreambuf_iterator<char>(e), {});
-  return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-}
 
 TEST(UIManagerBinaryTest, AWonLevelShowsTheSuccessScreenOfThePlayersGroupAndNextGoesOn) {
   const struct {
@@ -103,7 +89,7 @@ TEST(UIManagerBinaryTest, AWonLevelShowsTheSuccessScreenOfThePlayersGroupAndNext
   } cases[] = {{0, "SuccScreenPrefab"}, {1, "SuccScreenOldPrefab"}, {2, "SuccScreenOldPrefab"}};
   for (const auto& c : cases) {
     std::string err;
-    int rc = Play(std::string("frames 2\nhint\nwait 8\n") +
+    int rc = PlayDouse(std::string("frames 2\nhint\nwait 8\n") +
                       "expect screens.0.class == \"SuccScreen\"\n"
                       "expect screens.0.template == \"" + c.templ + "\"\n"
                       "click ClickNextLevel\nframes 2\n"
