@@ -45,5 +45,7 @@ class SuccScreen : public UISingletonScreen<SuccScreen> {
  private:
   void Fill();
   void NextLevel();
+  // Places the first n stars centred, when fewer than all of them show.
+  void LayoutStars(int n);
   Routine StarSequence();
 };
