@@ -132,9 +132,11 @@ TEST_F(SuccScreenTest, TheShownStarsStandCentredSideBySide) {
       sum += star->AnchoredPosition.x;
     }
     EXPECT_NEAR(sum, 0, 0.01f);
-    if (houses == 2) EXPECT_NEAR(screen->Stars[1]->Object()->GetComponent<RectTransform>()->AnchoredPosition.x -
-                                     screen->Stars[0]->Object()->GetComponent<RectTransform>()->AnchoredPosition.x,
-                                 230, 0.01f);
+    if (houses == 2) {
+      EXPECT_NEAR(screen->Stars[1]->Object()->GetComponent<RectTransform>()->AnchoredPosition.x -
+                      screen->Stars[0]->Object()->GetComponent<RectTransform>()->AnchoredPosition.x,
+                  230, 0.01f);
+    }
     TearDown();
     SetUp();
   }
