@@ -44,5 +44,11 @@ class SuccScreen : public UISingletonScreen<SuccScreen> {
  private:
   void Fill();
   void NextLevel();
+  // Credits the won level's coins and starts the next level; also after the screen is gone.
+  static void CreditAndMoveOn();
+  // Steps the stored level back and plays the won level again.
+  static void Replay();
   Routine StarSequence();
+
+  bool m_waitingForAd = false;  // an interstitial asked for by a button has not answered yet
 };
