@@ -62,8 +62,14 @@ int SuccScreen::RankBand(float seconds) {
   return 3;
 }
 
-void SuccScreen::Start() {
+void SuccScreen::Awake() {
+  UISingletonScreen<SuccScreen>::Awake();
+  // Filled as it is made: the screen is drawn in the frame that opens it, before it first starts, and
+  // that frame already shows the won level and its rating.
   Fill();
+}
+
+void SuccScreen::Start() {
   // The stars come in as the screen opens.
   StartRoutine(StarSequence());
 }

@@ -33,6 +33,7 @@ class SuccScreen : public UISingletonScreen<SuccScreen> {
   Ref<SceneObject> Coin;
   Ref<UiText> CoinText;
 
+  void Awake() override;
   void Start() override;
 
   void ClickNextLevel();

@@ -46,6 +46,21 @@ TEST_F(SuccScreenTest, GroupAIsRatedByHowFastTheLevelWasWon) {
   }
 }
 
+TEST_F(SuccScreenTest, TheScreenIsFilledBeforeItsFirstFrameIsDrawn) {
+  for (int group : {0, 1}) {
+    StartGame(group, 7);
+    // Opened inside a frame's timed step, as the win's sequence does, and drawn in that same frame.
+    group == 0 ? Ui()->ShowSuccScreen() : Ui()->ShowSuccOldScreen();
+    SuccScreen* screen = Ui()->Popup->GetComponentInChildren<SuccScreen>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(screen->Started());
+    if (group == 0) EXPECT_TRUE(screen->RankText->Text.ends_with("%")) << screen->RankText->Text;
+    else EXPECT_EQ(screen->SuccText->Text, "Level 7");
+    TearDown();
+    SetUp();
+  }
+}
+
 TEST_F(SuccScreenTest, OtherGroupsSeeTheLevelAndNoRating) {
   StartGame(1, 7);
   Ui()->ShowSuccScreen();  // the current design's template, shown to group B
