@@ -363,14 +363,15 @@ SceneObject* ScreenBuilder::SuccScreenTemplate(bool current) {
   Picture(panel, current ? "ui_panel" : "ui_panel_dark", UiImageType::Sliced);
   Color text = current ? kInk : Color::White();
 
-  // Stars over the panel's top edge, the middle one first, so a level with one house gets the centre.
+  // Stars over the panel's top edge, left to right, the middle one raised; the screen centres the ones
+  // it shows.
   RectTransform* stars = Box("Stars", panel->Object(), {0.5f, 1}, {0, 120}, {700, 260});
   stars->Object()->SetActive(false);
   screen->StarRoot = stars->Object();
   struct StarPlace {
     float x, y, size;
   };
-  for (StarPlace p : {StarPlace{0, 40, 230}, StarPlace{-230, -10, 180}, StarPlace{230, -10, 180}}) {
+  for (StarPlace p : {StarPlace{-230, -10, 180}, StarPlace{0, 40, 230}, StarPlace{230, -10, 180}}) {
     RectTransform* star = Box("Star" + std::to_string(screen->Stars.size()), stars->Object(), {0.5f, 0.5f},
                               {p.x, p.y}, {p.size, p.size});
     Picture(star, "star");

@@ -49,6 +49,8 @@ class SuccScreen : public UISingletonScreen<SuccScreen> {
   static void CreditAndMoveOn();
   // Steps the stored level back and plays the won level again.
   static void Replay();
+  // Places the first n stars centred, when fewer than all of them show.
+  void LayoutStars(int n);
   Routine StarSequence();
 
   bool m_waitingForAd = false;  // an interstitial asked for by a button has not answered yet
