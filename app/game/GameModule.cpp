@@ -1,5 +1,6 @@
 #include "app/game/GameModule.h"
 
+#include "ads/Ads.h"
 #include "analytics/GAWrapper.h"
 #include "data/ThemeConfig.h"
 #include "device/AudioManager.h"
@@ -30,6 +31,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiModule.h"
+#include "platform/audio/AudioClips.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/water/MetaballRenderer.h"
 #include "platform/water/WaterSystem.h"
 #include "screens/FailScreenBuilder.h"
@@ -56,6 +59,10 @@ SceneObject* ShardTemplate() {
   ParticlePresets::DirtShards(*ps);
   ps->SortingOrder = 9;
   t->AddComponent<AutoDesactive>()->Delay = 1.0f;
+  // The scrape of the dig: every cut that throws shards scrapes too (the mixer keeps a run of them even).
+  auto* scrape = t->AddComponent<AudioSource>();
+  scrape->SetClip(AudioClips::Find("AudioClip/dig_scrape"));
+  scrape->SetVolume(0.5f);
   return Prefab::Keep(std::move(t));
 }
 
@@ -108,6 +115,8 @@ void GameModule::BuildScene() {
   // Analytics starts with the scene: it opens the SDK session and draws or loads the A/B group.
   SceneObject::Create("GAWrapper")->AddComponent<GAWrapper>();
   SceneObject::Create("AudioManager")->AddComponent<AudioManager>();
+  // Advertising: the mediator starts the ad configuration and its network adapters.
+  SceneObject::Create("Ads")->AddComponent<Ads>();
   // The win's medium shake goes through it; on the desktop it only logs and counts.
   SceneObject::Create("VibratorAndroid")->AddComponent<VibratorAndroid>();
 
@@ -115,7 +124,7 @@ void GameModule::BuildScene() {
   auto* background = SceneObject::Create("Background")->AddComponent<SpriteRenderer>();
   background->Size = {10.8f, 19.2f};
   background->SortingOrder = -100;
-  SceneObject::Create("Water")->AddComponent<MetaballRenderer>();
+  SceneObject::Create("Water")->AddComponent<MetaballRenderer>()->SplashClip = "AudioClip/splash";
 
   auto* stamp = SceneObject::Create("DragToSlice")->AddComponent<DragStamp>();
   stamp->ReadInputDirectly = false;  // the touch surface hands it the finger
