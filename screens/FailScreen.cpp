@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ads/Ads.h"
 #include "analytics/GAWrapper.h"
 #include "gameplay/GamePlay.h"
 #include "platform/Log.h"
@@ -11,7 +12,6 @@
 #include "platform/TypeRegistry.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
-#include "screens/FailInterstitial.h"
 #include "screens/ProgressUI.h"
 #include "screens/ResultScoreUI.h"
 
@@ -117,11 +117,12 @@ void FailScreen::ClickVideoRevive() {
 
 void FailScreen::Restart(bool needAds) {
   int level = CurrentLevel();
-  if (needAds && FailInterstitial::CanPlay(level)) {
+  Ads* ads = Ads::Instance();
+  if (needAds && ads && ads->CanPlayInterstitial(level)) {
     Log::Info("Play ads");
-    FailInterstitial::Show([level](bool isReqSucc) {
+    ads->ShowInterstitial([level](bool isReqSucc, bool, Advertiser) {
       if (!isReqSucc) return;
-      FailInterstitial::Played(level);
+      if (Ads* a = Ads::Instance()) a->PlayedInterstitialAds(level);
       if (GAWrapper* w = GAWrapper::Instance()) w->PE_FailPageInterstitialOnClickRestart(level);
     });
   }

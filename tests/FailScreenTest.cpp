@@ -1,6 +1,7 @@
 #include <string>
 
 #include "ScreensFixture.h"
+#include "ads/Ads.h"
 #include "gameplay/LayerPrefab.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
@@ -92,6 +93,25 @@ TEST_F(FailScreenTest, DecliningStopsTheCountDownAndRestartsTheLevelAtOnce) {
   Frames(1);
   EXPECT_EQ(FailScreen::Instance(), nullptr);
   EXPECT_TRUE(Ui()->GameScreen->Object()->ActiveSelf());
+}
+
+TEST_F(FailScreenTest, WhenAnInterstitialIsDueTheRestartDoesNotWaitForIt) {
+  static int64_t now;
+  now = 1'000'000;
+  Ads::Clock = [] { return now; };
+  GamePlay* game = StartGame(1, 4);
+  now += 26'000;  // past the first levels and the pacing interval
+  bool due = Ads::Instance()->CanPlayInterstitial(4);
+  Ads::Clock = nullptr;
+  ASSERT_TRUE(due);
+  Ui()->ShowFailUI();
+  FailScreen* screen = FailScreen::Instance();
+  SceneObject* level = game->Level->Object();
+  Log::ClearCaptured();
+  screen->BtnRestart->GetComponent<Button>()->OnClick.Invoke();
+  EXPECT_TRUE(Log::CapturedContains(LogLevel::Info, "Play ads"));
+  EXPECT_NE(game->Level->Object(), level);
+  EXPECT_EQ(game->GameState, GameState::Gaming);
 }
 
 TEST_F(FailScreenTest, TheProgressPanelFillsWithinItsRangeAndCutsThePercentage) {
