@@ -13,7 +13,7 @@
 #include "platform/PrefStore.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
-#include "platform/RunBackend.h"
+#include "platform/internal/RunBackend.h"
 #include "platform/ScriptRunner.h"
 #include "platform/analytics/AnalyticsSdk.h"
 

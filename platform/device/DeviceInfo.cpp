@@ -3,7 +3,7 @@
 #include <SDL.h>
 
 #include "platform/Log.h"
-#include "platform/PlatformRuntimeBackend.h"
+#include "platform/internal/PlatformRuntimeBackend.h"
 
 namespace {
 int g_vibrations = 0;

@@ -1,4 +1,4 @@
-#include "platform/RunBackend.h"
+#include "platform/internal/RunBackend.h"
 
 #include "platform/Engine.h"
 #include "platform/PlatformRuntime.h"
