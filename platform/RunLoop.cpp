@@ -15,7 +15,10 @@
 #include "platform/Resources.h"
 #include "platform/internal/RunBackend.h"
 #include "platform/ScriptRunner.h"
+#include "platform/ServicesConfig.h"
+#include "platform/ads/RemoteConfigService.h"
 #include "platform/analytics/AnalyticsSdk.h"
+#include "platform/device/DeviceInfo.h"
 
 namespace {
 bool ReadScript(const std::string& path, std::string& text) {
@@ -55,6 +58,10 @@ class DataFolder {
     Log::Info(program.name + " starting; data in " + dir);
     PrefStore::Open(dir);
     AnalyticsSdk::Open(dir);
+    // The device, remote-configuration and ad-network stand-ins read services.json once, at start.
+    ServicesConfig::Load(dir);
+    DeviceInfo::Configure();
+    RemoteConfigService::Configure();
     return 0;
   }
   void Stopping(const RunProgram& program, long long frames) const {
