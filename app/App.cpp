@@ -17,6 +17,7 @@
 #include "platform/ScriptRunner.h"
 #include "platform/Time.h"
 #include "platform/ServicesConfig.h"
+#include "platform/ads/AdNetworkSettings.h"
 #include "platform/ads/RemoteConfigService.h"
 #include "platform/analytics/AnalyticsSdk.h"
 #include "platform/device/DeviceInfo.h"
@@ -79,6 +80,7 @@ int App::Run(const Options& options) {
   ServicesConfig::Load(dataDir);
   DeviceInfo::Configure();
   RemoteConfigService::Configure();
+  AdNetworks::Configure();
   if (options.seed) Random::SetSeedOverride(*options.seed);
   Resources::SetRoot(Resources::FindDefaultRoot(Paths::ExecutableDir()));
   Time::UseVirtualClock(options.headless);
