@@ -48,7 +48,8 @@ void AdMob::SwitchToTestUnits() {
 
 Routine AdMob::Init() {
   if (Ads::DEBUG) SwitchToTestUnits();
-  NetworkSdk::Initialize(kNet, [this](bool ok) { OnInitComplete(ok); });
+  // The answer may come after this adapter is gone: it only logs.
+  NetworkSdk::Initialize(kNet, [](bool ok) { OnInitComplete(ok); });
   RequestInterstitial();
   co_await WaitSeconds(RandomWait());
   Ads* ads = Ads::Instance();
@@ -261,6 +262,13 @@ void AdMob::OnBannerLoaded(StandInAd* view, int index) {
 
 void AdMob::HideBanner() {
   for (auto& b : banners) b->Hide();
+}
+
+AdMob::~AdMob() {
+  // Nothing this adapter made may call it back once it is gone.
+  OnDestroy();
+  for (auto& [placement, list] : rewards)
+    for (auto& ad : list) ad->Destroy();
 }
 
 void AdMob::OnDestroy() {

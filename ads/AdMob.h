@@ -13,6 +13,7 @@ class StandInAd;
 
 class AdMob : public AdBase {
  public:
+  ~AdMob() override;
   ::Advertiser Advertiser() const override { return ::Advertiser::AdMob; }
   std::string Name() const override { return "admob"; }
   void InitSdkParams() override;
@@ -40,7 +41,7 @@ class AdMob : public AdBase {
   const AdTaskPtr& BannerTask() const { return m_bannerTask; }
 
  private:
-  void OnInitComplete(bool ok);
+  static void OnInitComplete(bool ok);
   void SwitchToTestUnits();
   std::vector<std::shared_ptr<StandInAd>>* Rewards(AdPlacement p);
   const std::vector<std::string>* RewardUnits(AdPlacement p) const;

@@ -230,6 +230,14 @@ void FBAd::HideBanner() {
   }
 }
 
+FBAd::~FBAd() {
+  // Nothing this adapter made may call it back once it is gone.
+  HideBanner();
+  for (auto& ad : interstitialAds) ad->Destroy();
+  for (auto& [placement, list] : rewards)
+    for (auto& ad : list) ad->Destroy();
+}
+
 void FBAd::OnDestroy() {
   HideBanner();
   for (auto& ad : interstitialAds) ad->Destroy();

@@ -13,6 +13,7 @@ class StandInAd;
 
 class FBAd : public AdBase {
  public:
+  ~FBAd() override;
   ::Advertiser Advertiser() const override { return ::Advertiser::FBAd; }
   std::string Name() const override { return "fb ad"; }
   void InitSdkParams() override;
