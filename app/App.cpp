@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -26,6 +27,9 @@ bool ReadScript(const std::string& path, std::string& text) {
     text = ss.str();
     return true;
   }
+  // A folder opens as a stream that reads nothing; it is no script.
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return false;
   std::ifstream in(path);
   if (!in) return false;
   std::stringstream ss;
