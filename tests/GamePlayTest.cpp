@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "GameFixture.h"
 #include "data/AttrName.h"
 #include "gameplay/GamePlay.h"
@@ -193,6 +195,16 @@ TEST_F(GamePlayTest, AWinAdvancesTheLevelNumberThreeSecondsLaterAndOnlyOnce) {
   EXPECT_EQ(game->GameState, GameState::Gaming);
   EXPECT_EQ(game->CurrentLevel(), 2);
   EXPECT_EQ(game->FinishCount, 0);
+}
+
+TEST_F(GamePlayTest, AWinAtTheLastLevelNumberKeepsIt) {
+  WriteAllGroups();
+  PrefStore::SetInt(AttrName::LevelNum, INT_MAX);
+  GamePlay* game = StartGame(1);
+  game->Level->Object()->GetComponentInChildren<OnFireFinish>()->PutOutFire();
+  Seconds(3.5f);
+  EXPECT_EQ(Game::User().LevelNum(), INT_MAX);  // was -2147483648, a signed overflow
+  EXPECT_EQ(PrefStore::GetInt(AttrName::LevelNum), INT_MAX);
 }
 
 TEST_F(GamePlayTest, QuittingBeforeThePopupKeepsTheLevelNumber) {
