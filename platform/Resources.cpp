@@ -171,6 +171,29 @@ std::string Resources::JsonWhat(const std::exception& e) {
   return what;
 }
 
+bool Resources::ReadOutsideFile(const std::string& path, std::string& text, std::string& error,
+                                std::uintmax_t maxBytes) {
+  std::error_code ec;
+  auto status = fs::status(path, ec);
+  if (status.type() == fs::file_type::not_found) {
+    error = path + ": not found";
+    return false;
+  }
+  if (ec || status.type() != fs::file_type::regular) {
+    error = path + ": not a regular file";
+    return false;
+  }
+  if (auto size = fs::file_size(path, ec); ec || size > maxBytes) {
+    error = path + ": larger than " + std::to_string(maxBytes) + " bytes";
+    return false;
+  }
+  if (!ReadFile(path, text)) {
+    error = path + ": cannot be read";
+    return false;
+  }
+  return true;
+}
+
 std::string Resources::NameOf(const std::string& path) { return DisplayName(FindRelative(path).value_or(path)); }
 
 std::pair<int, int> Resources::LineColumn(const std::string& text, size_t offset) {

@@ -1,5 +1,6 @@
 // Game data under the Resources/ folder, addressed by a path without extension ("Table/Levels").
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -52,6 +53,12 @@ class Resources {
   }
   // The text of a JSON exception without nlohmann's prefix and position.
   static std::string JsonWhat(const std::exception& e);
+
+  // Reads a file that comes from outside the game (services.json): false with error set to "<path>: <why>"
+  // when it is missing ("not found"), not a regular file (a folder, a pipe or a device, which could block
+  // the start for ever or never end) or larger than maxBytes.
+  static bool ReadOutsideFile(const std::string& path, std::string& text, std::string& error,
+                              std::uintmax_t maxBytes = 1 << 20);
 
   // How errors name a resource file: "Resources/" and the path under the root, with the extension of
   // the file found ("Resources/Level/Maps/level_1.tmj"), whatever folder the root actually is.

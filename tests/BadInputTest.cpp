@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -12,6 +13,7 @@
 #include <thread>
 
 #include "GameFixture.h"
+#include "platform/PrefStore.h"
 #include "platform/TerminationSignal.h"
 
 namespace {
@@ -101,6 +103,30 @@ TEST(BadInput, ATerminationSignalEndsEvenAStuckFrame) {
   waitpid(pid, &status, 0);
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+}
+
+TEST(BadInput, AStoreThatCannotBeOpenedIsShownToThePlayer) {
+  ScratchDir dir;
+  std::filesystem::create_directories(dir.File("data/prefs.sqlite3"));  // a folder in the store's place
+  std::string err;
+  EXPECT_EQ(RunGame(dir, "frames 3\nexpect StoreNotice != \"\"\n", err), 0) << err;  // on the screen
+  EXPECT_NE(err.find("progress will not be saved this time"), std::string::npos) << err;  // and on stderr
+}
+
+TEST(BadInput, AStoredLevelNumberOfTheWrongKindIsTheFirstLevel) {
+  ScratchDir dir;
+  PrefStore::Open(dir.File("data"));
+  PrefStore::SetInt("Coins", 5);
+  PrefStore::Close();
+  PrefStore::OpenInMemory();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(dir.File("data/prefs.sqlite3").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "INSERT INTO prefs VALUES('LevelNum', 'int', 'abc')", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  std::string err;
+  // 'abc' was read as 0, which put the player on the last level of the table.
+  EXPECT_EQ(RunGame(dir, "frames 3\nexpect CurrentLevel == 1\n", err), 0) << err;
+  EXPECT_NE(err.find("LevelNum is stored as kind int, value 'abc'"), std::string::npos) << err;
 }
 
 }  // namespace

@@ -13,7 +13,9 @@
 #include "gameplay/GameplayPrefabs.h"
 #include "gameplay/LevelAutomation.h"
 #include "gameplay/PutOutFireButton.h"
+#include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/PrefStore.h"
 #include "platform/Prefab.h"
 #include "platform/Resources.h"
 #include "platform/SceneObject.h"
@@ -27,7 +29,9 @@
 #include "platform/terrain/DragStamp.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/UiModule.h"
+#include "platform/ui/UiText.h"
 #include "platform/water/MetaballRenderer.h"
 #include "platform/water/WaterSystem.h"
 #include "screens/GameScreen.h"
@@ -53,6 +57,42 @@ SceneObject* ShardTemplate() {
   ps->SortingOrder = 9;
   t->AddComponent<AutoDesactive>()->Delay = 1.0f;
   return Prefab::Keep(std::move(t));
+}
+
+// When the saved game cannot be written, a strip at the top says so for the first seconds of the run,
+// over everything else; the dump shows it as "StoreNotice".
+void StoreNotice(SceneObject* root) {
+  static Ref<SceneObject> shown;
+  static bool dumpAdded = false;
+  if (!dumpAdded) {
+    dumpAdded = true;
+    Engine::Get().AddDumpProvider([](nlohmann::json& j) {
+      if (shown && shown->ActiveInHierarchy()) j["StoreNotice"] = PrefStore::Notice();
+    });
+  }
+  shown = nullptr;
+  if (!PrefStore::SavesLost()) return;
+  RectTransform* strip = RectTransform::Create("StoreNotice", root);
+  strip->SetAnchors({0, 1}, {1, 1});
+  strip->Pivot = {0.5f, 1};
+  strip->AnchoredPosition = {0, -160};
+  strip->SizeDelta = {-60, 130};
+  auto* band = strip->Object()->AddComponent<UiImage>();
+  band->Color = ::Color(0.1f, 0.1f, 0.12f, 0.85f);
+  RectTransform* label = RectTransform::Create("Text", strip->Object());
+  label->Stretch();
+  label->SizeDelta = {-40, -20};
+  auto* text = label->Object()->AddComponent<UiText>();
+  text->Text = PrefStore::Notice();
+  text->FontSize = 38;
+  text->BestFit = true;
+  text->MinFontSize = 20;
+  text->Color = ::Color(1, 1, 1, 1);
+  auto* hide = strip->Object()->AddComponent<AutoDesactive>();
+  hide->Delay = 8;
+  hide->IgnoreTimeScale = true;
+  hide->Init();
+  shown = strip->Object();
 }
 
 // The one canvas: the touch surface under everything, the game and home screens, then the popup layer
@@ -86,6 +126,7 @@ UIManager* BuildInterface() {
   ui->PausedScreenPrefab = ScreenBuilder::PausedScreenTemplate();
   ui->SettingScreenPrefab = ScreenBuilder::SettingScreenTemplate();
   UIManager::AddDump();
+  StoreNotice(root);
   return ui;
 }
 }  // namespace

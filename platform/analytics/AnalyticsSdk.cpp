@@ -54,27 +54,14 @@ void LoadServices() {
   s.values.clear();
   if (s.dataDir.empty()) return;
   const std::string path = (fs::path(s.dataDir) / "services.json").string();
-  // The file comes from outside: a folder, a pipe or a device (which could block the start for ever or
-  // never end) is refused, and so is a file too big to be a service document.
-  constexpr std::uintmax_t kMaxBytes = 1 << 20;
-  std::error_code ec;
-  auto status = fs::status(path, ec);
-  if (ec || status.type() == fs::file_type::not_found) return;
-  if (status.type() != fs::file_type::regular) {
-    Log::Error(path + ": not a regular file; the service values are not read");
+  std::string text, error;
+  if (!Resources::ReadOutsideFile(path, text, error)) {
+    if (fs::exists(path) || fs::is_symlink(path)) Log::Error(error + "; the service values are not read");
     return;
   }
-  if (fs::file_size(path, ec) > kMaxBytes || ec) {
-    Log::Error(path + ": larger than 1 MB; the service values are not read");
-    return;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return;
-  std::stringstream buf;
-  buf << in.rdbuf();
   nlohmann::json doc;
   try {
-    doc = Resources::ParseJson(buf.str(), path);
+    doc = Resources::ParseJson(text, path);
   } catch (const ResourceLoadError& e) {
     Log::Error(e.what());
     return;
