@@ -30,6 +30,10 @@
 #include "platform/anim/Animator.h"
 #include "platform/anim/Clip.h"
 #include "platform/anim/PathFollower.h"
+#include "platform/audio/AudioClips.h"
+#include "platform/audio/MoveSound.h"
+#include "platform/audio/PourSound.h"
+#include "platform/audio/SoundOnEvent.h"
 #include "platform/fx/ParticlePresets.h"
 #include "platform/fx/ParticleSystem.h"
 #include "platform/physics/BoxCollider2D.h"
@@ -404,6 +408,13 @@ class Builder {
     return c;
   }
 
+  static void SoundOn(SceneObject* s, const char* event, const char* clip, float volume) {
+    auto* sound = s->AddComponent<SoundOnEvent>();
+    sound->Event = event;
+    sound->Clip = std::string(AudioClips::kPrefix) + clip;
+    sound->Volume = volume;
+  }
+
   void BuildObject(MapObject& o, SceneObject& root) {
     if (!o.rule->build) return;  // a Path is read by its platform
     std::string name = o.name.empty() ? Format("{0}_{1}", o.type, o.id) : o.name;
@@ -537,6 +548,7 @@ void Builder::BuildHouse(const MapObject& o, SceneObject* s, Vec2 size) {
   Sprite(fill, "ui_fire_bar_fill", {}, kBarOrder + 1);
   house->fillContainer = bar;
   house->fillObject = fill;
+  SoundOn(s, GameplayPrefabs::kPutOutEvent, "fire_out", 0.8f);
   house->firePsPref = GameplayPrefabs::Fire();
   house->smokePsPref = GameplayPrefabs::Smoke();
 }
@@ -560,6 +572,7 @@ void Builder::BuildWaterPipe(const MapObject& o, SceneObject* s, Vec2) {
   CheckPositive(o, "EmitInterval", spawner->EmitInterval, true);
   spawner->InitSpeed = settings->initSpeed;
   spawner->LifeTime = pipe->LifeTime;
+  s->AddComponent<PourSound>()->Spawner = spawner;
   pipe->SpawnerSettings = settings;
   pipe->WaterSpawner = spawner;
   SceneObject* look = Child(*s, "Sprite");
@@ -591,6 +604,7 @@ void Builder::BuildLevelButton(const MapObject&, SceneObject* s, Vec2 size) {
   cap->SetLocalPosition({0, size.y / 2, 0});
   Sprite(cap, "button_cap", {size.x * 0.7f, std::max(0.12f, size.y * 0.6f)}, kPipeOrder + 1);
   s->AddComponent<Animator>()->SetController(GameplayPrefabs::ButtonController());
+  SoundOn(s, GameplayPrefabs::kClickEvent, "level_button", 0.9f);
   SceneObject* area = Child(*s, "Trigger");
   area->SetLocalPosition({0, size.y / 2 + 0.1f, 0});
   Box(area, {size.x, 0.2f}, true);
@@ -606,6 +620,7 @@ void Builder::BuildPlatform(const MapObject& o, SceneObject* s, Vec2 size) {
   SceneObject* look = Child(*s, "Sprite");
   Sprite(look, "platform", size, kPipeOrder);
   platform->visual = look;
+  s->AddComponent<MoveSound>();
 }
 
 void Builder::BuildWaterTower(const MapObject&, SceneObject* s, Vec2 size) {
@@ -630,6 +645,7 @@ void Builder::BuildGem(const MapObject& o, SceneObject* s, Vec2 size) {
   auto* anim = s->AddComponent<Animator>();
   anim->SetController(GameplayPrefabs::GemController());
   gem->Anim = anim;
+  SoundOn(s, GameplayPrefabs::kChimeEvent, "gem_chime", 0.8f);
 }
 
 void Builder::BuildDecoration(const MapObject& o, SceneObject* s, Vec2 size) {
@@ -727,6 +743,7 @@ void Builder::BuildAnimPlatform(const MapObject& o, SceneObject* s, Vec2 size) {
   SceneObject* look = Child(*s, "Sprite");
   Sprite(look, "platform", size, kPipeOrder);
   auto* platform = s->AddComponent<InteractAnimPlatform>();
+  s->AddComponent<MoveSound>();
   auto* anim = s->AddComponent<Animation>();
   anim->PlayAutomatically = false;
   platform->anim = anim;
