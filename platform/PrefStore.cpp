@@ -372,7 +372,6 @@ void Flush(Store& s) {
   s.writesSinceCheckpoint += int(s.pending.size());
   s.pending.clear();
   s.lastWrite = std::chrono::steady_clock::now();
-  s.wake.notify_all();
 }
 
 // Retries pending writes and checkpoints once writes pause, on a connection of its own for the latter, so

@@ -7,26 +7,24 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <thread>
 
-#include "GameFixture.h"
+#include "RunProgram.h"
+#include "ScratchDir.h"
 #include "platform/PrefStore.h"
 #include "platform/TerminationSignal.h"
 
 namespace {
 
-// Runs douse headless on a script in a data folder of the scratch dir, killed after 60 s (exit 124).
+// Runs douse headless on a script in a data folder of the scratch dir.
 int RunGame(const ScratchDir& dir, const std::string& script, std::string& err) {
-  dir.Write("s.txt", script);
-  std::string cmd = "timeout -k 5 60 " + std::string(DOUSE_BINARY) + " --headless --data-dir " + dir.File("data") +
-                    " --script " + dir.File("s.txt") + " 2>" + dir.File("err.txt") + " >/dev/null";
-  int rc = std::system(cmd.c_str());
-  std::ifstream e(dir.File("err.txt"));
-  err.assign(std::istreambuf_iterator<char>(e), {});
-  return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  ProgramRun run = RunDouse({"--headless", "--data-dir", dir.File("data"), "--script", dir.Write("s.txt", script)});
+  err = run.err;
+  return run.code;
 }
 
 TEST(BadInput, ServiceDocumentsThatCannotBeReadAreSkipped) {
