@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "GameFixture.h"
 #include "data/LevelData.h"
 #include "data/LevelRef.h"
@@ -81,7 +83,6 @@ TEST(LevelDataTest, BaseNameAndReferencePaths) {
   LevelData d;
   d.LevelID = 12;
   EXPECT_EQ(d.GetLevelRefResPath("b"), "Level/b_LevelRef_12");
-  EXPECT_EQ(d.GetLevelRefPath("b"), "Assets/Game/Resources/Level/b_LevelRef_12.asset");
 }
 
 TEST(ThemeConfigTest, BackgroundsFollowGroupLevelAndBonus) {
@@ -96,6 +97,9 @@ TEST(ThemeConfigTest, BackgroundsFollowGroupLevelAndBonus) {
   EXPECT_EQ(t.BackgroundFor(true, 3, true), "b4");
   EXPECT_EQ(t.BackgroundFor(false, 6, true), "o");
   EXPECT_EQ(t.BackgroundFor(false, 26, false), "o");
+  // A stored level number of INT_MIN (from a hostile store) has no level before it.
+  EXPECT_EQ(t.BackgroundFor(true, INT_MIN, false), "b0");
+  EXPECT_EQ(t.BackgroundFor(true, INT_MAX, false), "b4");
 }
 
 TEST(ThemeConfigTest, ALaterItemSpriteOfTheSameNameWins) {

@@ -1,6 +1,8 @@
 #include "platform/Resources.h"
 
 #include <gtest/gtest.h>
+
+#include "ScratchDir.h"
 #include <stdlib.h>
 
 #include <filesystem>
@@ -13,24 +15,14 @@ namespace {
 // A scratch Resources folder, made the root for the test's lifetime.
 class TempRoot {
  public:
-  TempRoot() : m_oldRoot(Resources::Root()) {
-    char pattern[] = "/tmp/douse-resources-XXXXXX";
-    if (mkdtemp(pattern)) m_dir = pattern;
-    Resources::SetRoot(m_dir);
-  }
-  ~TempRoot() {
-    Resources::SetRoot(m_oldRoot);
-    if (!m_dir.empty()) fs::remove_all(m_dir);
-  }
-  const std::string& Dir() const { return m_dir; }
-  void Write(const std::string& relative, const std::string& text) const {
-    fs::path file = fs::path(m_dir) / relative;
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-  }
+  TempRoot() : m_oldRoot(Resources::Root()) { Resources::SetRoot(m_dir.Dir()); }
+  ~TempRoot() { Resources::SetRoot(m_oldRoot); }
+  const std::string& Dir() const { return m_dir.Dir(); }
+  void Write(const std::string& relative, const std::string& text) const { m_dir.Write(relative, text); }
 
  private:
-  std::string m_oldRoot, m_dir;
+  std::string m_oldRoot;
+  ScratchDir m_dir;
 };
 
 std::string LoadError(const std::string& path) {
@@ -100,4 +92,21 @@ TEST(Resources, DefaultRootNextToBinaryThenParent) {
   EXPECT_EQ(Resources::FindDefaultRoot(root.Dir() + "/game/bin"), root.Dir() + "/game/Resources");
   fs::create_directories(fs::path(root.Dir()) / "game/bin/Resources");
   EXPECT_EQ(Resources::FindDefaultRoot(root.Dir() + "/game/bin"), root.Dir() + "/game/bin/Resources");
+}
+
+TEST(Resources, EveryJsonFailureNamesTheFileAndThePlace) {
+  TempRoot root;
+  // A number beyond the range of a double was nlohmann's out_of_range, which went through uncaught.
+  root.Write("Table/Huge.json", "{\n  \"a\": [1, -1e400]\n}");
+  EXPECT_EQ(LoadError("Table/Huge"), "Resources/Table/Huge.json:2:12: number overflow parsing '-1e400'");
+  EXPECT_EQ(Resources::NameOf("Table/Huge"), "Resources/Table/Huge.json");
+  // A value of the wrong type read from the document names the file too.
+  root.Write("Table/List.json", "{\"a\": [1]}");
+  nlohmann::json doc = Resources::LoadJson("Table/List");
+  try {
+    Resources::Reading(Resources::NameOf("Table/List"), [&] { return doc["a"].get<std::string>(); });
+    ADD_FAILURE() << "read a list as a text";
+  } catch (const ResourceLoadError& e) {
+    EXPECT_STREQ(e.what(), "Resources/Table/List.json: type must be string, but is array");
+  }
 }

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Configures and builds every target into build/.
+# Configures and builds into build/: every target, or only the targets named (tools/build.sh douse).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
@@ -8,4 +8,6 @@ jobs=$(nproc 2>/dev/null || echo 2)
 werror=()
 [ "${CI:-}" = true ] && werror=(-DDOUSE_WERROR=ON)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${werror[@]}" >/dev/null
-cmake --build build -j "$jobs"
+targets=()
+for t in "$@"; do targets+=(--target "$t"); done
+cmake --build build -j "$jobs" "${targets[@]}"

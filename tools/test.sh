@@ -1,26 +1,38 @@
 #!/usr/bin/env bash
-# Builds the game and runs every test, headless.
-#   tools/test.sh               every test, in build/
-#   tools/test.sh --sanitize    every test (the levels' solutions too) built by clang with AddressSanitizer
-#                               and UndefinedBehaviorSanitizer, in build-sanitize/; the first report fails
-#                               the test that made it
-# Further arguments go to ctest (-R PATTERN, -E PATTERN, -L LABEL).
+# Builds and runs the tests, headless.
+#   tools/test.sh             builds everything and runs every test (what CI runs)
+#   tools/test.sh --fast      builds the fast tier only and runs it (ctest -L fast): well under a minute
+#   tools/test.sh --sanitize  the same tests built by clang with AddressSanitizer and UndefinedBehaviorSanitizer
+#                             in build-sanitize/; the first report fails the test that made it (with --fast too)
+#   tools/test.sh [...] -- ARGS   ARGS go to ctest (-R PATTERN, -E PATTERN)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+usage() { sed -n '2,7s/^# \{0,1\}//p' "$0"; }
+fast=0
 sanitize=0
 ctest_args=()
-for a in "$@"; do
-  case "$a" in
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --fast) fast=1 ;;
     --sanitize) sanitize=1 ;;
-    *) ctest_args+=("$a") ;;
+    -h | --help) usage; exit 0 ;;
+    --) shift; ctest_args=("$@"); break ;;
+    *) echo "tools/test.sh: unknown option \"$1\"" >&2; usage >&2; exit 2 ;;
   esac
+  shift
 done
+((fast)) && ctest_args+=(-L fast)
+
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 jobs=$(nproc 2>/dev/null || echo 2)
-if [ "$sanitize" = 1 ]; then
-  tools/sanitize-build.sh all
+if ((sanitize)); then
+  if ((fast)); then tools/sanitize-build.sh douse_tests; else tools/sanitize-build.sh all; fi
   source tools/sanitize/env.sh
   cd build-sanitize
+elif ((fast)); then
+  tools/build.sh douse_tests
+  cd build
 else
   tools/build.sh
   cd build

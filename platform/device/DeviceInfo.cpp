@@ -3,8 +3,8 @@
 #include <SDL.h>
 
 #include "platform/Log.h"
-#include "platform/PlatformRuntimeBackend.h"
 #include "platform/ServicesConfig.h"
+#include "platform/internal/PlatformRuntimeBackend.h"
 
 namespace {
 int g_vibrations = 0;
@@ -78,6 +78,17 @@ int DeviceInfo::ScreenHeight() {
   if (SDL_Window* win = GameWindow()) SDL_GetWindowSizeInPixels(win, &w, &h);
   return h > 0 ? h : g_headlessHeight;
 }
+
+namespace {
+int g_openedUrls = 0;
+}  // namespace
+
+void DeviceInfo::OpenUrl(const std::string& url) {
+  g_openedUrls++;
+  Log::Info("would open " + url);
+}
+
+int DeviceInfo::OpenedUrlCount() { return g_openedUrls; }
 
 void DeviceInfo::SetHeadlessScreenSize(int width, int height) {
   bool reset = width <= 0 || height <= 0;
