@@ -78,10 +78,11 @@ void MetaballRenderer::StartSplash(Vec2 at, Vec2 velocityBefore) {
   m_splashesStarted++;
   if (SplashClip.empty()) return;
   const float now = Time::GameTime();
-  if (now - m_lastSplashSound < SplashInterval) return;
+  // A stream landing splashes all the time; the sound marks the harder hits, now and then.
+  if (now - m_lastSplashSound < SplashInterval || speed < SplashSpeed * 1.5f) return;
   m_lastSplashSound = now;
   if (const AudioClip* clip = AudioClips::Find(SplashClip))
-    AudioMixer::Get().Play(clip, std::clamp((speed - SplashSpeed) / 10.0f + 0.3f, 0.3f, 0.8f), false);
+    AudioMixer::Get().Play(clip, std::clamp((speed - SplashSpeed) / 20.0f + 0.2f, 0.2f, 0.5f), false);
 }
 
 void MetaballRenderer::UpdateSplashes(const std::vector<WaterParticle*>& particles, float dt) {

@@ -24,7 +24,7 @@ class MetaballRenderer : public Component {
   MetaballSettings Settings;
   float SplashSpeed = 6.0f;      // world units per second a particle must lose at once to splash
   std::string SplashClip;        // clip path ("AudioClip/splash"); empty: silent splashes
-  float SplashInterval = 0.12f;  // seconds between splash sounds, at least
+  float SplashInterval = 0.35f;  // seconds between splash sounds, at least
 
   MetaballRenderer();
   ~MetaballRenderer() override;
