@@ -39,6 +39,8 @@ struct Store {
   bool explicitlyOpened = false;
   bool warnedNotOpen = false;
   int errorsLogged = 0;
+  int batchDepth = 0;         // open PrefStore::Batch scopes
+  bool batchBegun = false;    // the outermost one opened a transaction
 };
 
 Store& S() {
@@ -62,8 +64,9 @@ void CloseDb(Store& s) {
     sqlite3_finalize(st);
     st = nullptr;
   }
-  if (s.db) sqlite3_close_v2(s.db);
+  if (s.db) sqlite3_close_v2(s.db);  // an open batch is rolled back
   s.db = nullptr;
+  s.batchBegun = false;
   s.path.clear();
 }
 
@@ -409,4 +412,29 @@ std::vector<std::string> PrefStore::Keys() {
   if (rc != SQLITE_DONE) LogFailure(s, std::string("listing keys failed: ") + sqlite3_errmsg(s.db));
   sqlite3_reset(st);
   return keys;
+}
+
+PrefStore::Batch::Batch() {
+  Store& s = S();
+  std::lock_guard lock(s.mutex);
+  if (s.batchDepth++ > 0) return;
+  sqlite3* db = Db(s);
+  if (!db) return;
+  if (auto f = Exec(db, "BEGIN IMMEDIATE")) {
+    LogFailure(s, "starting a batch failed: " + f->message);
+    return;
+  }
+  s.batchBegun = true;
+}
+
+PrefStore::Batch::~Batch() {
+  Store& s = S();
+  std::lock_guard lock(s.mutex);
+  if (--s.batchDepth > 0 || !s.batchBegun) return;
+  s.batchBegun = false;
+  if (!s.db) return;
+  if (auto f = Exec(s.db, "COMMIT")) {
+    LogFailure(s, "committing a batch failed: " + f->message);
+    Exec(s.db, "ROLLBACK");
+  }
 }

@@ -4,6 +4,7 @@
 #include "data/ThemeConfig.h"
 #include "device/AudioManager.h"
 #include "device/VibratorAndroid.h"
+#include "economy/CoinUI.h"
 #include "economy/HouseSkin.h"
 #include "framework/AutoDesactive.h"
 #include "framework/FxPool.h"
@@ -29,6 +30,7 @@
 #include "platform/ui/UiModule.h"
 #include "platform/water/MetaballRenderer.h"
 #include "platform/water/WaterSystem.h"
+#include "screens/EconomyScreens.h"
 #include "screens/GameScreen.h"
 #include "screens/MainScreen.h"
 #include "screens/ScreenBuilder.h"
@@ -63,11 +65,9 @@ UIManager* BuildInterface() {
 
   auto* pad = FullScreen("TouchPad", root)->Object()->AddComponent<TouchPad>();
   GameScreen* screen = ScreenBuilder::BuildGameScreen(root);
-  screen->PutOutFireButton = screen->Object()->AddComponent<PutOutFireButton>();
+  EconomyScreens::BuildGameButtons(screen);
   MainScreen* home = ScreenBuilder::BuildMainScreen(root);
-  // The coin counter's place; it stays hidden until the counter exists.
-  SceneObject* coins = FullScreen("CoinUI", root)->Object();
-  coins->SetActive(false);
+  SceneObject* coins = EconomyScreens::BuildCoinCounter(root)->Object();
   screen->CoinUI = coins;
 
   SceneObject* popup = FullScreen("Popup", root)->Object();
@@ -84,6 +84,9 @@ UIManager* BuildInterface() {
   ui->SuccScreenOldPrefab = ScreenBuilder::SuccScreenTemplate(false);
   ui->PausedScreenPrefab = ScreenBuilder::PausedScreenTemplate();
   ui->SettingScreenPrefab = ScreenBuilder::SettingScreenTemplate();
+  ui->ShopScreenPrefab = EconomyScreens::ShopScreenTemplate();
+  ui->CoinRewardPrefab = EconomyScreens::CoinRewardTemplate();
+  ui->SkinRewardPrefab = EconomyScreens::SkinRewardTemplate();
   UIManager::AddDump();
   return ui;
 }
