@@ -160,7 +160,7 @@ void EconomyScreens::BuildGameButtons(GameScreen* screen) {
   auto* button = power->AddComponent<PutOutFireButton>();
   Button* press = MakeButton("Button", power, {1, 1}, {-192, -38}, {132, 132}, "ui_button_blue");
   Icon(press->Object(), "fire_extinguisher", 100, {0, 2});
-  Bind(press, "OnClickPutOutFire");
+  press->OnClick.Add("OnClickPutOutFire", [button] { button->OnClickPutOutFire(); });
   button->Button = press->Object();
   button->Anim = AnimatorOn(press->Object(), PowerController());
   SceneObject* count = Badge(press->Object(), "Count", Color::Hex(0xe8493f));
@@ -197,7 +197,7 @@ void EconomyScreens::BuildGameButtons(GameScreen* screen) {
   Button* hintPress = MakeButton("HintButton", hintHolder, {1, 1}, {-34, -190}, {132, 132}, "ui_button_green");
   Icon(hintPress->Object(), "ui_icon_hint", 84);
   Icon(Badge(hintPress->Object(), "Video", Color::Hex(0xe58a1f)), "ui_icon_video", 46, {0, 0});
-  Bind(hintPress, "OnClickHints");
+  hintPress->OnClick.Add("OnClickHints", [hint] { hint->OnClickHints(); });
   hint->Button = hintPress->Object();
   hint->Anim = AnimatorOn(hintPress->Object(), HintShowController());
   hint->Enable = true;
@@ -210,7 +210,7 @@ void EconomyScreens::BuildGameButtons(GameScreen* screen) {
   Button* skipPress = MakeButton("SkipButton", skipHolder, {1, 1}, {-34, -340}, {132, 132}, "ui_button_orange");
   Icon(skipPress->Object(), "ui_icon_skip", 84);
   Icon(Badge(skipPress->Object(), "Video", Color::Hex(0x3fa34d)), "ui_icon_video", 46, {0, 0});
-  Bind(skipPress, "OnClickSkip");
+  skipPress->OnClick.Add("OnClickSkip", [skip] { skip->OnClickSkip(); });
   skip->Button = skipPress->Object();
   skip->EnableSkip = true;
   skipPress->Object()->SetActive(false);

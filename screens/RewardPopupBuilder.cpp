@@ -28,24 +28,26 @@ constexpr float kPi = 3.14159265f;
 
 // "No, thanks": a quiet text button. Its label is the button's target graphic, so hiding the label and
 // the (clear) image takes the button out of sight and reach.
-SceneObject* NoThanks(SceneObject* panel, float y) {
+SceneObject* NoThanks(SceneObject* panel, float y, const std::string& operation) {
   RectTransform* rt = Box("BtnNoThank", panel, {0.5f, 0}, {0, y}, {420, 100});
   Picture(rt, "")->Color = Color(1, 1, 1, 0.001f);
   auto* button = rt->Object()->AddComponent<Button>();
   RectTransform* label = FullScreen("Label", rt->Object());
   UiText* text = Label(label, "No, thanks", 52, Color(kInk.r, kInk.g, kInk.b, 0.75f));
   button->TargetGraphic = text;
+  Bind(button, operation);
   return rt->Object();
 }
 
 // A watch-the-video button: the video glyph and a caption.
-Button* VideoButton(SceneObject* panel, const std::string& caption, float y) {
+Button* VideoButton(SceneObject* panel, const std::string& caption, float y, const std::string& operation) {
   Button* b = MakeButton("BtnGet", panel, {0.5f, 0}, {0, y}, {600, 160}, "ui_button_green");
   Icon(b->Object(), "ui_icon_video", 84, {-190, 4});
   RectTransform* label = FullScreen("Label", b->Object());
   label->SetOffsetMin({130, 10});
   label->SetOffsetMax({-30, 0});
   Label(label, caption, 64, Color::White());
+  Bind(b, operation);
   return b;
 }
 
@@ -125,9 +127,9 @@ SceneObject* EconomyScreens::CoinRewardTemplate() {
   twice->Object()->SetLocalScale({0, 0, 1});
   Label(twice, "x2", 130, Color::Hex(0x3fa34d))->HAlign = UiHAlign::Left;
 
-  Button* get = VideoButton(p, "Get x2", 250);
+  Button* get = VideoButton(p, "Get x2", 250, "OnClickGet");
   popup->BtnGet = get;
-  popup->BtnNoThank = NoThanks(p, 100);
+  popup->BtnNoThank = NoThanks(p, 100, "OnClickNoThank");
 
   // The coins that fly: they start from the big coin.
   RectTransform* fly = Box("FlyCoins", p, {0.5f, 0.5f}, {-130, 150}, {10, 10});
@@ -166,8 +168,8 @@ SceneObject* EconomyScreens::SkinRewardTemplate() {
   RectTransform* got = Box("Got", p, {0.5f, 0.5f}, {0, -110}, {600, 90});
   got->Object()->SetLocalScale({0, 0, 1});
   Label(got, "It's yours!", 70, Color::Hex(0x3fa34d));
-  popup->BtnGet = VideoButton(p, "Get it", 250);
-  popup->BtnNoThank = NoThanks(p, 100);
+  popup->BtnGet = VideoButton(p, "Get it", 250, "OnClickUse");
+  popup->BtnNoThank = NoThanks(p, 100, "OnClickCancel");
   popup->Anim = AnimatorOn(root, SkinRewardController());
   return Prefab::Keep(std::move(holder));
 }

@@ -80,6 +80,7 @@ Button* Arrow(const std::string& name, SceneObject* parent, float x, bool back) 
   Button* b = MakeButton(name, parent, {0.5f, 0.5f}, {x, -150}, {96, 150}, "ui_button_blue");
   UiImage* glyph = Icon(b->Object(), "ui_icon_skip", 64, {0, 0});
   if (back) glyph->Object()->SetLocalRotation(180);
+  Bind(b, back ? "OnClickLastPage" : "OnClickNextPage");
   return b;
 }
 }  // namespace
@@ -147,7 +148,7 @@ SceneObject* EconomyScreens::ShopScreenTemplate() {
     RectTransform* caption = Box("Caption", buy->Object(), {0.5f, 1}, {0, -14}, {500, 54});
     Label(caption, "Random car", 44, Color::White());
     Icon(buy->Object(), "coin", 62, {-70, -26});
-    RectTransform* cost = Box("Cost", buy->Object(), {0.5f, 0.5f}, {50, -26}, {200, 66});
+    RectTransform* cost = Box("Cost", buy->Object(), {0.5f, 0.5f}, {72, -26}, {200, 66});
     UiText* costText = Label(cost, "100", 60, Color::White());
     costText->HAlign = UiHAlign::Left;
     Bind(buy, i == 0 ? "OnClick100Buy" : "OnClick1000Buy");

@@ -5,6 +5,7 @@
 #include "device/AudioManager.h"
 #include "device/VibratorAndroid.h"
 #include "economy/CoinUI.h"
+#include "economy/EconomyDump.h"
 #include "economy/HouseSkin.h"
 #include "framework/AutoDesactive.h"
 #include "framework/FxPool.h"
@@ -99,6 +100,7 @@ void GameModule::BuildScene() {
   AnimModule::Install();
   LevelAutomation::Install();
   GameplayDump::Install();
+  EconomyDump::Install();
 
   // Analytics starts with the scene: it opens the SDK session and draws or loads the A/B group.
   SceneObject::Create("GAWrapper")->AddComponent<GAWrapper>();
