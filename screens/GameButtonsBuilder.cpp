@@ -145,6 +145,9 @@ CoinUI* EconomyScreens::BuildCoinCounter(SceneObject* parent) {
 
 void EconomyScreens::BuildGameButtons(GameScreen* screen) {
   SceneObject* game = screen->Object();
+  // The right-hand buttons go with the retry button, which keeps clear of a notch.
+  SceneObject* right = game->Find("TopRight");
+  if (!right) right = game;
 
   // The skin button in the top bar, next to the settings: it opens the shop.
   Button* shop = MakeButton("Skin", game, {0, 1}, {192, -38}, {132, 132}, "ui_button_green");
@@ -158,7 +161,7 @@ void EconomyScreens::BuildGameButtons(GameScreen* screen) {
   // placed over any house.
   SceneObject* power = FullScreen("PutOutFire", game)->Object();
   auto* button = power->AddComponent<PutOutFireButton>();
-  Button* press = MakeButton("Button", power, {1, 1}, {-192, -38}, {132, 132}, "ui_button_blue");
+  Button* press = MakeButton("PutOutFireButton", right, {1, 1}, {-192, -38}, {132, 132}, "ui_button_blue");
   Icon(press->Object(), "fire_extinguisher", 100, {0, 2});
   press->OnClick.Add("OnClickPutOutFire", [button] { button->OnClickPutOutFire(); });
   button->Button = press->Object();
@@ -192,7 +195,7 @@ void EconomyScreens::BuildGameButtons(GameScreen* screen) {
 
   // Hint and skip, under the retry button; each component stays on a holder that is never hidden, so
   // its periodic check goes on while its button is away.
-  SceneObject* hintHolder = FullScreen("Hint", game)->Object();
+  SceneObject* hintHolder = FullScreen("Hint", right)->Object();
   auto* hint = hintHolder->AddComponent<HintButton>();
   Button* hintPress = MakeButton("HintButton", hintHolder, {1, 1}, {-34, -190}, {132, 132}, "ui_button_green");
   Icon(hintPress->Object(), "ui_icon_hint", 84);
@@ -205,7 +208,7 @@ void EconomyScreens::BuildGameButtons(GameScreen* screen) {
   hintPress->Object()->SetActive(false);
   screen->HintButton = hint;
 
-  SceneObject* skipHolder = FullScreen("Skip", game)->Object();
+  SceneObject* skipHolder = FullScreen("Skip", right)->Object();
   auto* skip = skipHolder->AddComponent<SkipButton>();
   Button* skipPress = MakeButton("SkipButton", skipHolder, {1, 1}, {-34, -340}, {132, 132}, "ui_button_orange");
   Icon(skipPress->Object(), "ui_icon_skip", 84);

@@ -33,6 +33,7 @@ class SuccScreen : public UISingletonScreen<SuccScreen> {
   Ref<SceneObject> Coin;
   Ref<UiText> CoinText;
 
+  void Awake() override;
   void Start() override;
 
   void ClickNextLevel();
@@ -44,5 +45,7 @@ class SuccScreen : public UISingletonScreen<SuccScreen> {
  private:
   void Fill();
   void NextLevel();
+  // Places the first n stars centred, when fewer than all of them show.
+  void LayoutStars(int n);
   Routine StarSequence();
 };

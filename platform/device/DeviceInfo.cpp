@@ -7,6 +7,8 @@
 
 namespace {
 int g_vibrations = 0;
+int g_headlessWidth = DeviceInfo::kHeadlessWidth;
+int g_headlessHeight = DeviceInfo::kHeadlessHeight;
 
 SDL_Window* GameWindow() { return PlatformRuntimeBackend::Window(); }
 }  // namespace
@@ -17,13 +19,19 @@ std::string DeviceInfo::PlatformName() { return "desktop"; }
 int DeviceInfo::ScreenWidth() {
   int w = 0, h = 0;
   if (SDL_Window* win = GameWindow()) SDL_GetWindowSizeInPixels(win, &w, &h);
-  return w > 0 ? w : kHeadlessWidth;
+  return w > 0 ? w : g_headlessWidth;
 }
 
 int DeviceInfo::ScreenHeight() {
   int w = 0, h = 0;
   if (SDL_Window* win = GameWindow()) SDL_GetWindowSizeInPixels(win, &w, &h);
-  return h > 0 ? h : kHeadlessHeight;
+  return h > 0 ? h : g_headlessHeight;
+}
+
+void DeviceInfo::SetHeadlessScreenSize(int width, int height) {
+  bool reset = width <= 0 || height <= 0;
+  g_headlessWidth = reset ? kHeadlessWidth : width;
+  g_headlessHeight = reset ? kHeadlessHeight : height;
 }
 
 float DeviceInfo::DeviceScale() {

@@ -23,4 +23,7 @@ class DeviceInfo {
   // The screen size reported when there is no window (headless runs).
   static constexpr int kHeadlessWidth = 1080;
   static constexpr int kHeadlessHeight = 1920;
+  // Another size to report without a window, to see the game on another device's screen (0, 0: back
+  // to the default above).
+  static void SetHeadlessScreenSize(int width, int height);
 };
