@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ads/Ads.h"
 #include "analytics/GAWrapper.h"
 #include "data/Game.h"
 #include "data/User.h"
@@ -95,11 +96,26 @@ void SuccScreen::Fill() {
 }
 
 void SuccScreen::ClickNextLevel() {
-  // No interstitial is offered yet, so the player moves on at once, as when none is due.
-  NextLevel();
+  GamePlay* game = GamePlay::Instance();
+  const int level = game ? game->CurrentLevel() : 0;
+  if (m_waitingForAd) return;  // a second press while the ad request runs would start a second ad
+  Ads* ads = Ads::Instance();
+  if (!ads || !ads->CanPlayInterstitial(level)) {
+    NextLevel();
+    return;
+  }
+  m_waitingForAd = true;
+  // The callback holds no pointer to the screen: it only reads what outlives it.
+  ads->ShowInterstitial([level](bool isReqSucc, bool, Advertiser) {
+    if (isReqSucc) {
+      if (Ads* a = Ads::Instance()) a->PlayedInterstitialAds(level);
+      if (GAWrapper* ga = GAWrapper::Instance()) ga->PE_SuccessPageInterstitialOnClickNext(level);
+    }
+    CreditAndMoveOn();
+  });
 }
 
-void SuccScreen::NextLevel() {
+void SuccScreen::CreditAndMoveOn() {
   GamePlay* game = GamePlay::Instance();
   if (!game) return;
   User& user = Game::User();
@@ -107,7 +123,27 @@ void SuccScreen::NextLevel() {
   game->NextLevel();
 }
 
+void SuccScreen::NextLevel() { CreditAndMoveOn(); }
+
 void SuccScreen::OnClickTryAgain() {
+  GamePlay* game = GamePlay::Instance();
+  if (!game) return;
+  const int level = game->CurrentLevel();
+  if (m_waitingForAd) return;
+  Ads* ads = Ads::Instance();
+  if (ads && ads->CanPlayInterstitial(level)) {
+    m_waitingForAd = true;
+    ads->ShowInterstitial([level](bool isReqSucc, bool, Advertiser) {
+      if (isReqSucc)
+        if (Ads* a = Ads::Instance()) a->PlayedInterstitialAds(level);
+      Replay();
+    });
+    return;
+  }
+  Replay();
+}
+
+void SuccScreen::Replay() {
   GamePlay* game = GamePlay::Instance();
   if (!game) return;
   // The win already advanced the stored level; stepping it back replays the same level. Its coins are
