@@ -3,7 +3,9 @@
 #include "ads/Ads.h"
 #include "ads/BannerAd.h"
 #include "ads/UIBanner.h"
+#include "analytics/Analysis.h"
 #include "analytics/GAWrapper.h"
+#include "analytics/MobileNotifications.h"
 #include "data/ThemeConfig.h"
 #include "device/AudioManager.h"
 #include "device/SROptions.h"
@@ -14,12 +16,15 @@
 #include "economy/HouseSkin.h"
 #include "framework/AutoDesactive.h"
 #include "framework/FxPool.h"
+#include "gameplay/CameraShake.h"
 #include "gameplay/GamePlay.h"
 #include "gameplay/GameplayDump.h"
 #include "gameplay/GameplayPrefabs.h"
 #include "gameplay/LevelAutomation.h"
 #include "gameplay/PutOutFireButton.h"
+#include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/PrefStore.h"
 #include "platform/Prefab.h"
 #include "platform/Resources.h"
 #include "platform/SceneObject.h"
@@ -36,6 +41,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiModule.h"
+#include "platform/ui/UiText.h"
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/water/MetaballRenderer.h"
@@ -70,6 +76,42 @@ SceneObject* ShardTemplate() {
   scrape->SetClip(AudioClips::Find("AudioClip/dig_scrape"));
   scrape->SetVolume(0.5f);
   return Prefab::Keep(std::move(t));
+}
+
+// When the saved game cannot be written, a strip at the top says so for the first seconds of the run,
+// over everything else; the dump shows it as "StoreNotice".
+void StoreNotice(SceneObject* root) {
+  static Ref<SceneObject> shown;
+  static bool dumpAdded = false;
+  if (!dumpAdded) {
+    dumpAdded = true;
+    Engine::Get().AddDumpProvider([](nlohmann::json& j) {
+      if (shown && shown->ActiveInHierarchy()) j["StoreNotice"] = PrefStore::Notice();
+    });
+  }
+  shown = nullptr;
+  if (!PrefStore::SavesLost()) return;
+  RectTransform* strip = RectTransform::Create("StoreNotice", root);
+  strip->SetAnchors({0, 1}, {1, 1});
+  strip->Pivot = {0.5f, 1};
+  strip->AnchoredPosition = {0, -160};
+  strip->SizeDelta = {-60, 130};
+  auto* band = strip->Object()->AddComponent<UiImage>();
+  band->Color = ::Color(0.1f, 0.1f, 0.12f, 0.85f);
+  RectTransform* label = RectTransform::Create("Text", strip->Object());
+  label->Stretch();
+  label->SizeDelta = {-40, -20};
+  auto* text = label->Object()->AddComponent<UiText>();
+  text->Text = PrefStore::Notice();
+  text->FontSize = 38;
+  text->BestFit = true;
+  text->MinFontSize = 20;
+  text->Color = ::Color(1, 1, 1, 1);
+  auto* hide = strip->Object()->AddComponent<AutoDesactive>();
+  hide->Delay = 8;
+  hide->IgnoreTimeScale = true;
+  hide->Init();
+  shown = strip->Object();
 }
 
 // The one canvas: the touch surface under everything, the game and home screens, then the popup layer
@@ -107,6 +149,7 @@ UIManager* BuildInterface() {
   ui->ReviveScreenPrefab = FailScreenBuilder::ReviveScreenTemplate();
   ui->GuideScreenPrefab = GuideScreenBuilder::GuideScreenTemplate();
   UIManager::AddDump();
+  StoreNotice(root);
   return ui;
 }
 }  // namespace
@@ -122,6 +165,9 @@ void GameModule::BuildScene() {
 
   // Analytics starts with the scene: it opens the SDK session and draws or loads the A/B group.
   SceneObject::Create("GAWrapper")->AddComponent<GAWrapper>();
+  // The other trackers start with it; the notifications component schedules nothing yet.
+  SceneObject::Create("Analysis")->AddComponent<Analysis>();
+  SceneObject::Create("MobileNotifications")->AddComponent<MobileNotifications>();
   SceneObject::Create("AudioManager")->AddComponent<AudioManager>();
   // Advertising: the mediator starts the ad configuration and its network adapters.
   SceneObject::Create("Ads")->AddComponent<Ads>();
@@ -129,6 +175,17 @@ void GameModule::BuildScene() {
   SceneObject::Create("VibratorAndroid")->AddComponent<VibratorAndroid>();
 
   auto* camera = SceneObject::Create("GameCamera")->AddComponent<Camera>();
+  // A win shakes the view a little, under a soft white flash.
+  auto* shake = camera->Object()->AddComponent<CameraShake>();
+  shake->shakeAmount = 1.5f;
+  shake->shakeDuration = 0.6f;
+  SceneObject* flash = SceneObject::Create("Flash", camera->Object());
+  auto* glow = flash->AddComponent<SpriteRenderer>();
+  glow->SpriteName = "fx_glow";
+  glow->Size = {16, 22};
+  glow->SortingOrder = 100;
+  flash->SetActive(false);
+  shake->Flash = glow;
   auto* background = SceneObject::Create("Background")->AddComponent<SpriteRenderer>();
   background->Size = {10.8f, 19.2f};
   background->SortingOrder = -100;
