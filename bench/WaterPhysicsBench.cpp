@@ -58,7 +58,7 @@ void BM_DamBreak(benchmark::State& state, const char* name) {
 template <typename Solver>
 void BM_PoolLevels(benchmark::State& state) {
   LevelResult r;
-  for (auto _ : state) r = PoolLevels<Solver>(3.0f);
+  for (auto _ : state) r = PoolLevels<Solver>(static_cast<float>(state.range(0)));
   state.counters["spread_diameters"] = r.spread / (2 * kRadius);
   state.counters["particles"] = r.particles;
 }
@@ -101,8 +101,8 @@ void BM_DamBreakOld(benchmark::State& state) { BM_DamBreak<LegacyParticleSolver>
 
 BENCHMARK(BM_DamBreakNew)->Arg(4)->Arg(6)->Arg(8)->Arg(12)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DamBreakOld)->Arg(6)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_PoolLevels, ParticleSolver)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_PoolLevels, LegacyParticleSolver)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_PoolLevels, ParticleSolver)->Arg(3)->Arg(6)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_PoolLevels, LegacyParticleSolver)->Arg(3)->Arg(6)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_DeepPool, ParticleSolver)->Arg(8)->Arg(20)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_DeepPool, LegacyParticleSolver)->Arg(8)->Arg(20)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_ShakenTank, ParticleSolver)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -204,7 +204,7 @@ TEST(WaterPhysics, AThinMovingFloorHoldsItsWater) {
   }
 }
 
-TEST(WaterPhysics, APoolLevelsWithinADiameterInThreeSeconds) {
+TEST(WaterPhysics, APouredPoolLevelsWithinADiameterInThreeSeconds) {
   const water_scenes::LevelResult r = water_scenes::PoolLevels<ParticleSolver>(3.0f);
   EXPECT_LE(r.spread, 2.0f * water_scenes::kRadius);
 }

@@ -323,43 +323,86 @@ void ParticleSolver::Relax(int n) {
 
 void ParticleSolver::BuildPairs(int n) {
   ++m_lastBuilds;
-  // Uniform grid hashed into a table twice the particle count, filled by counting sort. Each particle
-  // keeps its true cell so hash collisions never produce duplicate or phantom pairs.
   const float skin = 2.0f * m_maxRadius * std::max(0.0f, m_settings.Skin);
   m_buildReach = m_neighbourReach + skin;
-  const float cell = m_buildReach;
-  const float inv = 1.0f / cell;
-  uint32_t tableSize = 64;
-  while (tableSize < static_cast<uint32_t>(2 * n)) tableSize <<= 1;
-  const uint32_t mask = tableSize - 1;
-  m_bucketStart.assign(tableSize + 1, 0);
+  const float inv = 1.0f / m_buildReach;
+  const float range = std::max(1.05f, m_settings.KernelRange);
+  m_pairA.clear(); m_pairB.clear();
+  float minX = FLT_MAX, minY = FLT_MAX, maxX = -FLT_MAX, maxY = -FLT_MAX;
   for (int k = 0; k < n; ++k) {
-    const int cx = CellOf(m_px[k] * inv), cy = CellOf(m_py[k] * inv);
-    m_cellX[k] = cx; m_cellY[k] = cy;
-    const int b = static_cast<int>(HashCell(cx, cy) & mask);
-    m_cellOf[k] = b;
-    ++m_bucketStart[b + 1];
+    minX = std::min(minX, m_px[k]); maxX = std::max(maxX, m_px[k]);
+    minY = std::min(minY, m_py[k]); maxY = std::max(maxY, m_py[k]);
     m_bx[k] = m_px[k]; m_by[k] = m_py[k];
   }
-  for (uint32_t b = 0; b < tableSize; ++b) m_bucketStart[b + 1] += m_bucketStart[b];
-  m_cursor.assign(m_bucketStart.begin(), m_bucketStart.end() - 1);
-  for (int k = 0; k < n; ++k) m_sorted[m_cursor[m_cellOf[k]]++] = k;
-
-  m_pairA.clear(); m_pairB.clear();
-  const float range = std::max(1.05f, m_settings.KernelRange);
-  for (int k = 0; k < n; ++k) {
-    const int cx = m_cellX[k], cy = m_cellY[k];
-    const float x = m_px[k], y = m_py[k], r = m_pr[k];
-    for (int oy = -1; oy <= 1; ++oy) {
-      for (int ox = -1; ox <= 1; ++ox) {
-        const int nx = cx + ox, ny = cy + oy;
-        const uint32_t b = HashCell(nx, ny) & mask;
-        for (int s = m_bucketStart[b], e = m_bucketStart[b + 1]; s < e; ++s) {
-          const int j = m_sorted[s];
-          if (j <= k || m_cellX[j] != nx || m_cellY[j] != ny) continue;
-          const float dx = m_px[j] - x, dy = m_py[j] - y;
-          const float reach = (r + m_pr[j]) * range + skin;
-          if (dx * dx + dy * dy < reach * reach) { m_pairA.push_back(k); m_pairB.push_back(j); }
+  auto consider = [&](int k, int j) {
+    const float dx = m_px[j] - m_px[k], dy = m_py[j] - m_py[k];
+    const float reach = (m_pr[k] + m_pr[j]) * range + skin;
+    if (dx * dx + dy * dy < reach * reach) {
+      m_pairA.push_back(std::min(j, k));
+      m_pairB.push_back(std::max(j, k));
+    }
+  };
+  const float spanX = (maxX - minX) * inv, spanY = (maxY - minY) * inv;
+  if (spanX < 4096.0f && spanY < 4096.0f && (spanX + 1.0f) * (spanY + 1.0f) < 4.0f * static_cast<float>(n) + 4096.0f) {
+    // A dense grid over the particles, filled by counting sort. Each cell pairs with itself and with
+    // the four cells after it (right, and the three above), so every pair is found once.
+    const int w = static_cast<int>(spanX) + 1, h = static_cast<int>(spanY) + 1;
+    const int cells = w * h;
+    m_bucketStart.assign(static_cast<size_t>(cells) + 1, 0);
+    for (int k = 0; k < n; ++k) {
+      const int cx = std::min(w - 1, static_cast<int>((m_px[k] - minX) * inv));
+      const int cy = std::min(h - 1, static_cast<int>((m_py[k] - minY) * inv));
+      m_cellOf[k] = cy * w + cx;
+      ++m_bucketStart[static_cast<size_t>(m_cellOf[k]) + 1];
+    }
+    for (int c = 0; c < cells; ++c) m_bucketStart[c + 1] += m_bucketStart[c];
+    m_cursor.assign(m_bucketStart.begin(), m_bucketStart.end() - 1);
+    for (int k = 0; k < n; ++k) m_sorted[m_cursor[m_cellOf[k]]++] = k;
+    const int* start = m_bucketStart.data();
+    for (int cy = 0; cy < h; ++cy) {
+      for (int cx = 0; cx < w; ++cx) {
+        const int c = cy * w + cx;
+        for (int s = start[c], e = start[c + 1]; s < e; ++s) {
+          const int k = m_sorted[s];
+          for (int t = s + 1; t < e; ++t) consider(k, m_sorted[t]);
+          const int others[4][2] = {{1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+          for (const auto& o : others) {
+            const int nx = cx + o[0], ny = cy + o[1];
+            if (nx < 0 || nx >= w || ny >= h) continue;
+            const int d = ny * w + nx;
+            for (int t = start[d], te = start[d + 1]; t < te; ++t) consider(k, m_sorted[t]);
+          }
+        }
+      }
+    }
+  } else {
+    // Particles spread far apart (or thrown far out): a grid hashed into a table twice the particle
+    // count. Each particle keeps its true cell so hash collisions never produce duplicate or phantom pairs.
+    uint32_t tableSize = 64;
+    while (tableSize < static_cast<uint32_t>(2 * n)) tableSize <<= 1;
+    const uint32_t mask = tableSize - 1;
+    m_bucketStart.assign(tableSize + 1, 0);
+    for (int k = 0; k < n; ++k) {
+      const int cx = CellOf(m_px[k] * inv), cy = CellOf(m_py[k] * inv);
+      m_cellX[k] = cx; m_cellY[k] = cy;
+      const int b = static_cast<int>(HashCell(cx, cy) & mask);
+      m_cellOf[k] = b;
+      ++m_bucketStart[b + 1];
+    }
+    for (uint32_t b = 0; b < tableSize; ++b) m_bucketStart[b + 1] += m_bucketStart[b];
+    m_cursor.assign(m_bucketStart.begin(), m_bucketStart.end() - 1);
+    for (int k = 0; k < n; ++k) m_sorted[m_cursor[m_cellOf[k]]++] = k;
+    for (int k = 0; k < n; ++k) {
+      const int cx = m_cellX[k], cy = m_cellY[k];
+      for (int oy = -1; oy <= 1; ++oy) {
+        for (int ox = -1; ox <= 1; ++ox) {
+          const int nx = cx + ox, ny = cy + oy;
+          const uint32_t b = HashCell(nx, ny) & mask;
+          for (int s = m_bucketStart[b], e = m_bucketStart[b + 1]; s < e; ++s) {
+            const int j = m_sorted[s];
+            if (j <= k || m_cellX[j] != nx || m_cellY[j] != ny) continue;
+            consider(k, j);
+          }
         }
       }
     }

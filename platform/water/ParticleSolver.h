@@ -32,7 +32,7 @@ struct ParticleContact {
 struct ParticleSettings {
   Vec2 Gravity{0.0f, -15.0f};
   float Damping = 0.05f;         // share of velocity lost per second, everywhere
-  float Viscosity = 0.02f;       // XSPH: how much neighbours agree on velocity each substep (0 = none)
+  float Viscosity = 0.05f;       // XSPH: how much neighbours agree on velocity each substep (0 = none)
   float KernelRange = 1.8f;      // pressure reach, as a multiple of the contact distance (two radii)
   float Stiffness = 0.45f;       // density pressure: share of the density error removed per sweep
   float NearStiffness = 0.25f;   // near pressure: keeps particles apart at close range
@@ -42,7 +42,7 @@ struct ParticleSettings {
   float Density = 1.0f;          // mass of a particle = Density * (2r)^2: what a packed pile weighs per area
   float MaxSpeed = 20.0f;        // hard cap, units per second
   float PushTransfer = 1.0f;     // share of the momentum a fixture takes out of the water that a dynamic body receives
-  float Skin = 0.3f;             // neighbour list slack, as a multiple of the contact distance
+  float Skin = 0.6f;             // neighbour list slack, as a multiple of the contact distance
   int Substeps = 4;              // fluid substeps per step
   int MaxSweepPieces = 16;       // at most this many collision pieces per particle and substep
   float FixtureCellSize = 0.5f;  // the fixture query cache's cell
