@@ -2,7 +2,7 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -53,14 +53,21 @@ struct Results {
   }
 } g_results;
 
+// This thread's processor time, so a loaded machine does not count other programs' time.
+double ThreadMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 template <typename StepFn>
 double TimeSteps(benchmark::State& state, StepFn&& step) {
   double total = 0;
   int64_t steps = 0;
   for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = ThreadMs();
     step();
-    total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    total += ThreadMs() - t0;
     ++steps;
   }
   return steps ? total / steps : 0.0;
