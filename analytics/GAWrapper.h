@@ -20,7 +20,7 @@ class GAWrapper : public Component {
   void OnDestroy() override;
   // The platform tells of the application going to the background (true) and back (false): the
   // running rewarded-video timer pauses and resumes with it.
-  void OnApplicationPause(bool paused);
+  void OnApplicationPause(bool paused) override;
 
   static void onCommandCenterUpdate();
 

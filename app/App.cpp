@@ -16,7 +16,10 @@
 #include "platform/Resources.h"
 #include "platform/ScriptRunner.h"
 #include "platform/Time.h"
+#include "platform/ServicesConfig.h"
+#include "platform/ads/RemoteConfigService.h"
 #include "platform/analytics/AnalyticsSdk.h"
+#include "platform/device/DeviceInfo.h"
 
 namespace {
 bool ReadScript(const std::string& path, std::string& text) {
@@ -72,6 +75,10 @@ int App::Run(const Options& options) {
   Log::Info("douse starting; data in " + dataDir);
   PrefStore::Open(dataDir);
   AnalyticsSdk::Open(dataDir);
+  // The device, remote-configuration and ad-network stand-ins read services.json once, at start.
+  ServicesConfig::Load(dataDir);
+  DeviceInfo::Configure();
+  RemoteConfigService::Configure();
   if (options.seed) Random::SetSeedOverride(*options.seed);
   Resources::SetRoot(Resources::FindDefaultRoot(Paths::ExecutableDir()));
   Time::UseVirtualClock(options.headless);

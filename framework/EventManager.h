@@ -40,24 +40,11 @@ class EventManager {
   // Rebuilds the event table from the framework's event classes and clears every listener.
   void Init();
 
-  // Registers the handlers that T lists in its EventMethods() table (nothing when it has none). Registering
-  // the same object again adds nothing.
+  // Registers the handlers that T lists in its EventMethods() table, and those its base classes declare
+  // (nothing when there are none). Registering the same object again adds nothing.
   template <class T>
   void Register(T* obj) {
-    if constexpr (HasEventMethods<T>) {
-      for (const GEventMethod<T>& m : T::EventMethods()) {
-        EventListener l;
-        l.obj = Key(obj);
-        l.type = m.Type;
-        if (m.NoArgument) l.funcDelegate = EventDelegate(obj, m.NoArgument);
-        else l.funcOneParamDelegate = EventOneParamDelegate(obj, m.OneArgument);
-        if constexpr (std::is_base_of_v<Component, T>) {
-          l.component = static_cast<Component*>(obj);
-          l.isComponent = true;
-        }
-        AddListener(std::move(l), m.NoArgument ? 0 : 1);
-      }
-    }
+    RegisterTables<T>(obj);
   }
   // Removes every listener of obj, and those whose owner component is gone.
   template <class T>
@@ -84,6 +71,34 @@ class EventManager {
   static const void* Key(T* obj) {
     if constexpr (std::is_polymorphic_v<T>) return dynamic_cast<const void*>(obj);
     else return static_cast<const void*>(obj);
+  }
+  // The table that C finds (its own or an inherited one), bound to obj, then the tables of the base it
+  // names.
+  template <class C, class T>
+  void RegisterTables(T* obj) {
+    if constexpr (HasEventMethods<C>) {
+      using Table = GEventTableOf<C>;
+      using Owner = typename Table::Owner;
+      Owner* self = obj;
+      for (const GEventMethod<Owner>& m : C::EventMethods()) {
+        EventListener l;
+        l.obj = Key(obj);
+        l.type = m.Type;
+        if (m.NoArgument) l.funcDelegate = EventDelegate(self, m.NoArgument);
+        else l.funcOneParamDelegate = EventOneParamDelegate(self, m.OneArgument);
+        if constexpr (std::is_base_of_v<Component, T>) {
+          l.component = static_cast<Component*>(obj);
+          l.isComponent = true;
+        }
+        AddListener(std::move(l), m.NoArgument ? 0 : 1);
+      }
+      using Base = typename Table::Inherits;
+      if constexpr (!std::is_void_v<Base>) {
+        static_assert(std::is_base_of_v<Base, Owner> && !std::is_same_v<Base, Owner>,
+                      "a handler table names a base class of its own class");
+        RegisterTables<Base>(obj);
+      }
+    }
   }
   void RegisterEvent(const std::string& eventType, std::shared_ptr<IEvent> e);
   void AddListener(EventListener l, int paramNum);

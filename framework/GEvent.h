@@ -73,7 +73,34 @@ struct GEventMethod {
   GEventMethod(std::string type, void (T::*method)(const std::any&)) : Type(std::move(type)), OneArgument(method) {}
 };
 
-template <class T>
-concept HasEventMethods = requires {
-  { T::EventMethods() } -> std::convertible_to<std::vector<GEventMethod<T>>>;
+// The handler table of a class whose base class declares handlers of its own: the bus registers the
+// table's handlers, then the base's (and so on up).
+//
+//   static GEventMethods<Shop, Screen> EventMethods() { return {{EventName::GotoShop, &Shop::OnGoto}}; }
+//
+// A class that declares no table of its own needs nothing: the bus finds its base's.
+template <class Owner, class Base = void>
+struct GEventMethods : std::vector<GEventMethod<Owner>> {
+  using Inherits = Base;
+  using std::vector<GEventMethod<Owner>>::vector;
 };
+
+template <class Table>
+struct GEventTable;
+template <class O>
+struct GEventTable<std::vector<GEventMethod<O>>> {
+  using Owner = O;
+  using Inherits = void;
+};
+template <class O, class B>
+struct GEventTable<GEventMethods<O, B>> {
+  using Owner = O;
+  using Inherits = B;
+};
+template <class T>
+using GEventTableOf = GEventTable<std::decay_t<decltype(T::EventMethods())>>;
+
+// T, or a base class of T, declares a handler table.
+template <class T>
+concept HasEventMethods = requires { typename GEventTableOf<T>::Owner; } &&
+                          std::is_base_of_v<typename GEventTableOf<T>::Owner, T>;

@@ -87,41 +87,17 @@ ScriptTask PlaySolution(ScriptRunner& runner, const ScriptCommand& c) {
   GamePlay* game = GamePlay::Instance();
   if (!game || !game->Level) throw ScriptFailure{1, runner.Where(c) + ": hint: no level is being played"};
   std::string name = game->Level->Object()->Name();
-  auto strokes = LevelAutomation::HintStrokes();
   std::vector<SolutionStep> steps;
   try {
-    steps = LevelAutomation::ParseSolution(LevelAutomation::CurrentSolutionText(), int(strokes.size()));
+    steps = LevelAutomation::CurrentSolution();
   } catch (const std::invalid_argument& e) {
     throw ScriptFailure{1, runner.Where(c) + ": hint: solution of " + name + ", " + e.what()};
   }
   if (steps.empty()) throw ScriptFailure{1, runner.Where(c) + ": hint: level " + name + " has no hints"};
-  for (const SolutionStep& step : steps) {
-    switch (step.kind) {
-      case SolutionStep::Kind::Stroke:
-        co_await LevelAutomation::DragPath(strokes[size_t(step.stroke)], kStrokePixelsPerFrame);
-        co_await AdvanceFrames{kFramesAfterStroke};
-        break;
-      case SolutionStep::Kind::Wait:
-        co_await AdvanceFrames{int(std::lround(step.seconds * 60.0f))};
-        break;
-      case SolutionStep::Kind::Hold: {
-        SceneObject* target = game->Level ? game->Level->Object()->Find(step.target) : nullptr;
-        Camera* cam = GameCameraOrMain(game);
-        if (!target || !cam)
-          throw ScriptFailure{1, runner.Where(c) + ": hint: level " + name + " has no object \"" + step.target + "\""};
-        Vec3 p = target->Position();
-        co_await Hold(cam->WorldToScreenPoint(Vec2{p.x, p.y}), step.seconds);
-        break;
-      }
-      case SolutionStep::Kind::Drag: {
-        float pixels = Vec2::Distance(step.from, step.to) / std::max(1.0f, step.seconds * 60.0f);
-        std::vector<Vec2> line(2);  // gcc 12 cannot keep a braced list alive across the wait
-        line[0] = step.from;
-        line[1] = step.to;
-        co_await LevelAutomation::DragPath(std::move(line), pixels);
-        break;
-      }
-    }
+  try {
+    co_await LevelAutomation::PlaySteps(std::move(steps));
+  } catch (const std::invalid_argument& e) {
+    throw ScriptFailure{1, runner.Where(c) + ": hint: " + e.what()};
   }
 }
 
@@ -246,6 +222,45 @@ std::vector<SolutionStep> LevelAutomation::ParseSolution(const std::string& text
       steps.push_back(step);
     }
   return steps;
+}
+
+std::vector<SolutionStep> LevelAutomation::CurrentSolution() {
+  return ParseSolution(CurrentSolutionText(), int(HintStrokes().size()));
+}
+
+ScriptTask LevelAutomation::PlaySteps(std::vector<SolutionStep> steps) {
+  auto strokes = HintStrokes();
+  for (const SolutionStep& step : steps) {
+    GamePlay* game = GamePlay::Instance();
+    if (!game || !game->Level) co_return;
+    switch (step.kind) {
+      case SolutionStep::Kind::Stroke:
+        if (size_t(step.stroke) >= strokes.size()) break;
+        co_await DragPath(strokes[size_t(step.stroke)], kStrokePixelsPerFrame);
+        co_await AdvanceFrames{kFramesAfterStroke};
+        break;
+      case SolutionStep::Kind::Wait:
+        co_await AdvanceFrames{int(std::lround(step.seconds * 60.0f))};
+        break;
+      case SolutionStep::Kind::Hold: {
+        SceneObject* target = game->Level->Object()->Find(step.target);
+        Camera* cam = GameCameraOrMain(game);
+        if (!target || !cam)
+          throw std::invalid_argument("level " + game->Level->Object()->Name() + " has no object \"" + step.target + "\"");
+        Vec3 p = target->Position();
+        co_await Hold(cam->WorldToScreenPoint(Vec2{p.x, p.y}), step.seconds);
+        break;
+      }
+      case SolutionStep::Kind::Drag: {
+        float pixels = Vec2::Distance(step.from, step.to) / std::max(1.0f, step.seconds * 60.0f);
+        std::vector<Vec2> line(2);  // gcc 12 cannot keep a braced list alive across the wait
+        line[0] = step.from;
+        line[1] = step.to;
+        co_await DragPath(std::move(line), pixels);
+        break;
+      }
+    }
+  }
 }
 
 std::string LevelAutomation::CurrentSolutionText() {

@@ -41,4 +41,9 @@ class LevelAutomation {
   static std::vector<SolutionStep> ParseSolution(const std::string& text, int strokes);
   // The `solution` property of the current level's map, empty when it has none.
   static std::string CurrentSolutionText();
+  // The current level's solution as steps; throws std::invalid_argument "line N: ..." on a bad step.
+  static std::vector<SolutionStep> CurrentSolution();
+  // Plays solution steps on the current level; throws std::invalid_argument when a hold names no object.
+  // Ends early when the level is gone.
+  static ScriptTask PlaySteps(std::vector<SolutionStep> steps);
 };

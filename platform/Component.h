@@ -54,6 +54,9 @@ class Component {
   virtual void LateUpdate() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
+  // The game went out of sight (true: the window lost its focus or was minimised, the phone sent it to the
+  // background) or came back (false). See Application.
+  virtual void OnApplicationPause(bool /*paused*/) {}
 
   // Physics callbacks; both objects of a pair receive them.
   virtual void OnCollisionEnter(const Collision&) {}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Application.h"
 #include "platform/DelayedCalls.h"
 #include "platform/Input.h"
 #include "platform/RoutineScheduler.h"
@@ -96,6 +97,7 @@ void Engine::Reset() {
   DelayedCalls::Clear();
   Time::Driver::Reset();
   Input::Driver::Reset();
+  Application::ResetForTests();
   m_fixedTime = 0;
   m_quit = false;
 }

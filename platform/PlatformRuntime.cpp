@@ -5,6 +5,7 @@
 #include <cstring>
 #include <set>
 
+#include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -72,7 +73,14 @@ void HandleEvent(const SDL_Event& e) {
         g_mouseDown = false;
         Pointer(PointerPhase::Up, g_lastPointer, 1);
       }
+      // Out of sight when the focus goes or the window is minimised; back when either returns.
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+        Application::SetPaused(true, Application::kWindow);
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
+        Application::SetPaused(false, Application::kWindow);
       break;
+    case SDL_APP_WILLENTERBACKGROUND: Application::SetPaused(true, Application::kBackground); break;
+    case SDL_APP_DIDENTERFOREGROUND: Application::SetPaused(false, Application::kBackground); break;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || g_touchDown) break;
       g_mouseDown = true;

@@ -63,9 +63,12 @@ void GameScreen::PlayResetNotify() {
 }
 
 void GameScreen::OnClickReset() {
-  Log::Info("reset game");
   GamePlay* game = GamePlay::Instance();
   if (!game) return;
+  // A won level is over: its win sequence goes on to the next level, and a retry pressed in the
+  // seconds before the popup would be overrun by it. The popup offers the replay.
+  if (game->GameState == GameState::Result) return;
+  Log::Info("reset game");
   if (GAWrapper* w = GAWrapper::Instance()) w->PE_ResetClick(game->CurrentLevel());
   game->ResetCount++;
   game->ResetGame(false);

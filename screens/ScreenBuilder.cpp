@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "device/ButtonSound.h"
 #include "device/SoundButton.h"
 #include "device/VibratorButton.h"
 #include "framework/AnimationEvent.h"
@@ -24,6 +25,7 @@
 #include "screens/PausedScreen.h"
 #include "screens/SettingScreen.h"
 #include "screens/SuccScreen.h"
+#include "screens/UIRectLayout.h"
 
 namespace {
 const Color kInk = Color::Hex(0x5a3a1e);
@@ -75,7 +77,9 @@ Button* MakeButton(const std::string& name, SceneObject* parent, Vec2 anchor, Ve
                    const std::string& sprite) {
   RectTransform* rt = Box(name, parent, anchor, position, size);
   Picture(rt, sprite, UiImageType::Sliced);
-  return rt->Object()->AddComponent<Button>();
+  auto* button = rt->Object()->AddComponent<Button>();
+  rt->Object()->AddComponent<ButtonSound>();
+  return button;
 }
 
 UiImage* Icon(SceneObject* button, const std::string& sprite, float size, Vec2 offset = {0, 4}) {
@@ -290,14 +294,18 @@ GameScreen* ScreenBuilder::BuildGameScreen(SceneObject* parent) {
   setting->OnClick.Add("OnClickSetting", [screen] { screen->OnClickSetting(); });
   screen->SettingAnim = AnimatorOn(setting->Object(), GearController(), true);
 
-  Button* retry = MakeButton("Retry", game, {1, 1}, {-34, -38}, {132, 132}, "ui_button_orange");
+  // The right-hand buttons share one full-screen rectangle that keeps them clear of a notch.
+  RectTransform* topRight = FullScreen("TopRight", game);
+  topRight->Object()->AddComponent<UIRectLayout>();
+  Button* retry = MakeButton("Retry", topRight->Object(), {1, 1}, {-34, -38}, {132, 132}, "ui_button_orange");
   Icon(retry->Object(), "ui_icon_retry", 80);
   retry->OnClick.Add("OnClickReset", [screen] { screen->OnClickReset(); });
   screen->ResetAnim = AnimatorOn(retry->Object(), RetryController());
 
   // Places kept for the level's own buttons; they stay hidden until those buttons arrive.
   for (const char* name : {"HintButton", "SkipButton"}) {
-    SceneObject* o = Box(name, game, {1, 1}, {-34, name[0] == 'H' ? -190.0f : -340.0f}, {132, 132})->Object();
+    SceneObject* o =
+        Box(name, topRight->Object(), {1, 1}, {-34, name[0] == 'H' ? -190.0f : -340.0f}, {132, 132})->Object();
     o->SetActive(false);
     (name[0] == 'H' ? screen->HintButton : screen->SkipButton) = o;
   }
@@ -332,7 +340,8 @@ MainScreen* ScreenBuilder::BuildMainScreen(SceneObject* parent) {
   Button* vibrate = MakeButton("Vibrate", panel->Object(), {0.5f, 0}, {0, 24}, {110, 110}, "ui_button_blue");
   auto* vibrateButton = vibrate->Object()->AddComponent<VibratorButton>();
   vibrateButton->img = Icon(vibrate->Object(), "ui_icon_vibrate", 64);
-  vibrateButton->onSprite = vibrateButton->offSprite = "ui_icon_vibrate";
+  vibrateButton->onSprite = "ui_icon_vibrate";
+  vibrateButton->offSprite = "ui_icon_vibrate_off";
   Button* gear = MakeButton("Gear", holder->Object(), {0.5f, 0.5f}, {0, 0}, {132, 132}, "ui_button_blue");
   Icon(gear->Object(), "ui_icon_settings", 80);
   gear->OnClick.Add("ClickSetting", [screen] { screen->ClickSetting(); });
@@ -354,14 +363,15 @@ SceneObject* ScreenBuilder::SuccScreenTemplate(bool current) {
   Picture(panel, current ? "ui_panel" : "ui_panel_dark", UiImageType::Sliced);
   Color text = current ? kInk : Color::White();
 
-  // Stars over the panel's top edge, the middle one first, so a level with one house gets the centre.
+  // Stars over the panel's top edge, left to right, the middle one raised; the screen centres the ones
+  // it shows.
   RectTransform* stars = Box("Stars", panel->Object(), {0.5f, 1}, {0, 120}, {700, 260});
   stars->Object()->SetActive(false);
   screen->StarRoot = stars->Object();
   struct StarPlace {
     float x, y, size;
   };
-  for (StarPlace p : {StarPlace{0, 40, 230}, StarPlace{-230, -10, 180}, StarPlace{230, -10, 180}}) {
+  for (StarPlace p : {StarPlace{-230, -10, 180}, StarPlace{0, 40, 230}, StarPlace{230, -10, 180}}) {
     RectTransform* star = Box("Star" + std::to_string(screen->Stars.size()), stars->Object(), {0.5f, 0.5f},
                               {p.x, p.y}, {p.size, p.size});
     Picture(star, "star");
@@ -431,7 +441,8 @@ SceneObject* ScreenBuilder::SettingScreenTemplate() {
   Bind(vibrate.button, "OnClickVibratorButton");
   screen->VibratorImage = vibrate.picture;
   screen->VibratorAnim = vibrate.anim;
-  screen->VibratorOnSprite = screen->VibratorOffSprite = "ui_icon_vibrate";
+  screen->VibratorOnSprite = "ui_icon_vibrate";
+  screen->VibratorOffSprite = "ui_icon_vibrate_off";
 
   Button* close = MakeButton("Close", panel->Object(), {1, 1}, {24, 24}, {124, 124}, "ui_button_orange");
   Icon(close->Object(), "ui_icon_close", 66);

@@ -1,5 +1,9 @@
 #include "screens/SuccScreen.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "ads/Ads.h"
 #include "analytics/GAWrapper.h"
 #include "data/Game.h"
 #include "data/User.h"
@@ -10,6 +14,7 @@
 #include "platform/SceneObject.h"
 #include "platform/TypeRegistry.h"
 #include "platform/anim/Animator.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
 
@@ -61,8 +66,14 @@ int SuccScreen::RankBand(float seconds) {
   return 3;
 }
 
-void SuccScreen::Start() {
+void SuccScreen::Awake() {
+  UISingletonScreen<SuccScreen>::Awake();
+  // Filled as it is made: the screen is drawn in the frame that opens it, before it first starts, and
+  // that frame already shows the won level and its rating.
   Fill();
+}
+
+void SuccScreen::Start() {
   // The stars come in as the screen opens.
   StartRoutine(StarSequence());
 }
@@ -85,11 +96,26 @@ void SuccScreen::Fill() {
 }
 
 void SuccScreen::ClickNextLevel() {
-  // No interstitial is offered yet, so the player moves on at once, as when none is due.
-  NextLevel();
+  GamePlay* game = GamePlay::Instance();
+  const int level = game ? game->CurrentLevel() : 0;
+  if (m_waitingForAd) return;  // a second press while the ad request runs would start a second ad
+  Ads* ads = Ads::Instance();
+  if (!ads || !ads->CanPlayInterstitial(level)) {
+    NextLevel();
+    return;
+  }
+  m_waitingForAd = true;
+  // The callback holds no pointer to the screen: it only reads what outlives it.
+  ads->ShowInterstitial([level](bool isReqSucc, bool, Advertiser) {
+    if (isReqSucc) {
+      if (Ads* a = Ads::Instance()) a->PlayedInterstitialAds(level);
+      if (GAWrapper* ga = GAWrapper::Instance()) ga->PE_SuccessPageInterstitialOnClickNext(level);
+    }
+    CreditAndMoveOn();
+  });
 }
 
-void SuccScreen::NextLevel() {
+void SuccScreen::CreditAndMoveOn() {
   GamePlay* game = GamePlay::Instance();
   if (!game) return;
   User& user = Game::User();
@@ -97,7 +123,27 @@ void SuccScreen::NextLevel() {
   game->NextLevel();
 }
 
+void SuccScreen::NextLevel() { CreditAndMoveOn(); }
+
 void SuccScreen::OnClickTryAgain() {
+  GamePlay* game = GamePlay::Instance();
+  if (!game) return;
+  const int level = game->CurrentLevel();
+  if (m_waitingForAd) return;
+  Ads* ads = Ads::Instance();
+  if (ads && ads->CanPlayInterstitial(level)) {
+    m_waitingForAd = true;
+    ads->ShowInterstitial([level](bool isReqSucc, bool, Advertiser) {
+      if (isReqSucc)
+        if (Ads* a = Ads::Instance()) a->PlayedInterstitialAds(level);
+      Replay();
+    });
+    return;
+  }
+  Replay();
+}
+
+void SuccScreen::Replay() {
   GamePlay* game = GamePlay::Instance();
   if (!game) return;
   // The win already advanced the stored level; stepping it back replays the same level. Its coins are
@@ -107,11 +153,36 @@ void SuccScreen::OnClickTryAgain() {
   game->Restart();
 }
 
+void SuccScreen::LayoutStars(int n) {
+  // The template's places, left to right; n shown stars stand side by side, one place apart, centred on
+  // the middle, each sized and raised as the template's places are where it stands.
+  int m = int(Stars.size());
+  if (n <= 0 || n >= m) return;
+  struct Place {
+    Vec2 position, size;
+  };
+  std::vector<Place> places;
+  for (auto& star : Stars) {
+    RectTransform* rt = star ? RectTransform::Of(star->Object()) : nullptr;
+    if (!rt) return;
+    places.push_back({rt->AnchoredPosition, rt->SizeDelta});
+  }
+  for (int i = 0; i < n; i++) {
+    float f = float(m - 1) / 2 + float(i) - float(n - 1) / 2;
+    int lo = std::clamp(int(std::floor(f)), 0, m - 1), hi = std::min(lo + 1, m - 1);
+    float t = f - float(lo);
+    RectTransform* rt = RectTransform::Of(Stars[size_t(i)]->Object());
+    rt->AnchoredPosition = Vec2::Lerp(places[size_t(lo)].position, places[size_t(hi)].position, t);
+    rt->SizeDelta = Vec2::Lerp(places[size_t(lo)].size, places[size_t(hi)].size, t);
+  }
+}
+
 Routine SuccScreen::StarSequence() {
   co_await WaitSeconds(kStarsDelay);
-  if (StarRoot) StarRoot->SetActive(true);
   GamePlay* game = GamePlay::Instance();
   int n = game ? game->FinishCount : 0;
+  LayoutStars(n);
+  if (StarRoot) StarRoot->SetActive(true);
   for (int i = 0; i < int(Stars.size()) && i < n; i++) {
     if (Stars[size_t(i)]) Stars[size_t(i)]->Object()->SetActive(true);
     co_await WaitSeconds(kStarInterval);

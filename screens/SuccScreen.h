@@ -33,6 +33,7 @@ class SuccScreen : public UISingletonScreen<SuccScreen> {
   Ref<SceneObject> Coin;
   Ref<UiText> CoinText;
 
+  void Awake() override;
   void Start() override;
 
   void ClickNextLevel();
@@ -44,5 +45,13 @@ class SuccScreen : public UISingletonScreen<SuccScreen> {
  private:
   void Fill();
   void NextLevel();
+  // Credits the won level's coins and starts the next level; also after the screen is gone.
+  static void CreditAndMoveOn();
+  // Steps the stored level back and plays the won level again.
+  static void Replay();
+  // Places the first n stars centred, when fewer than all of them show.
+  void LayoutStars(int n);
   Routine StarSequence();
+
+  bool m_waitingForAd = false;  // an interstitial asked for by a button has not answered yet
 };

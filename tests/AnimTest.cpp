@@ -14,6 +14,7 @@
 #include "platform/anim/PathFollower.h"
 #include "platform/anim/Sequence.h"
 #include "platform/anim/Tween.h"
+#include "platform/fx/ParticlePresets.h"
 #include "platform/fx/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/CanvasGroup.h"
@@ -344,6 +345,28 @@ TEST_F(Anim, ParticlesEmitStopLetsThemFinishClearRemovesThem) {
   EXPECT_GT(ps->ParticleCount(), 0);
   ps->Clear();
   EXPECT_EQ(ps->ParticleCount(), 0);
+}
+
+TEST_F(Anim, AWinsConfettiBurstsAtOnce) {
+  SceneObject* o = SceneObject::Create("Confetti");
+  o->SetPosition({0, 4.5f, 0});
+  auto* ps = o->AddComponent<ParticleSystem>();
+  ParticlePresets::Celebration(*ps);
+  ps->PlayOnAwake = false;
+  ps->StopAndClear();
+  Frames(1);
+  ps->Play();
+  auto spread = [&] {
+    float sum = 0;
+    for (const Particle& p : ps->Particles()) sum += Vec2::Distance(p.Position, {0, 4.5f});
+    return ps->Particles().empty() ? 0.0f : sum / float(ps->Particles().size());
+  };
+  // Drawn in the frame it goes off, already apart; a tenth of a second on, scattered over units.
+  Frames(1);
+  ASSERT_GT(ps->ParticleCount(), 0);
+  EXPECT_GT(spread(), 0.4f);
+  Frames(5);
+  EXPECT_GT(spread(), 2.0f);
 }
 
 TEST_F(Anim, BurstEffectEndsAndShrinksWithItsObject) {

@@ -17,7 +17,7 @@ static std::vector<std::string> ContractNames() {
       "gem", "coin", "star", "star_empty", "bg_ac_0",
       "ui_button_green", "ui_button_blue", "ui_button_orange", "ui_button_grey", "ui_panel", "ui_panel_dark",
       "ui_bar_bg", "ui_bar_fill", "ui_circle", "ui_ring", "ui_icon_settings", "ui_icon_retry", "ui_icon_pause",
-      "ui_icon_sound_on", "ui_icon_sound_off", "ui_icon_vibrate", "ui_icon_home", "ui_icon_close", "ui_icon_hint",
+      "ui_icon_sound_on", "ui_icon_sound_off", "ui_icon_vibrate", "ui_icon_vibrate_off", "ui_icon_home", "ui_icon_close", "ui_icon_hint",
       "ui_icon_skip", "ui_icon_video", "ui_icon_shop", "ui_icon_lock", "ui_icon_check", "ui_hand",
       "ui_fire_bar_bg", "ui_fire_bar_fill", "ui_white"};
   for (int i = 0; i < 6; ++i) {

@@ -43,6 +43,15 @@ struct ComponentListener : Component {
   }
 };
 
+// A listener that declares nothing itself, and one that adds a handler of its own to its base's.
+struct InheritingListener : ComponentListener {};
+struct ExtendingListener : ComponentListener {
+  void OnShop() { g_calls.push_back("shop"); }
+  static GEventMethods<ExtendingListener, ComponentListener> EventMethods() {
+    return {{EventName::GotoShop, &ExtendingListener::OnShop}};
+  }
+};
+
 struct NotAnEvent {};
 
 struct IntEvent : AEvent<int> {
@@ -125,6 +134,24 @@ TEST_F(EventManagerTest, UnregisterKeepsTheOthersInOrderAndSweepsDestroyedCompon
   bus.Send(EventName::CoinChanged);
   EXPECT_EQ(g_calls, (std::vector<std::string>{"a", "c"}));
   EXPECT_EQ(EventManager::Listeners().at(EventName::CoinChanged).size(), 2u);
+}
+
+TEST_F(EventManagerTest, HandlersDeclaredOnABaseClassAreFound) {
+  EventManager& bus = Game::EventManager();
+  auto* inheriting = SceneObject::Create("Inheriting")->AddComponent<InheritingListener>();
+  auto* extending = SceneObject::Create("Extending")->AddComponent<ExtendingListener>();
+  bus.Register(inheriting);
+  bus.Register(extending);
+  bus.Register(extending);
+  bus.Send(EventName::CoinChanged);
+  bus.Send(EventName::GotoShop);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"component", "component", "shop"}));
+
+  bus.Unregister(extending);
+  g_calls.clear();
+  bus.Send(EventName::CoinChanged);
+  bus.Send(EventName::GotoShop);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"component"}));
 }
 
 TEST_F(EventManagerTest, InitRebuildsTheTableAndDropsListeners) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "GameFixture.h"
+#include "platform/Application.h"
 #include "platform/SceneObject.h"
 
 namespace {
@@ -116,9 +117,10 @@ TEST_F(GAWrapperTest, ThePausedApplicationPausesTheRewardTimer) {
   m_ga->StartRewardTimer("hint");
   EXPECT_EQ(m_ga->CurrentRewardedVideoPlacement(), "hint");
   Seconds(1);
-  m_ga->OnApplicationPause(true);
+  // The window loses its focus and gets it back: the platform tells the wrapper.
+  Application::SetPaused(true, Application::kWindow);
   Seconds(5);
-  m_ga->OnApplicationPause(false);
+  Application::SetPaused(false, Application::kWindow);
   Seconds(0.5f);
   int64_t ms = m_ga->StopRewardTimer("hint");
   EXPECT_NEAR(double(ms), 1500.0, 20.0);

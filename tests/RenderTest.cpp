@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -242,6 +243,32 @@ TEST_F(RenderTest, FilledAndSlicedRectangles) {
     Frames(1);
     EXPECT_TRUE(Near(AtReference({104, 950}), kRed)) << slice;
     EXPECT_EQ(Near(AtReference({160, 950}), kBlue), slice) << slice;  // stretched, the frame is 267 px wide
+  }
+}
+
+TEST_F(RenderTest, ASlicedPictureAtAnyScaleHasNoSeams) {
+  // A popup scaling in puts its slices' edges between output pixels; no gap may show between them.
+  Image framed(30, 30, kRed);
+  for (int y = 10; y < 20; y++)
+    for (int x = 10; x < 20; x++) framed.At(x, y) = kBlue;
+  const Sprite* f = Renderer::Get().CreateSprite("test_seams", framed, 100, {0.5f, 0.5f});
+  Renderer::Get().SetSpriteBorder(f, 10, 10, 10, 10);
+  Vec2 out = Renderer::Get().OutputSize();
+  float k = out.x / kReferenceWidth;
+  for (float scale : {0.61f, 0.773f, 0.9137f, 1.0531f}) {
+    Rect r{540 - 400 * scale, 960 - 250 * scale, 800 * scale, 500 * scale};
+    for (float angle : {0.0f, 0.0001f}) {  // straight, and the turned path
+      Renderer::Get().Submit(DrawPass::Screen, 0, [&] {
+        if (angle == 0) Renderer::Get().DrawSpriteRect(f, r, Color::White(), true);
+        else Renderer::Get().DrawSpriteSliced(f, {r.x + r.w / 2, r.y + r.h / 2}, {r.w, r.h}, angle, Color::White());
+      });
+      Frames(1);
+      int gaps = 0;
+      for (int y = int(std::ceil(r.y * k)) + 1; y < int((r.y + r.h) * k) - 1; y++)
+        for (int x = int(std::ceil(r.x * k)) + 1; x < int((r.x + r.w) * k) - 1; x++)
+          if (Near(Renderer::Get().ReadPixel(x, y), {0, 0, 0, 255}, 40)) gaps++;
+      EXPECT_EQ(gaps, 0) << scale << " " << angle;
+    }
   }
 }
 

@@ -1,6 +1,8 @@
 #include "ScreensFixture.h"
+#include "platform/Scene.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioListener.h"
+#include "platform/render/Renderer.h"
 #include "platform/terrain/DragStamp.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiImage.h"
@@ -64,12 +66,28 @@ TEST_F(SettingScreenTest, TheVibrationSwitchFlipsTheStoredSetting) {
   StartGame(1);
   SettingScreen* screen = Open();
   EXPECT_EQ(screen->VibratorAnim->GetCurrentState(), "On");  // on by default, shown at once
+  std::string onPicture = screen->VibratorImage->SpriteName;
   Press(screen, "Panel/Vibration/Switch");
   EXPECT_FALSE(Game::User().VibratorEnable.Value());
   EXPECT_EQ(PrefStore::GetInt(AttrName::VibratorEnable, -1), 0);
   EXPECT_EQ(screen->VibratorAnim->GetCurrentState(), "Off");
+  // On and off look different.
+  EXPECT_NE(screen->VibratorImage->SpriteName, onPicture);
   Press(screen, "Panel/Vibration/Switch");
   EXPECT_EQ(PrefStore::GetInt(AttrName::VibratorEnable, -1), 1);
+  EXPECT_EQ(screen->VibratorImage->SpriteName, onPicture);
+}
+
+TEST_F(SettingScreenTest, TheHomeScreensVibrationButtonShowsOffDifferently) {
+  StartGame(1);
+  SceneObject* button = Scene::Current().Find("Canvas/MainScreen/Settings/Panel/Vibrate");
+  ASSERT_NE(button, nullptr);
+  UiImage* icon = button->Find("Icon")->GetComponent<UiImage>();
+  std::string onPicture = icon->SpriteName;
+  button->GetComponent<Button>()->OnClick.Invoke();
+  EXPECT_FALSE(Game::User().VibratorEnable.Value());
+  EXPECT_NE(icon->SpriteName, onPicture);
+  EXPECT_NE(Renderer::Get().FindSprite(icon->SpriteName), nullptr);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "ScreensFixture.h"
 #include "platform/anim/Animator.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiText.h"
 #include "screens/SuccScreen.h"
 
@@ -43,6 +44,21 @@ TEST_F(SuccScreenTest, GroupAIsRatedByHowFastTheLevelWasWon) {
               screen->SuccTexts.end());
     Ui()->ShowGameUI();
     Frames(1);
+  }
+}
+
+TEST_F(SuccScreenTest, TheScreenIsFilledBeforeItsFirstFrameIsDrawn) {
+  for (int group : {0, 1}) {
+    StartGame(group, 7);
+    // Opened inside a frame's timed step, as the win's sequence does, and drawn in that same frame.
+    group == 0 ? Ui()->ShowSuccScreen() : Ui()->ShowSuccOldScreen();
+    SuccScreen* screen = Ui()->Popup->GetComponentInChildren<SuccScreen>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(screen->Started());
+    if (group == 0) EXPECT_TRUE(screen->RankText->Text.ends_with("%")) << screen->RankText->Text;
+    else EXPECT_EQ(screen->SuccText->Text, "Level 7");
+    TearDown();
+    SetUp();
   }
 }
 
@@ -96,6 +112,32 @@ TEST_F(SuccScreenTest, OneStarComesInPerHousePutOutThenSucc2Plays) {
   EXPECT_EQ(screen->Anim->GetCurrentState(), "Succ2");
   EXPECT_TRUE(screen->Stars[0]->Object()->ActiveSelf());
   EXPECT_FALSE(screen->Stars[2]->Object()->ActiveSelf());
+}
+
+TEST_F(SuccScreenTest, TheShownStarsStandCentredSideBySide) {
+  for (int houses : {1, 2, 3}) {
+    SCOPED_TRACE(houses);
+    GamePlay* game = StartGame(houses % 2);  // both designs
+    game->FinishCount = houses;
+    houses % 2 ? Ui()->ShowSuccOldScreen() : Ui()->ShowSuccScreen();
+    Seconds(1.5f);
+    SuccScreen* screen = Ui()->Popup->GetComponentInChildren<SuccScreen>();
+    ASSERT_NE(screen, nullptr);
+    float sum = 0, last = -1e9f;
+    for (int i = 0; i < houses; i++) {
+      RectTransform* star = RectTransform::Of(screen->Stars[size_t(i)]->Object());
+      EXPECT_TRUE(star->Object()->ActiveSelf());
+      EXPECT_GT(star->AnchoredPosition.x, last);  // left to right, in the order they come in
+      last = star->AnchoredPosition.x;
+      sum += star->AnchoredPosition.x;
+    }
+    EXPECT_NEAR(sum, 0, 0.01f);
+    if (houses == 2) EXPECT_NEAR(screen->Stars[1]->Object()->GetComponent<RectTransform>()->AnchoredPosition.x -
+                                     screen->Stars[0]->Object()->GetComponent<RectTransform>()->AnchoredPosition.x,
+                                 230, 0.01f);
+    TearDown();
+    SetUp();
+  }
 }
 
 }  // namespace

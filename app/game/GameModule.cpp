@@ -1,5 +1,6 @@
 #include "app/game/GameModule.h"
 
+#include "ads/Ads.h"
 #include "analytics/GAWrapper.h"
 #include "data/ThemeConfig.h"
 #include "device/AudioManager.h"
@@ -100,6 +101,8 @@ void GameModule::BuildScene() {
   // Analytics starts with the scene: it opens the SDK session and draws or loads the A/B group.
   SceneObject::Create("GAWrapper")->AddComponent<GAWrapper>();
   SceneObject::Create("AudioManager")->AddComponent<AudioManager>();
+  // Advertising: the mediator starts the ad configuration and its network adapters.
+  SceneObject::Create("Ads")->AddComponent<Ads>();
   // The win's medium shake goes through it; on the desktop it only logs and counts.
   SceneObject::Create("VibratorAndroid")->AddComponent<VibratorAndroid>();
 

@@ -45,9 +45,12 @@ static ArtShape SoundOff() {
   return Union({Speaker(), Capsule({78, 48}, {108, 80}, 6), Capsule({78, 80}, {108, 48}, 6)});
 }
 
-static ArtShape Vibrate() {
+static ArtShape Phone() {
   const ArtShape phone = Subtract(BoxAt(42, 18, 44, 92, 9), BoxAt(49, 28, 30, 64, 3));
-  const ArtShape button = Circle({64, 101}, 3.5f);
+  return Subtract(phone, Circle({64, 101}, 3.5f));
+}
+
+static ArtShape Vibrate() {
   auto zig = [](float x, float dir) {
     std::vector<ArtShape> seg;
     const float ys[] = {36, 50, 64, 78, 92};
@@ -57,8 +60,14 @@ static ArtShape Vibrate() {
     }
     return Union(seg);
   };
-  return Union({Subtract(phone, button), zig(28, -1), zig(100, 1), Capsule({14, 46}, {14, 82}, 3.5f),
+  return Union({Phone(), zig(28, -1), zig(100, 1), Capsule({14, 46}, {14, 82}, 3.5f),
                 Capsule({114, 46}, {114, 82}, 3.5f)});
+}
+
+// The still phone, struck through: vibration off.
+static ArtShape VibrateOff() {
+  const ArtShape slash = Capsule({22, 22}, {106, 106}, 6);
+  return Union(Subtract(Phone(), Capsule({22, 22}, {106, 106}, 12)), slash);
 }
 
 static ArtShape Home() {
@@ -117,6 +126,7 @@ void AddIconArt(ArtJobs& jobs) {
   jobs.push_back([] { return IconSprite("ui_icon_sound_on", SoundOn()); });
   jobs.push_back([] { return IconSprite("ui_icon_sound_off", SoundOff()); });
   jobs.push_back([] { return IconSprite("ui_icon_vibrate", Vibrate()); });
+  jobs.push_back([] { return IconSprite("ui_icon_vibrate_off", VibrateOff()); });
   jobs.push_back([] { return IconSprite("ui_icon_home", Home()); });
   jobs.push_back([] { return IconSprite("ui_icon_close", Close()); });
   jobs.push_back([] { return IconSprite("ui_icon_hint", Hint()); });

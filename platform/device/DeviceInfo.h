@@ -1,14 +1,31 @@
 // What the game may ask about the device it runs on, and the plain vibration. On the desktop the screen
 // is the window (1080 x 1920 without one), the model names the OS, and a vibration is a log line.
+//
+// The "device" member of services.json lets this machine stand in for a phone:
+//   "device": {"platform": "android" | "ios" | "desktop", "country": "tr", "language": "tr"}
+// Android and iOS then take their platform-only paths (identifiers, the vibration plugin, toasts) here;
+// country and language stand for the phone's default locale (on the desktop they replace the region and
+// language of the preferred locale).
 #pragma once
 #include <string>
 
 class DeviceInfo {
  public:
   static std::string Model();         // "Desktop Linux"
-  static std::string PlatformName();  // "desktop"
-  static bool IsAndroid() { return false; }
-  static bool IsIos() { return false; }
+  static std::string PlatformName();  // "desktop", "android" or "ios"
+  static bool IsAndroid();
+  static bool IsIos();
+  // Reads the "device" member of the loaded services document (platform, country, language).
+  static void Configure();
+  // Tests: back to the plain desktop.
+  static void ResetConfiguration();
+  // The country and language of the default locale ("" when unknown): configured, else the preferred
+  // locale's region and language.
+  static std::string Country();
+  static std::string Language();
+  // A short toast on Android's interface thread; here, a log line. Elsewhere nothing.
+  static void ShowToast(const std::string& text);
+  static int ToastCount();
   static int ScreenWidth();   // pixels
   static int ScreenHeight();
   // Output pixels per window point (2 on a high-density display), 1 without a window.
@@ -23,4 +40,7 @@ class DeviceInfo {
   // The screen size reported when there is no window (headless runs).
   static constexpr int kHeadlessWidth = 1080;
   static constexpr int kHeadlessHeight = 1920;
+  // Another size to report without a window, to see the game on another device's screen (0, 0: back
+  // to the default above).
+  static void SetHeadlessScreenSize(int width, int height);
 };

@@ -98,7 +98,7 @@ void ParticlePresets::Celebration(ParticleSystem& ps) {
   ps.Bursts = {{0, 70}, {0.25f, 40}};
   ps.MaxParticles = 160;
   ps.StartLifetime = {2.0f, 3.0f};
-  ps.StartSpeed = {8, 14};
+  ps.StartSpeed = {16, 30};  // pops out at once, then the drag holds it
   ps.StartSize = {0.18f, 0.3f};
   ps.StartRotation = {0, 360};
   ps.AngularVelocity = {-300, 300};
@@ -106,7 +106,7 @@ void ParticlePresets::Celebration(ParticleSystem& ps) {
   ps.StartColor2 = Color::Hex(0x3dd6ff);
   ps.RandomChannels = true;  // pinks, blues, yellows, greens from two colours
   ps.GravityModifier = 0.45f;
-  ps.Drag = 1.1f;            // flutters down instead of falling
+  ps.Drag = 4;               // flutters down instead of falling
   ps.Shape = ParticleShape::Cone;
   ps.ShapeRadius = 0.5f;
   ps.ConeAngle = 40;

@@ -169,18 +169,21 @@ void ParticleSystem::Simulate(float dt) {
     float k = ScaleFactor();
     gravity = Turn(gravity, -Object()->Rotation()) / (k > 0 ? k : 1);
   }
-  float keep = std::max(0.0f, 1 - Drag * dt);
-  size_t live = 0;
-  for (size_t i = 0; i < m_particles.size(); i++) {
-    Particle& p = m_particles[i];
-    p.Age += dt;
-    if (p.Age >= p.Lifetime) continue;
-    p.Velocity = (p.Velocity + gravity * dt) * keep;
-    p.Position += p.Velocity * dt;
-    p.Rotation += p.AngularVelocity * dt;
-    m_particles[live++] = p;
-  }
-  m_particles.resize(live);
+  auto advance = [&](size_t from, float step) {
+    float keep = std::max(0.0f, 1 - Drag * step);
+    size_t live = from;
+    for (size_t i = from; i < m_particles.size(); i++) {
+      Particle& p = m_particles[i];
+      p.Age += step;
+      if (p.Age >= p.Lifetime) continue;
+      p.Velocity = (p.Velocity + gravity * step) * keep;
+      p.Position += p.Velocity * step;
+      p.Rotation += p.AngularVelocity * step;
+      m_particles[live++] = p;
+    }
+    m_particles.resize(live);
+  };
+  advance(0, dt);
 
   if (m_emitting) {
     float before = m_time - StartDelay;
@@ -198,7 +201,13 @@ void ParticleSystem::Simulate(float dt) {
           float hi = std::min(float(now - c * cycle), cycle);
           bool inclusive = c != c0 || m_burstStart;
           for (Vec2 b : Bursts)
-            if ((inclusive ? b.x >= lo : b.x > lo) && b.x <= hi) Emit(int(b.y));
+            if ((inclusive ? b.x >= lo : b.x > lo) && b.x <= hi) {
+              // A burst goes off at its own moment inside this step: by the time the step is drawn its
+              // pieces have flown for the rest of it, instead of sitting stacked on the emitter.
+              size_t first = m_particles.size();
+              Emit(int(b.y));
+              advance(first, hi - b.x);
+            }
         }
         m_burstStart = false;
       }

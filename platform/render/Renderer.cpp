@@ -275,8 +275,16 @@ void EmitGrid(Renderer::Backend& b, SDL_Texture* tex, const Vec2 pts[16], const 
               SDL_Color c) {
   b.vertices.clear();
   b.indices.clear();
+  // The software renderer draws an upright cell as a blit cut to whole pixels, so neighbouring cells
+  // whose shared edge falls between pixels leave a hairline gap; on whole pixels they meet exactly.
+  bool upright = pts[0].y == pts[3].y && pts[0].x == pts[12].x;
+  bool snap = upright && b.driverName.rfind("software", 0) == 0;
   for (int j = 0; j < 4; j++)
-    for (int i = 0; i < 4; i++) b.vertices.push_back({{pts[j * 4 + i].x, pts[j * 4 + i].y}, c, {us[i], vs[j]}});
+    for (int i = 0; i < 4; i++) {
+      Vec2 p = pts[j * 4 + i];
+      if (snap) p = {std::round(p.x), std::round(p.y)};
+      b.vertices.push_back({{p.x, p.y}, c, {us[i], vs[j]}});
+    }
   for (int j = 0; j < 3; j++)
     for (int i = 0; i < 3; i++) {
       int k = j * 4 + i;

@@ -1,11 +1,15 @@
-// Plays every row of every level table with the game binary, headless, each from a fresh store, and
-// prints a line per row: group, row, level id, template, whether it was won, the win time and the water
-// poured. A row also fails when it is won without its solution (one tap, then 12 s). With --sheet it also writes a contact sheet: every row of table B in its art set beside the same
-// row of table A in the other, as each looks right after it is built.
+// Plays every row of every level table with the game binary, headless, each table in its own run from a
+// fresh store, and prints a line per row: group, row, level id, template, whether its solution won it,
+// the win time against the map's par, the water poured against what its pipes can pour and what its
+// houses need, which trivial strategies also win it (see gameplay/LevelStrategies.h), whether the map is
+// marked gentle, and the mechanics it uses. A row fails when its solution does not win it, wins it after its par, or when a
+// trivial strategy wins a row that is not marked gentle; a table fails when more than one row in six is
+// gentle. With --sheet it also writes a contact sheet: every row of table B in its art set beside the
+// same row of table A in the other, as each looks right after it is built.
 //
-//   level_check [--douse BINARY] [--sheet FILE.png] [--groups abc] [--limit SECONDS]
+//   level_check [--douse BINARY] [--sheet FILE.png] [--groups abc] [--limit SECONDS] [--no-strategies]
 //
-// Exit 0 when every row was won, 1 when one was not, 2 on a bad flag, 4 when the game could not run.
+// Exit 0 when every row passes, 1 when one does not, 2 on a bad flag, 4 when the game could not run.
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -15,6 +19,7 @@
 #include <iostream>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -30,19 +35,111 @@ using nlohmann::json;
 
 namespace {
 
+// What a map says of itself: read from the Tiled file, not from the game.
+struct MapFacts {
+  std::vector<std::string> mechanics;
+  int need = 0, supply = 0, strokes = 0;
+  float par = 0;  // seconds of game time; 0: none set
+  bool gentle = false;
+};
+
 struct Row {
   int id = 0;
   std::string name, map;
+  MapFacts facts;
 };
 
-constexpr float kAloneSeconds = 12;
+// Long enough for any pipe's water to arrive where a straight cut leads it.
+constexpr float kStrategySeconds = 15;
+const std::vector<std::string> kStrategies{"tap", "vertical", "direct", "partial"};
 
 struct Result {
-  bool won = false, wonAlone = false;
+  bool won = false;
+  std::vector<std::string> trivialWins;
   int finish = 0, houses = 0, particles = 0;
   double winTime = -1;
   std::string error;
 };
+
+const nlohmann::json* Property(const json& object, const std::string& name) {
+  if (!object.contains("properties")) return nullptr;
+  for (const json& p : object["properties"])
+    if (p.value("name", "") == name && p.contains("value")) return &p["value"];
+  return nullptr;
+}
+
+template <class T>
+T PropertyOr(const json& object, const std::string& name, T fallback) {
+  const json* v = Property(object, name);
+  if (!v) return fallback;
+  try {
+    return v->get<T>();
+  } catch (const json::exception&) {
+    return fallback;
+  }
+}
+
+MapFacts ReadFacts(const std::string& mapResource) {
+  MapFacts f;
+  json map = Resources::LoadJson(mapResource);
+  f.par = PropertyOr<float>(map, "par", 0);
+  f.gentle = PropertyOr<bool>(map, "gentle", false);
+  struct Box {
+    float x, y, w, h;
+  };
+  std::vector<Box> houses;
+  std::map<std::string, int> count;
+  std::vector<std::pair<float, int>> pipeKinds;  // life time, count
+  bool floating = false, severalExits = false;
+  for (const json& layer : map.value("layers", json::array()))
+    for (const json& o : layer.value("objects", json::array())) {
+      std::string type = o.value("type", o.value("class", ""));
+      count[type]++;
+      if (type == "House") {
+        f.need += PropertyOr<int>(o, "waterToPutOutFire", 0);
+        floating |= PropertyOr<bool>(o, "isFloatingHouse", false);
+        houses.push_back({o.value("x", 0.0f), o.value("y", 0.0f), o.value("width", 0.0f), o.value("height", 0.0f)});
+      } else if (type == "WaterPipe") {
+        int poured = PropertyOr<int>(o, "Count", 100);
+        f.supply += poured;
+        pipeKinds.emplace_back(PropertyOr<float>(o, "LifeTime", 5), poured);
+      } else if (type == "PipeEntrance") {
+        const json* exits = Property(o, "exitPipes");
+        severalExits |= exits && exits->is_string() && exits->get<std::string>().find(',') != std::string::npos;
+      } else if (type == "Hint") {
+        f.strokes++;
+      }
+    }
+  bool stacked = false;
+  for (const Box& a : houses)
+    for (const Box& b : houses)
+      stacked |= &a != &b && a.x < b.x + b.w && b.x < a.x + a.w && a.y + a.h <= b.y + 1;
+  auto add = [&](bool on, const char* what) {
+    if (on) f.mechanics.push_back(what);
+  };
+  add(count["WaterPipe"] > 1, "pipes");
+  // Pipes that differ in how long their water lives or how much they pour ask which to use where.
+  std::sort(pipeKinds.begin(), pipeKinds.end());
+  add(std::unique(pipeKinds.begin(), pipeKinds.end()) - pipeKinds.begin() > 1, "lifetimes");
+  add(count["House"] > 1, "houses");
+  add(floating, "floating");
+  add(stacked, "stacked");
+  add(count["Rock"] > 1, "rock");
+  add(count["PipeEntrance"] > 0, "entrance");
+  add(severalExits, "exits");
+  add(count["LevelButton"] > 0, "button");
+  add(count["Platform"] > 0, "platform");
+  add(count["AnimPlatform"] > 0, "animplatform");
+  add(count["WaterTower"] > 0, "tower");
+  add(count["Gem"] > 0, "gems");
+  return f;
+}
+
+std::string Join(const std::vector<std::string>& words, const char* sep) {
+  std::string out;
+  for (const std::string& w : words) out += (out.empty() ? "" : sep) + w;
+  return out;
+}
 
 std::string BaseName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
 
@@ -54,7 +151,9 @@ std::vector<Row> ReadTable(char group) {
     row.id = r.at("LevelID").get<int>();
     row.name = r.at("Name").get<std::string>();
     json ref = Resources::LoadJson(std::string("Level/") + group + "_LevelRef_" + std::to_string(row.id));
-    row.map = BaseName(ref.at("Level").get<std::string>());
+    std::string map = ref.at("Level").get<std::string>();
+    row.map = BaseName(map);
+    row.facts = ReadFacts(map);
     rows.push_back(row);
   }
   return rows;
@@ -62,9 +161,11 @@ std::vector<Row> ReadTable(char group) {
 
 int GroupIndex(char g) { return g == 'a' ? 0 : g == 'b' ? 1 : 2; }
 
-// One game run for a whole table: each row built afresh by its level number, shot, solved, dumped.
-bool PlayTable(const std::string& douse, char group, size_t rows, float limit, const fs::path& dir,
-               std::vector<Result>& results) {
+// One game run for a whole table: each row built afresh by its level number for every trivial strategy,
+// then once more to be shot, solved and dumped.
+bool PlayTable(const std::string& douse, char group, const std::vector<Row>& table, float limit, bool strategies,
+               const fs::path& dir, std::vector<Result>& results) {
+  const size_t rows = table.size();
   fs::create_directories(dir / "data");
   PrefStore::Open((dir / "data").string());
   PrefStore::SetInt(AttrName::ABLevel, GroupIndex(group));
@@ -73,9 +174,12 @@ bool PlayTable(const std::string& douse, char group, size_t rows, float limit, c
   script << "frames 2\n";
   for (size_t i = 0; i < rows; i++) {
     std::string n = std::to_string(i + 1);
-    // First left alone: one tap where there is nothing to dig, which starts the pipes.
-    script << "level " << n << "\ndown 60 260\nup 60 260\nwaitwin " << kAloneSeconds << "\ndump "
-           << (dir / ("alone_" + n + ".json")).string() << "\n";
+    for (const std::string& s : kStrategies) {
+      if (!strategies && s != "tap") continue;
+      if (s == "partial" && table[i].facts.strokes < 2) continue;  // nothing is left of a one-stroke hint
+      script << "level " << n << "\nstrategy " << s << "\nwaitwin " << kStrategySeconds << "\ndump "
+             << (dir / (s + "_" + n + ".json")).string() << "\n";
+    }
     script << "level " << n << "\nframes 1\nshot " << (dir / ("shot_" + n + ".png")).string() << "\n";
     script << "hint\nwaitwin " << limit << "\ndump " << (dir / ("dump_" + n + ".json")).string() << "\n";
   }
@@ -90,9 +194,11 @@ bool PlayTable(const std::string& douse, char group, size_t rows, float limit, c
   }
   for (size_t i = 0; i < rows; i++) {
     Result r;
-    std::ifstream alone(dir / ("alone_" + std::to_string(i + 1) + ".json"));
-    json a = json::parse(alone, nullptr, false);
-    r.wonAlone = !a.is_discarded() && a.value("Won", false);
+    for (const std::string& s : kStrategies) {
+      std::ifstream in(dir / (s + "_" + std::to_string(i + 1) + ".json"));
+      json a = json::parse(in, nullptr, false);
+      if (!a.is_discarded() && a.value("Won", false)) r.trivialWins.push_back(s);
+    }
     std::ifstream in(dir / ("dump_" + std::to_string(i + 1) + ".json"));
     json d = json::parse(in, nullptr, false);
     if (d.is_discarded()) {
@@ -119,7 +225,7 @@ Image Thumb(const fs::path& png, int w, int h) {
 // Cells of five columns; each cell the two looks of one row side by side, labelled under them.
 bool WriteSheet(const std::string& file, const std::vector<Row>& rowsB, const std::vector<Row>& rowsA,
                 const fs::path& dirB, const fs::path& dirA, const std::vector<Result>& resB) {
-  constexpr int kThumbW = 180, kThumbH = 320, kGap = 12, kLabel = 40, kColumns = 5, kScale = 2;
+  constexpr int kThumbW = 180, kThumbH = 320, kGap = 12, kLabel = 58, kColumns = 5, kScale = 2;
   const int cellW = 2 * kThumbW + 4 + kGap, cellH = kThumbH + kLabel + kGap;
   const int count = int(rowsB.size());
   const int columns = std::min(kColumns, std::max(count, 1));
@@ -136,6 +242,12 @@ bool WriteSheet(const std::string& file, const std::vector<Row>& rowsB, const st
     Rgba ink{240, 236, 226, 255};
     ArtFont::Draw(sheet, x, y + kThumbH + 5, title.substr(0, size_t(2 * kThumbW / (ArtFont::Advance * kScale))), ink, kScale);
     ArtFont::Draw(sheet, x, y + kThumbH + 5 + 9 * kScale, sub, {190, 186, 200, 255}, kScale);
+    // Third line: what the row asks of the player, and whether a trivial strategy beats it.
+    const MapFacts& f = rowsB[size_t(i)].facts;
+    std::string facts = (f.gentle ? "gentle " : "") + Join(f.mechanics, " ");
+    if (size_t(i) < resB.size() && !resB[size_t(i)].trivialWins.empty()) facts = "easy:" + Join(resB[size_t(i)].trivialWins, ",") + " " + facts;
+    ArtFont::Draw(sheet, x, y + kThumbH + 5 + 18 * kScale, facts.substr(0, size_t(2 * kThumbW / (ArtFont::Advance * kScale))),
+                  {170, 200, 230, 255}, kScale);
   }
   return sheet.SavePng(file);
 }
@@ -145,17 +257,24 @@ bool WriteSheet(const std::string& file, const std::vector<Row>& rowsB, const st
 int main(int argc, char** argv) {
   std::string douse = DOUSE_BINARY, sheet, groups = "abc";
   float limit = 40;
+  bool strategies = true;
   for (int i = 1; i < argc; i++) {
     std::string a = argv[i];
     bool more = i + 1 < argc;
     if (a == "--douse" && more) douse = argv[++i];
     else if (a == "--sheet" && more) sheet = argv[++i];
     else if (a == "--groups" && more) groups = argv[++i];
-    else if (a == "--limit" && more) limit = std::stof(argv[++i]);
+    else if (a == "--limit" && more) limit = std::strtof(argv[++i], nullptr);
+    else if (a == "--no-strategies") strategies = false;
     else {
-      std::cerr << "usage: level_check [--douse BINARY] [--sheet FILE.png] [--groups abc] [--limit SECONDS]\n";
+      std::cerr << "usage: level_check [--douse BINARY] [--sheet FILE.png] [--groups abc] [--limit SECONDS] "
+                   "[--no-strategies]\n";
       return 2;
     }
+  }
+  if (!(limit > 0 && limit < 3600)) {
+    std::cerr << "level_check: --limit takes seconds between 0 and 3600\n";
+    return 2;
   }
   // The sheet shows both art sets: group B's and group A's.
   for (char g : std::string("ab"))
@@ -167,9 +286,6 @@ int main(int argc, char** argv) {
   fs::path work = pattern;
   std::map<char, std::vector<Row>> rows;
   std::map<char, std::vector<Result>> results;
-  bool allWon = true;
-  std::printf("%-5s %-4s %-4s %-12s %-28s %-7s %8s %7s\n", "group", "row", "id", "template", "name", "result",
-              "win (s)", "poured");
   for (char g : groups) {
     try {
       rows[g] = ReadTable(g);
@@ -177,16 +293,47 @@ int main(int argc, char** argv) {
       std::cerr << e.what() << "\n";
       return 4;
     }
-    if (!PlayTable(douse, g, rows[g].size(), limit, work / std::string(1, g), results[g])) return 4;
+    results[g];
+  }
+  // The tables play side by side, one game each.
+  std::map<char, bool> ran;
+  std::vector<std::thread> runs;
+  for (char g : groups) ran[g] = false;
+  for (char g : groups)
+    runs.emplace_back([&, g] { ran[g] = PlayTable(douse, g, rows[g], limit, strategies, work / std::string(1, g), results[g]); });
+  for (auto& t : runs) t.join();
+  for (char g : groups)
+    if (!ran[g]) return 4;
+
+  bool allPass = true;
+  std::printf("%-5s %-4s %-4s %-12s %-26s %-7s %6s %5s %15s %-22s %-6s %s\n", "group", "row", "id", "template", "name",
+              "result", "win(s)", "par", "poured/max/need", "trivial wins", "gentle", "mechanics");
+  for (char g : groups) {
+    int gentle = 0;
     for (size_t i = 0; i < rows[g].size(); i++) {
       const Row& row = rows[g][i];
       const Result& r = results[g][i];
-      allWon &= r.won && !r.wonAlone;
-      std::string result = r.won ? "won" : !r.error.empty() ? "broken" : std::to_string(r.finish) + "/" + std::to_string(r.houses);
-      std::printf("%-5c %-4zu %-4d %-12s %-28s %-7s %8.1f %7d\n", char(std::toupper(g)), i + 1, row.id, row.map.c_str(),
-                  BaseName(row.name).c_str(), result.c_str(), r.winTime, r.particles);
+      const MapFacts& f = row.facts;
+      gentle += f.gentle;
+      bool overPar = r.won && f.par > 0 && r.winTime > f.par;
+      bool tooEasy = !f.gentle && !r.trivialWins.empty();
+      allPass &= r.won && !overPar && !tooEasy;
+      std::string result = r.won ? (overPar ? "slow" : "won")
+                                 : !r.error.empty() ? "broken" : std::to_string(r.finish) + "/" + std::to_string(r.houses);
+      std::string water = std::to_string(r.particles) + "/" + std::to_string(f.supply) + "/" + std::to_string(f.need);
+      std::string par = f.par > 0 ? std::to_string(int(f.par)) : "-";
+      std::string trivial = r.trivialWins.empty() ? "-" : Join(r.trivialWins, ",");
+      std::printf("%-5c %-4zu %-4d %-12s %-26s %-7s %6.1f %5s %15s %-22s %-6s %s\n", char(std::toupper(g)), i + 1, row.id,
+                  row.map.c_str(), BaseName(row.name).substr(0, 26).c_str(), result.c_str(), r.winTime, par.c_str(),
+                  water.c_str(), trivial.c_str(), f.gentle ? "yes" : "no", Join(f.mechanics, " ").c_str());
       if (!r.error.empty()) std::printf("      %s\n", r.error.c_str());
-      if (r.wonAlone) std::printf("      won without its solution: a tap alone puts every fire out\n");
+      if (overPar) std::printf("      won after its par of %.0f s\n", f.par);
+      if (tooEasy) std::printf("      not marked gentle, but won without its solution: %s\n", trivial.c_str());
+    }
+    if (gentle * 6 > int(rows[g].size())) {
+      allPass = false;
+      std::printf("group %c: %d of %zu rows are gentle; at most one in six may be\n", char(std::toupper(g)), gentle,
+                  rows[g].size());
     }
   }
   if (!sheet.empty()) {
@@ -198,5 +345,5 @@ int main(int argc, char** argv) {
   }
   std::error_code ec;
   fs::remove_all(work, ec);
-  return allWon ? 0 : 1;
+  return allPass ? 0 : 1;
 }

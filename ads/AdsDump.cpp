@@ -1,0 +1,53 @@
+#include "ads/AdsDump.h"
+
+#include "ads/AdBase.h"
+#include "ads/Ads.h"
+#include "ads/AdsRemoteConfig.h"
+#include "analytics/GAWrapper.h"
+#include "platform/Engine.h"
+
+namespace {
+nlohmann::json List(const std::vector<AdShow>& list) {
+  nlohmann::json out = nlohmann::json::array();
+  for (const AdShow& s : list) out.push_back(s.ToString());
+  return out;
+}
+}  // namespace
+
+void AdsDump::Install() {
+  static bool added = false;
+  if (added) return;
+  added = true;
+  Engine::Get().AddDumpProvider([](nlohmann::json& j) {
+    if (Ads::Instance()) j["ads"] = Build();
+  });
+}
+
+nlohmann::json AdsDump::Build() {
+  Ads* ads = Ads::Instance();
+  if (!ads) return nullptr;
+  nlohmann::json j;
+  nlohmann::json adapters = nlohmann::json::array();
+  for (const auto& ad : ads->Adapters()) adapters.push_back(EnumName(ad->Advertiser()));
+  j["adapters"] = adapters;
+  j["banner"] = List(ads->BannerAds());
+  j["interstitial"] = List(ads->InterstitialAds());
+  nlohmann::json rewarded = nlohmann::json::object();
+  for (const auto& [placement, list] : ads->RewardedVideoAds()) rewarded[EnumName(placement)] = List(*list);
+  j["rewarded"] = rewarded;
+  j["tasks"] = ads->Tasks().size();
+  j["bannerShown"] = Ads::CanShowBanner;
+  j["BannerHeight"] = Ads::BannerHeight;
+  j["remoteReady"] = AdsRemoteConfig::RemoteReady();
+  nlohmann::json pacing;
+  pacing["lastInterstitialLevel"] = ads->LastInterstitialLevel();
+  pacing["secondsSinceLastInterstitial"] = ads->SecondsSinceLastInterstitial();
+  pacing["LastRewardVideoLevel"] = ads->LastRewardVideoLevel;
+  pacing["show_ad"] = GAWrapper::ShowAd();
+  pacing["in_startlv"] = GAWrapper::InterstitialStartLevel();
+  pacing["in_ruler"] = GAWrapper::InterstitialRuler();
+  pacing["in_played"] = GAWrapper::InterstitialLevel();
+  pacing["in_interval"] = GAWrapper::InterstitialInterval();
+  j["pacing"] = pacing;
+  return j;
+}

@@ -1,0 +1,129 @@
+#include "platform/ServicesConfig.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/Log.h"
+#include "platform/Resources.h"
+
+namespace {
+struct State {
+  nlohmann::json doc = nlohmann::json::object();
+  std::string name = "services.json";
+};
+State& S() {
+  static State s;
+  return s;
+}
+const nlohmann::json& Empty() {
+  static const nlohmann::json empty = nlohmann::json::object();
+  return empty;
+}
+std::string Dotted(const std::string& where, const char* key) { return where.empty() ? key : where + "." + key; }
+}  // namespace
+
+void ServicesConfig::Load(const std::string& dataDir) {
+  const std::string path = (std::filesystem::path(dataDir) / "services.json").string();
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    Clear();
+    S().name = path;
+    return;
+  }
+  std::stringstream buf;
+  buf << in.rdbuf();
+  LoadText(buf.str(), path);
+}
+
+void ServicesConfig::LoadText(const std::string& text, const std::string& name) {
+  State& s = S();
+  s.name = name;
+  s.doc = nlohmann::json::object();
+  if (text.find_first_not_of(" \t\r\n") == std::string::npos) return;
+  try {
+    nlohmann::json doc = Resources::ParseJson(text, name);
+    if (!doc.is_object()) {
+      Log::Error(name + ": the document is not an object; every service keeps its defaults");
+      return;
+    }
+    s.doc = std::move(doc);
+  } catch (const std::exception& e) {
+    Log::Error(std::string(e.what()) + "; every service keeps its defaults");
+  }
+}
+
+void ServicesConfig::Clear() {
+  S().doc = nlohmann::json::object();
+  S().name = "services.json";
+}
+
+const std::string& ServicesConfig::FileName() { return S().name; }
+
+const nlohmann::json& ServicesConfig::Section(const std::string& key) { return Object(S().doc, "", key.c_str()); }
+
+void ServicesConfig::Complain(const std::string& where, const char* key, const std::string& what) {
+  Log::Error(S().name + ": " + Dotted(where, key) + ": " + what + "; the default is used");
+}
+
+const nlohmann::json& ServicesConfig::Object(const nlohmann::json& obj, const std::string& where, const char* key) {
+  if (!obj.is_object()) return Empty();
+  auto it = obj.find(key);
+  if (it == obj.end() || it->is_null()) return Empty();
+  if (!it->is_object()) {
+    Complain(where, key, "not an object");
+    return Empty();
+  }
+  return *it;
+}
+
+bool ServicesConfig::Bool(const nlohmann::json& obj, const std::string& where, const char* key, bool def) {
+  if (!obj.is_object()) return def;
+  auto it = obj.find(key);
+  if (it == obj.end() || it->is_null()) return def;
+  if (!it->is_boolean()) {
+    Complain(where, key, "not true or false");
+    return def;
+  }
+  return it->get<bool>();
+}
+
+double ServicesConfig::Number(const nlohmann::json& obj, const std::string& where, const char* key, double def,
+                              double lo, double hi) {
+  if (!obj.is_object()) return def;
+  auto it = obj.find(key);
+  if (it == obj.end() || it->is_null()) return def;
+  if (!it->is_number()) {
+    Complain(where, key, "not a number");
+    return def;
+  }
+  double v = it->get<double>();
+  if (!(v >= lo && v <= hi)) {
+    std::ostringstream range;
+    range << "out of range " << lo << " to " << hi;
+    Complain(where, key, range.str());
+    return def;
+  }
+  return v;
+}
+
+std::string ServicesConfig::String(const nlohmann::json& obj, const std::string& where, const char* key,
+                                   const std::string& def, std::initializer_list<const char*> allowed) {
+  if (!obj.is_object()) return def;
+  auto it = obj.find(key);
+  if (it == obj.end() || it->is_null()) return def;
+  if (!it->is_string()) {
+    Complain(where, key, "not a string");
+    return def;
+  }
+  std::string v = it->get<std::string>();
+  if (allowed.size() == 0) return v;
+  std::string list;
+  for (const char* a : allowed) {
+    if (v == a) return v;
+    list += list.empty() ? "" : ", ";
+    list += a;
+  }
+  Complain(where, key, "\"" + v + "\" is not one of " + list);
+  return def;
+}
