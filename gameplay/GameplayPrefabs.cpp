@@ -2,6 +2,9 @@
 
 #include "framework/AutoDesactive.h"
 #include "platform/Prefab.h"
+#include "platform/audio/AudioClips.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/water/WaterSteam.h"
 #include "platform/SceneObject.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/anim/Clip.h"
@@ -24,6 +27,14 @@ SceneObject* Effect(const char* name, void (*preset)(ParticleSystem&), int order
   return Prefab::Keep(std::move(t));
 }
 
+// A sound the effect plays as it appears (and stops as it goes).
+void Sound(SceneObject* effect, const char* clip, float volume, bool loop) {
+  auto* a = effect->AddComponent<AudioSource>();
+  a->SetClip(AudioClips::Find(std::string(AudioClips::kPrefix) + clip));
+  a->SetVolume(volume);
+  a->SetLoop(loop);
+}
+
 // One short emission that plays only when told.
 void OneShot(ParticleSystem& ps, float duration) {
   ps.Looping = false;
@@ -33,7 +44,11 @@ void OneShot(ParticleSystem& ps, float duration) {
 }  // namespace
 
 SceneObject* GameplayPrefabs::Fire() {
-  static SceneObject* t = Effect("Fire", ParticlePresets::Fire, kFireOrder);
+  static SceneObject* t = [] {
+    SceneObject* fire = Effect("Fire", ParticlePresets::Fire, kFireOrder);
+    Sound(fire, "fire_crackle", 0.55f, true);
+    return fire;
+  }();
   return t;
 }
 
@@ -46,6 +61,13 @@ SceneObject* GameplayPrefabs::Smoke() {
         ps.Bursts = {{0, 4}};
       },
       3.0f);
+  static const bool sounded = [] {
+    // Water reaching the fire: a hiss, and the water there turns to steam for a moment.
+    Sound(t, "fire_hiss", 0.7f, false);
+    t->AddComponent<WaterSteam>();
+    return true;
+  }();
+  (void)sounded;
   return t;
 }
 
@@ -83,6 +105,7 @@ std::shared_ptr<const Clip> GameplayPrefabs::HousePutOutClip() {
       c->Key("Sprite", axis, 0, 1, KeyInterp::EaseInOut).Key("Sprite", axis, 0.15f, 1.1f, KeyInterp::EaseInOut).Key("Sprite", axis, 0.5f, 1);
     for (const char* ch : {"color.r", "color.g", "color.b"})
       c->Key("Sprite", ch, 0, kScorched).Key("Sprite", ch, 0.5f, 1);
+    c->Event(kSoundEventTime, kPutOutEvent);
     return std::shared_ptr<const Clip>(c);
   }();
   return Clip::Add(clip);
@@ -94,6 +117,7 @@ std::shared_ptr<const AnimatorController> GameplayPrefabs::ButtonController() {
     idle->Key("Cap", "scale.y", 0, 1);
     auto pushed = std::make_shared<Clip>("ButtonPushed", 0.15f);
     pushed->Key("Cap", "scale.y", 0, 1, KeyInterp::EaseInOut).Key("Cap", "scale.y", 0.15f, 0.35f);
+    pushed->Event(kSoundEventTime, kClickEvent);
     auto c = std::make_shared<AnimatorController>();
     c->Name = "LevelButton";
     c->State("Idle", idle).State("Pushed", pushed).OnTrigger("Idle", "PushButton", "Pushed");
@@ -109,6 +133,7 @@ std::shared_ptr<const AnimatorController> GameplayPrefabs::GemController() {
       for (const char* axis : {"scale.x", "scale.y"})
         get->Key(part, axis, 0, 1, KeyInterp::EaseInOut).Key(part, axis, 0.12f, 1.35f, KeyInterp::EaseInOut).Key(part, axis, 0.35f, 0);
     get->Key("Sprite", "active", 0, 1, KeyInterp::Constant).Key("Sprite", "active", 0.35f, 0, KeyInterp::Constant);
+    get->Event(kSoundEventTime, kChimeEvent);
     auto c = std::make_shared<AnimatorController>();
     c->Name = "Gem";
     c->State("Idle", nullptr).State("Get", get);

@@ -1,6 +1,7 @@
 // The effect templates and clips of the level pieces, made once in code and kept for the run: the
 // house's fire, smoke puff and put-out clip, the flash of a pushed level button, the button's and the
-// gem's animator controllers.
+// gem's animator controllers. The fire crackles while it burns; the smoke puff of water reaching a fire
+// hisses and steams the water; the put-out, push and gem clips raise the events of their sounds.
 #pragma once
 #include <memory>
 
@@ -13,6 +14,12 @@ class GameplayPrefabs {
   static constexpr int kFireOrder = 7, kFxOrder = 12;
   // A burning house's picture is drawn darkened by this much; the put-out clip brings its colours back.
   static constexpr float kScorched = 0.75f;
+  // Events the clips raise for their sounds (SoundOnEvent on the level piece plays them), just after the
+  // clip starts.
+  static constexpr const char* kPutOutEvent = "PutOutSound";
+  static constexpr const char* kClickEvent = "ClickSound";
+  static constexpr const char* kChimeEvent = "ChimeSound";
+  static constexpr float kSoundEventTime = 0.001f;
 
   static SceneObject* Fire();
   // Plays once when started and removes itself (AutoDesactive, no pool) once it has faded.

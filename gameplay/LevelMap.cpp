@@ -28,6 +28,10 @@
 #include "platform/anim/Animator.h"
 #include "platform/anim/Clip.h"
 #include "platform/anim/PathFollower.h"
+#include "platform/audio/AudioClips.h"
+#include "platform/audio/MoveSound.h"
+#include "platform/audio/PourSound.h"
+#include "platform/audio/SoundOnEvent.h"
 #include "platform/fx/ParticlePresets.h"
 #include "platform/fx/ParticleSystem.h"
 #include "platform/physics/BoxCollider2D.h"
@@ -380,6 +384,13 @@ class Builder {
     return c;
   }
 
+  static void SoundOn(SceneObject* s, const char* event, const char* clip, float volume) {
+    auto* sound = s->AddComponent<SoundOnEvent>();
+    sound->Event = event;
+    sound->Clip = std::string(AudioClips::kPrefix) + clip;
+    sound->Volume = volume;
+  }
+
   void BuildObject(MapObject& o, SceneObject& root) {
     if (o.type == "Path") return;  // read by its platform
     std::string name = o.name.empty() ? Format("{0}_{1}", o.type, o.id) : o.name;
@@ -416,6 +427,7 @@ class Builder {
       Sprite(fill, "ui_fire_bar_fill", {}, kBarOrder + 1);
       house->fillContainer = bar;
       house->fillObject = fill;
+      SoundOn(s, GameplayPrefabs::kPutOutEvent, "fire_out", 0.8f);
       house->firePsPref = GameplayPrefabs::Fire();
       house->smokePsPref = GameplayPrefabs::Smoke();
     } else if (o.type == "WaterPipe") {
@@ -437,6 +449,7 @@ class Builder {
       CheckPositive(o, "EmitInterval", spawner->EmitInterval, true);
       spawner->InitSpeed = settings->initSpeed;
       spawner->LifeTime = pipe->LifeTime;
+      s->AddComponent<PourSound>()->Spawner = spawner;
       pipe->SpawnerSettings = settings;
       pipe->WaterSpawner = spawner;
       SceneObject* look = Child(*s, "Sprite");
@@ -462,6 +475,7 @@ class Builder {
       cap->SetLocalPosition({0, size.y / 2, 0});
       Sprite(cap, "button_cap", {size.x * 0.7f, std::max(0.12f, size.y * 0.6f)}, kPipeOrder + 1);
       s->AddComponent<Animator>()->SetController(GameplayPrefabs::ButtonController());
+      SoundOn(s, GameplayPrefabs::kClickEvent, "level_button", 0.9f);
       SceneObject* area = Child(*s, "Trigger");
       area->SetLocalPosition({0, size.y / 2 + 0.1f, 0});
       Box(area, {size.x, 0.2f}, true);
@@ -475,6 +489,7 @@ class Builder {
       SceneObject* look = Child(*s, "Sprite");
       Sprite(look, "platform", size, kPipeOrder);
       platform->visual = look;
+      s->AddComponent<MoveSound>();
     } else if (o.type == "AnimPlatform") {
       BuildAnimPlatform(o, s, size);
     } else if (o.type == "WaterTower") {
@@ -497,6 +512,7 @@ class Builder {
       auto* anim = s->AddComponent<Animator>();
       anim->SetController(GameplayPrefabs::GemController());
       gem->Anim = anim;
+      SoundOn(s, GameplayPrefabs::kChimeEvent, "gem_chime", 0.8f);
     } else if (o.type == "Decoration") {
       Sprite(s, Text(o, "sprite", ""), o.shape == Shape::Point ? Vec2{} : size, Int(o, "sortingOrder", 1));
     } else if (o.type == "Hint") {
@@ -590,6 +606,7 @@ class Builder {
     SceneObject* look = Child(*s, "Sprite");
     Sprite(look, "platform", size, kPipeOrder);
     auto* platform = s->AddComponent<InteractAnimPlatform>();
+    s->AddComponent<MoveSound>();
     auto* anim = s->AddComponent<Animation>();
     anim->PlayAutomatically = false;
     platform->anim = anim;

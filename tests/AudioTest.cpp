@@ -1,10 +1,15 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "platform/SceneObject.h"
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundSynth.h"
@@ -179,4 +184,108 @@ TEST_F(Audio, PlaysOnTheRealClockWhileTheGameIsFrozen) {
   Time::SetTimeScale(0);
   Seconds(0.2f);
   EXPECT_FALSE(s->IsPlaying());
+}
+
+TEST_F(Audio, LevelPieceClipsAreThereAndLoopsRunIntoThemselves) {
+  struct Case {
+    const char* path;
+    float minSeconds, maxSeconds;
+    bool loop;
+  };
+  const Case cases[] = {
+      {"AudioClip/dig_scrape", 0.1f, 0.25f, false},    {"AudioClip/pipe_pour", 1.5f, 2.5f, true},
+      {"AudioClip/splash", 0.2f, 0.4f, false},         {"AudioClip/fire_crackle", 2.0f, 3.0f, true},
+      {"AudioClip/fire_hiss", 0.4f, 0.8f, false},      {"AudioClip/fire_out", 0.4f, 0.8f, false},
+      {"AudioClip/level_button", 0.05f, 0.15f, false}, {"AudioClip/platform_slide", 1.0f, 1.5f, true},
+      {"AudioClip/gem_chime", 0.3f, 0.7f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const AudioClip* clip = AudioClips::Find(c.path);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_GE(clip->Length(), c.minSeconds);
+    EXPECT_LE(clip->Length(), c.maxSeconds);
+    EXPECT_GT(Rms(*clip), c.loop ? 0.01 : 0.02);
+    EXPECT_NEAR(PeakDb(*clip), c.loop ? -9.0 : -3.0, 0.3);
+    const auto& s = clip->Samples();
+    if (c.loop) {
+      // The end runs into the start: the step at the seam is no bigger than steps inside the clip.
+      int biggest = 0;
+      for (size_t i = 1; i < s.size(); i++) biggest = std::max(biggest, std::abs(s[i] - s[i - 1]));
+      EXPECT_LE(std::abs(s.front() - s.back()), biggest);
+    } else {
+      EXPECT_LT(std::abs(s.front()), 300);
+      EXPECT_LT(std::abs(s.back()), 300);
+    }
+  }
+}
+
+namespace {
+struct Recording {
+  std::string dir, file;
+  Recording() {
+    char pattern[] = "/tmp/douse_record_XXXXXX";
+    if (mkdtemp(pattern)) dir = pattern;
+    file = dir + "/out.wav";
+  }
+  ~Recording() { std::filesystem::remove_all(dir); }
+  AudioClip Read() const {
+    AudioClip clip;
+    std::string error;
+    EXPECT_TRUE(AudioClip::LoadWav(file, "rec", clip, error)) << error;
+    return clip;
+  }
+  // The file's own samples, as written (reading it as a clip resamples it to 44100 Hz).
+  std::vector<int16_t> Samples() const {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<int16_t> out;
+    for (size_t i = 44; i + 1 < bytes.size(); i += 2)
+      out.push_back(int16_t(uint8_t(bytes[i]) | (uint16_t(uint8_t(bytes[i + 1])) << 8)));
+    return out;
+  }
+};
+}  // namespace
+
+TEST_F(Audio, TenOverlappingSoundsAreRecordedLoudButNeverClipped) {
+  Recording rec;
+  AudioMixer& mixer = AudioMixer::Get();
+  mixer.StartRecording(rec.file, 22050);
+  const char* clips[] = {"level_complete", "coin_reward_open", "car_reward_get", "splash", "fire_out",
+                         "gem_chime", "dig_scrape", "fire_hiss", "level_button", "按钮"};
+  for (const char* c : clips) mixer.Play(AudioClips::Find(std::string("AudioClip/") + c), 1, false);
+  for (int i = 0; i < 10; i++) mixer.Play(AudioClips::Find("AudioClip/dig_scrape"), 1, false);
+  Seconds(1.2f);
+  std::string error;
+  ASSERT_TRUE(mixer.FinishRecording(error)) << error;
+  EXPECT_FALSE(mixer.Recording());
+  EXPECT_NEAR(rec.Read().Length(), 1.2f, 0.05f);  // a WAV any reader takes, as long as the run
+  std::vector<int16_t> samples = rec.Samples();
+  EXPECT_NEAR(double(samples.size()), 1.2 * 22050, 400);
+  int peak = 0;
+  for (int16_t v : samples) peak = std::max(peak, std::abs(int(v)));
+  EXPECT_LE(peak, int(AudioMixer::kCeiling * 32767) + 1);  // held under -1 dBFS
+  EXPECT_GT(peak, 16000);                                   // and not squashed to a whisper
+}
+
+TEST_F(Audio, RecordingHearsWhatTheListenerHears) {
+  Recording rec;
+  AudioMixer& mixer = AudioMixer::Get();
+  AudioListener::SetVolume(0);
+  mixer.StartRecording(rec.file);
+  Source("AudioClip/level_complete");
+  Seconds(0.5f);
+  AudioListener::SetVolume(1);
+  Seconds(0.4f);
+  mixer.Close();  // the end of the run writes the file
+  AudioClip out = rec.Read();
+  const auto& s = out.Samples();
+  const size_t half = size_t(0.45f * 44100);
+  int muted = 0, heard = 0;
+  for (size_t i = 0; i < s.size(); i++) {
+    int& peak = i < half ? muted : heard;
+    peak = std::max(peak, std::abs(int(s[i])));
+  }
+  EXPECT_EQ(muted, 0);
+  EXPECT_GT(heard, 3000);
 }

@@ -473,9 +473,12 @@ TEST_F(Ui, DrawsCanvasesInOrderUpTheRightWayWithGroupsAndFills) {
   text->BestFit = true;
   float size = text->FittedFontSize({300, 120});
   EXPECT_LT(size, 80);
-  Vec2 m = r.MeasureText(text->Text, size, 300);
+  const bool display = text->UsesDisplayFace();  // a text this big is set in the display face
+  EXPECT_TRUE(display);
+  Vec2 m = r.MeasureText(text->Text, size, 300, display);
   EXPECT_LE(m.y, 120.5f);
-  EXPECT_GT(r.MeasureText(text->Text, size + 2, 300).y, 120);
+  EXPECT_GT(r.MeasureText(text->Text, size + 2, 300, display).y, 120);
+  EXPECT_NE(r.MeasureText(text->Text, 80, 0, true).x, r.MeasureText(text->Text, 80, 0, false).x);
   text->MinFontSize = 70;
   EXPECT_EQ(text->FittedFontSize({300, 120}), 70);
 }

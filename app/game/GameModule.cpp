@@ -28,6 +28,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiModule.h"
+#include "platform/audio/AudioClips.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/water/MetaballRenderer.h"
 #include "platform/water/WaterSystem.h"
 #include "screens/GameScreen.h"
@@ -52,6 +54,10 @@ SceneObject* ShardTemplate() {
   ParticlePresets::DirtShards(*ps);
   ps->SortingOrder = 9;
   t->AddComponent<AutoDesactive>()->Delay = 1.0f;
+  // The scrape of the dig: every cut that throws shards scrapes too (the mixer keeps a run of them even).
+  auto* scrape = t->AddComponent<AudioSource>();
+  scrape->SetClip(AudioClips::Find("AudioClip/dig_scrape"));
+  scrape->SetVolume(0.5f);
   return Prefab::Keep(std::move(t));
 }
 
@@ -110,7 +116,7 @@ void GameModule::BuildScene() {
   auto* background = SceneObject::Create("Background")->AddComponent<SpriteRenderer>();
   background->Size = {10.8f, 19.2f};
   background->SortingOrder = -100;
-  SceneObject::Create("Water")->AddComponent<MetaballRenderer>();
+  SceneObject::Create("Water")->AddComponent<MetaballRenderer>()->SplashClip = "AudioClip/splash";
 
   auto* stamp = SceneObject::Create("DragToSlice")->AddComponent<DragStamp>();
   stamp->ReadInputDirectly = false;  // the touch surface hands it the finger

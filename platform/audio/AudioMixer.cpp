@@ -5,65 +5,51 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
-#include <unordered_map>
 
 #include "platform/Log.h"
 
 namespace {
-// Device-format copies of the clips, made on first play. Keyed by clip, and remade when the clip's
-// samples were replaced.
-struct Chunk {
-  const int16_t* source = nullptr;
-  size_t sourceSize = 0;
-  std::vector<Uint8> bytes;
-  Mix_Chunk* chunk = nullptr;
-};
-std::unordered_map<const AudioClip*, Chunk>& Chunks() {
-  static std::unordered_map<const AudioClip*, Chunk> chunks;
-  return chunks;
+void PutU16(std::vector<uint8_t>& b, uint16_t v) {
+  b.push_back(uint8_t(v & 255));
+  b.push_back(uint8_t(v >> 8));
 }
-
-void FreeChunks() {
-  for (auto& [clip, c] : Chunks())
-    if (c.chunk) Mix_FreeChunk(c.chunk);
-  Chunks().clear();
+void PutU32(std::vector<uint8_t>& b, uint32_t v) {
+  PutU16(b, uint16_t(v & 0xffff));
+  PutU16(b, uint16_t(v >> 16));
 }
+void PutTag(std::vector<uint8_t>& b, const char* tag) { b.insert(b.end(), tag, tag + 4); }
 
-Mix_Chunk* ChunkOf(const AudioClip* clip) {
-  Chunk& c = Chunks()[clip];
-  if (c.chunk && c.source == clip->Samples().data() && c.sourceSize == clip->Samples().size()) return c.chunk;
-  if (c.chunk) Mix_FreeChunk(c.chunk);
-  c = Chunk{clip->Samples().data(), clip->Samples().size(), {}, nullptr};
-
-  int freq = 0, channels = 0;
-  Uint16 format = 0;
-  Mix_QuerySpec(&freq, &format, &channels);
-  const auto& src = clip->Samples();
-  SDL_AudioCVT cvt;
-  int need = SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, Uint8(clip->Channels()), AudioClip::kSampleRate, format,
-                               Uint8(channels), freq);
-  if (need < 0) {
-    Log::Warning(std::string("audio: cannot convert \"") + clip->Name() + "\": " + SDL_GetError());
-    return nullptr;
+bool WriteWav(const std::string& file, const std::vector<int16_t>& samples, int rate, std::string& error) {
+  const uint32_t dataBytes = uint32_t(samples.size() * 2);
+  std::vector<uint8_t> b;
+  b.reserve(44 + dataBytes);
+  PutTag(b, "RIFF");
+  PutU32(b, 36 + dataBytes);
+  PutTag(b, "WAVE");
+  PutTag(b, "fmt ");
+  PutU32(b, 16);
+  PutU16(b, 1);  // PCM
+  PutU16(b, 1);  // mono
+  PutU32(b, uint32_t(rate));
+  PutU32(b, uint32_t(rate * 2));
+  PutU16(b, 2);
+  PutU16(b, 16);
+  PutTag(b, "data");
+  PutU32(b, dataBytes);
+  for (int16_t s : samples) PutU16(b, uint16_t(s));  // WAVE is little-endian whatever the host is
+  FILE* f = std::fopen(file.c_str(), "wb");
+  if (!f) {
+    error = file + ": cannot write";
+    return false;
   }
-  size_t srcBytes = src.size() * 2;
-  c.bytes.resize(srcBytes * size_t(std::max(1, cvt.len_mult)));
-  std::memcpy(c.bytes.data(), src.data(), srcBytes);
-  size_t bytes = srcBytes;
-  if (need > 0) {
-    cvt.buf = c.bytes.data();
-    cvt.len = int(srcBytes);
-    if (SDL_ConvertAudio(&cvt) < 0) {
-      Log::Warning(std::string("audio: cannot convert \"") + clip->Name() + "\": " + SDL_GetError());
-      return nullptr;
-    }
-    bytes = size_t(cvt.len_cvt);
-  }
-  c.bytes.resize(bytes);
-  c.chunk = Mix_QuickLoad_RAW(c.bytes.data(), Uint32(bytes));
-  return c.chunk;
+  bool ok = std::fwrite(b.data(), 1, b.size(), f) == b.size();
+  ok = std::fclose(f) == 0 && ok;
+  if (!ok) error = file + ": write failed";
+  return ok;
 }
+
 }  // namespace
 
 AudioMixer& AudioMixer::Get() {
@@ -88,16 +74,31 @@ void AudioMixer::Open(bool useDevice) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
-  Mix_AllocateChannels(kChannels);
+  int freq = 0, channels = 0;
+  Uint16 format = 0;
+  Mix_QuerySpec(&freq, &format, &channels);
+  if (format != AUDIO_S16SYS || channels < 1) {
+    Log::Warning("audio: the sound device wants a sample format we do not write, playing silently");
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  m_deviceRate = freq;
+  m_deviceChannels = channels;
+  m_deviceLimiter = {};
   m_device = true;
+  Mix_HookMusic([](void*, Uint8* stream, int bytes) { AudioMixer::Get().FillDevice(stream, bytes); }, nullptr);
   Log::Info(std::string("audio: sound on ") + (driver ? driver : "?"));
 }
 
 void AudioMixer::Close() {
   StopAll();
+  if (Recording()) {
+    std::string error;
+    if (!FinishRecording(error)) Log::Error("audio: recording: " + error);
+  }
   if (!m_device) return;
-  Mix_HaltChannel(-1);
-  FreeChunks();
+  Mix_HookMusic(nullptr, nullptr);
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   m_device = false;
@@ -105,26 +106,14 @@ void AudioMixer::Close() {
 
 AudioMixer::VoiceId AudioMixer::Play(const AudioClip* clip, float volume, bool loop) {
   if (!clip || clip->Empty()) return 0;
+  std::lock_guard lock(m_lock);
   Voice v;
   v.id = m_nextId++;
   v.clip = clip;
   v.volume = std::clamp(volume, 0.0f, 1.0f);
   v.loop = loop;
-  if (m_device) {
-    if (Mix_Chunk* chunk = ChunkOf(clip)) {
-      // Silent first, so the channel's previous volume is never heard.
-      int ch = Mix_GroupAvailable(-1);
-      if (ch >= 0) {
-        Mix_Volume(ch, 0);
-        v.channel = Mix_PlayChannel(ch, chunk, loop ? -1 : 0);
-        // A voice whose clip the device finished a little ahead of our clock no longer owns the channel.
-        for (auto& other : m_voices)
-          if (other.channel == v.channel) other.channel = -1;
-      }
-    }
-  }
+  v.channel = m_device ? 0 : -1;
   m_voices.push_back(v);
-  ApplyVolume(m_voices.back());
   return v.id;
 }
 
@@ -135,31 +124,20 @@ const AudioMixer::Voice* AudioMixer::Find(VoiceId id) const {
   return nullptr;
 }
 
-void AudioMixer::Release(Voice& v) {
-  if (m_device && v.channel >= 0) Mix_HaltChannel(v.channel);
-  v.channel = -1;
-}
-
 void AudioMixer::Stop(VoiceId id) {
-  for (auto it = m_voices.begin(); it != m_voices.end(); ++it)
-    if (it->id == id) {
-      Release(*it);
-      m_voices.erase(it);
-      return;
-    }
+  std::lock_guard lock(m_lock);
+  std::erase_if(m_voices, [id](const Voice& v) { return v.id == id; });
 }
 
 void AudioMixer::StopAll() {
-  for (auto& v : m_voices) Release(v);
+  std::lock_guard lock(m_lock);
   m_voices.clear();
 }
 
 void AudioMixer::SetVolume(VoiceId id, float volume) {
+  std::lock_guard lock(m_lock);
   for (auto& v : m_voices)
-    if (v.id == id) {
-      v.volume = std::clamp(volume, 0.0f, 1.0f);
-      ApplyVolume(v);
-    }
+    if (v.id == id) v.volume = std::clamp(volume, 0.0f, 1.0f);
 }
 
 float AudioMixer::EffectiveVolume(VoiceId id) const {
@@ -168,15 +146,84 @@ float AudioMixer::EffectiveVolume(VoiceId id) const {
 }
 
 void AudioMixer::SetMasterVolume(float volume) {
+  std::lock_guard lock(m_lock);
   m_master = std::clamp(volume, 0.0f, 1.0f);
-  for (auto& v : m_voices) ApplyVolume(v);
 }
 
-void AudioMixer::ApplyVolume(const Voice& v) {
-  if (m_device && v.channel >= 0) Mix_Volume(v.channel, int(v.volume * m_master * MIX_MAX_VOLUME + 0.5f));
+void AudioMixer::Mix(float* out, int frames, int rate, bool deviceClock, Limiter& limiter) {
+  std::lock_guard lock(m_lock);
+  std::fill(out, out + size_t(frames) * 2, 0.0f);
+  if (frames <= 0 || rate <= 0) return;
+  const double step = double(AudioClip::kSampleRate) / double(rate);
+  for (Voice& v : m_voices) {
+    const AudioClip& clip = *v.clip;
+    const int length = clip.FrameCount(), ch = clip.Channels();
+    if (length < 2) continue;
+    // Voices of one clip share the loudness of about one and a half.
+    int same = 0;
+    for (const Voice& o : m_voices) same += o.clip == v.clip;
+    const float gain = v.volume * m_master / std::sqrt(float(same));
+    double pos = deviceClock ? v.devicePos : double(v.elapsed) * AudioClip::kSampleRate;
+    if (v.loop) pos = std::fmod(pos, double(length));
+    const int16_t* s = clip.Samples().data();
+    if (gain > 0) {
+      for (int f = 0; f < frames; ++f) {
+        double p = pos + step * f;
+        if (v.loop) p = std::fmod(p, double(length));
+        else if (p >= double(length - 1)) break;
+        const int i = int(p);
+        const int j = v.loop ? (i + 1) % length : i + 1;
+        const float t = float(p - i);
+        for (int c = 0; c < 2; ++c) {
+          const int cc = ch == 1 ? 0 : c;
+          const float a = s[size_t(i) * ch + cc], b = s[size_t(j) * ch + cc];
+          out[size_t(f) * 2 + c] += (a + (b - a) * t) * (gain / 32768.0f);
+        }
+      }
+    }
+    if (deviceClock) v.devicePos = pos + step * frames;
+  }
+  // Peak limiter: falls at once to what keeps the sum under the ceiling, recovers over about 80 ms.
+  const float release = 1.0f - std::exp(-1.0f / (0.08f * float(rate)));
+  for (int f = 0; f < frames; ++f) {
+    float& l = out[size_t(f) * 2];
+    float& r = out[size_t(f) * 2 + 1];
+    const float peak = std::max(std::fabs(l), std::fabs(r));
+    const float target = peak > kCeiling ? kCeiling / peak : 1.0f;
+    if (target < limiter.gain) limiter.gain = target;
+    else limiter.gain += (target - limiter.gain) * release;
+    l *= limiter.gain;
+    r *= limiter.gain;
+  }
+}
+
+void AudioMixer::FillDevice(uint8_t* stream, int bytes) {
+  const int frames = bytes / (2 * m_deviceChannels);
+  m_deviceBuffer.resize(size_t(frames) * 2);
+  Mix(m_deviceBuffer.data(), frames, m_deviceRate, true, m_deviceLimiter);
+  auto* out = reinterpret_cast<int16_t*>(stream);
+  for (int f = 0; f < frames; ++f) {
+    const float l = m_deviceBuffer[size_t(f) * 2], r = m_deviceBuffer[size_t(f) * 2 + 1];
+    for (int c = 0; c < m_deviceChannels; ++c) {
+      const float v = m_deviceChannels == 1 ? (l + r) * 0.5f : (c % 2 ? r : l);
+      out[size_t(f) * m_deviceChannels + c] = int16_t(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
+    }
+  }
 }
 
 void AudioMixer::Advance(float seconds) {
+  if (Recording() && seconds > 0) {
+    m_recordDue += double(seconds) * m_recordRate;
+    const int frames = int(m_recordDue);
+    m_recordDue -= frames;
+    m_recordBuffer.resize(size_t(frames) * 2);
+    Mix(m_recordBuffer.data(), frames, m_recordRate, false, m_recordLimiter);
+    for (int f = 0; f < frames; ++f) {
+      const float v = (m_recordBuffer[size_t(f) * 2] + m_recordBuffer[size_t(f) * 2 + 1]) * 0.5f;
+      m_recorded.push_back(int16_t(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f)));
+    }
+  }
+  std::lock_guard lock(m_lock);
   for (auto it = m_voices.begin(); it != m_voices.end();) {
     it->elapsed += seconds;
     float length = it->clip->Length();
@@ -186,8 +233,32 @@ void AudioMixer::Advance(float seconds) {
       it->elapsed = length > 0 ? std::fmod(it->elapsed, length) : 0;
       ++it;
     } else {
-      // The device channel has finished (or is finishing its last few samples) by itself.
       it = m_voices.erase(it);
     }
   }
+}
+
+void AudioMixer::StartRecording(const std::string& file, int sampleRate) {
+  if (Recording()) {
+    std::string error;
+    if (!FinishRecording(error)) Log::Error("audio: recording: " + error);
+  }
+  m_recordFile = file;
+  m_recordRate = std::clamp(sampleRate, 8000, 48000);
+  m_recordDue = 0;
+  m_recordLimiter = {};
+  m_recorded.clear();
+  Log::Info("audio: recording to " + file);
+}
+
+bool AudioMixer::FinishRecording(std::string& error) {
+  if (!Recording()) return true;
+  const std::string file = m_recordFile;
+  m_recordFile.clear();
+  const bool ok = WriteWav(file, m_recorded, m_recordRate, error);
+  if (ok)
+    Log::Info("audio: recorded " + std::to_string(double(m_recorded.size()) / m_recordRate).substr(0, 5) +
+              " s to " + file);
+  m_recorded.clear();
+  return ok;
 }

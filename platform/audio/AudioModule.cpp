@@ -1,6 +1,26 @@
 #include "platform/audio/AudioModule.h"
 
+#include <cstdio>
+
+#include "platform/ScriptRunner.h"
 #include "platform/audio/AudioMixer.h"
+
+namespace {
+// `record FILE` in the automation script: from here to the end of the run, what the mixer plays goes
+// into FILE, a mono 16-bit WAV at 22050 Hz, written when the run ends.
+[[maybe_unused]] const bool kRecordVerb = [] {
+  ScriptRunner::AddVerb("record", {1, 1, nullptr, [](ScriptRunner& r, const ScriptCommand& c) -> ScriptTask {
+                                     const std::string file = c.args[0];
+                                     // Found out now rather than at the end of a long run.
+                                     FILE* f = std::fopen(file.c_str(), "wb");
+                                     if (!f) throw ScriptFailure{1, r.Where(c) + ": record: cannot write " + file};
+                                     std::fclose(f);
+                                     AudioMixer::Get().StartRecording(file);
+                                     co_return;
+                                   }});
+  return true;
+}();
+}  // namespace
 
 AudioModule& AudioModule::Get() {
   static AudioModule module;
@@ -17,7 +37,7 @@ void AudioModule::Install() {
       const AudioMixer& mixer = AudioMixer::Get();
       nlohmann::json playing = nlohmann::json::array();
       for (auto& v : mixer.Voices()) playing.push_back(v.clip->Name());
-      j["audio"] = {{"playing", playing}, {"volume", mixer.MasterVolume()}};
+      j["audio"] = {{"playing", playing}, {"volume", mixer.MasterVolume()}, {"recording", mixer.Recording()}};
     });
   }
 }

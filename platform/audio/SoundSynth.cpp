@@ -252,6 +252,166 @@ AudioClip SoundSynth::ButtonTap() {
   return AudioClip("按钮", 1, ToPcm(std::move(s)));
 }
 
+std::vector<int16_t> SoundSynth::ToLoopPcm(std::vector<float> signal, float overlap, float peak) {
+  size_t x = std::min(signal.size() / 2, size_t(overlap * kRate));
+  size_t n = signal.size() - x;
+  for (size_t i = 0; i < x; i++) {
+    float u = float(i) / float(x);
+    // Equal-power crossfade: the tail fades out as the head fades in.
+    signal[i] = signal[i] * std::sin(u * kPi * 0.5f) + signal[n + i] * std::cos(u * kPi * 0.5f);
+  }
+  signal.resize(n);
+  float top = 0;
+  for (float v : signal) top = std::max(top, std::fabs(v));
+  float scale = top > 1e-9f ? peak / top : 0.0f;
+  std::vector<int16_t> pcm(n);
+  for (size_t i = 0; i < n; i++) pcm[i] = int16_t(std::clamp(std::round(signal[i] * scale * 32767.0f), -32767.0f, 32767.0f));
+  return pcm;
+}
+
+namespace {
+// A bubble: a short sine whose pitch rises as it closes, the sound of water gulping.
+void AddBubble(std::vector<float>& out, float start, float freq, float amp, float duration) {
+  Add(out, {.start = start, .duration = duration, .freq = freq, .freqEnd = freq * 1.9f, .amp = amp,
+            .attack = 0.002f, .decay = 4.0f / duration});
+}
+
+// A crackle: a burst of a few milliseconds of bright noise.
+void AddCrackle(std::vector<float>& out, Noise& noise, float start, float amp, float length) {
+  size_t first = size_t(start * kRate), count = size_t(length * kRate);
+  float prev = 0;
+  for (size_t i = 0; i < count && first + i < out.size(); i++) {
+    float in = noise.Next();
+    float high = in - prev;  // a first difference: only the top of the noise
+    prev = in;
+    out[first + i] += amp * high * std::exp(-6.0f * float(i) / float(count));
+  }
+}
+}  // namespace
+
+AudioClip SoundSynth::DigScrape() {
+  auto s = Silence(0.16f);
+  Noise n(71);
+  // Grit: band noise chopped into grains of random loudness.
+  std::vector<float> grit = Silence(0.16f);
+  AddNoise(grit, n, 0.0f, 0.16f, 700, 1700, 900, 1.0f, 0.8f, [](float u) { return std::sin(kPi * std::sqrt(u)); });
+  float grain = 1;
+  for (size_t i = 0; i < grit.size(); i++) {
+    if (i % 180 == 0) grain = n.Range(0.25f, 1.0f);
+    s[i] += grit[i] * grain;
+  }
+  for (int i = 0; i < 6; i++) AddCrackle(s, n, n.Range(0.0f, 0.13f), n.Range(0.15f, 0.35f), 0.003f);
+  Add(s, {.start = 0.0f, .duration = 0.08f, .freq = 140, .freqEnd = 90, .amp = 0.25f, .attack = 0.004f, .decay = 30.0f});
+  Soften(s, 6000);
+  return AudioClip("dig_scrape", 1, ToPcm(std::move(s)));
+}
+
+AudioClip SoundSynth::PipePour() {
+  const float overlap = 0.25f;
+  auto s = Silence(2.0f + overlap);
+  Noise n(83);
+  // The body of a stream: low rushing noise, slowly breathing.
+  AddNoise(s, n, 0.0f, 2.0f + overlap, 380, 520, 400, 0.55f, 1.2f,
+           [](float u) { return 0.8f + 0.2f * std::sin(kTwoPi * 3.0f * u); });
+  AddNoise(s, n, 0.0f, 2.0f + overlap, 1800, 2300, 1900, 0.12f, 1.0f, [](float) { return 1.0f; });
+  // Bubbles all through it.
+  for (float t = 0.0f; t < 2.0f + overlap - 0.05f; t += n.Range(0.012f, 0.05f))
+    AddBubble(s, t, n.Range(380.0f, 1100.0f), n.Range(0.05f, 0.16f), n.Range(0.015f, 0.04f));
+  Soften(s, 5000);
+  return AudioClip("pipe_pour", 1, ToLoopPcm(std::move(s), overlap));
+}
+
+AudioClip SoundSynth::Splash() {
+  auto s = Silence(0.3f);
+  Noise n(97);
+  AddNoise(s, n, 0.0f, 0.3f, 2600, 1400, 700, 1.0f, 0.7f, [](float u) { return std::exp(-9.0f * u); });
+  for (int i = 0; i < 6; i++)
+    AddBubble(s, n.Range(0.02f, 0.18f), n.Range(500.0f, 1300.0f), n.Range(0.1f, 0.22f), n.Range(0.02f, 0.05f));
+  Soften(s, 8000);
+  return AudioClip("splash", 1, ToPcm(std::move(s)));
+}
+
+AudioClip SoundSynth::FireCrackle() {
+  const float overlap = 0.3f;
+  auto s = Silence(2.5f + overlap);
+  Noise n(101);
+  // A soft roar under sparse, uneven crackles and the odd pop.
+  AddNoise(s, n, 0.0f, 2.5f + overlap, 220, 320, 240, 0.35f, 1.4f,
+           [](float u) { return 0.75f + 0.25f * std::sin(kTwoPi * 2.0f * u + 1.0f); });
+  for (float t = 0.0f; t < 2.5f + overlap - 0.02f; t += n.Range(0.02f, 0.14f))
+    AddCrackle(s, n, t, n.Range(0.1f, 0.6f), n.Range(0.002f, 0.006f));
+  for (int i = 0; i < 5; i++)
+    Add(s, {.start = n.Range(0.0f, 2.4f), .duration = 0.05f, .freq = n.Range(160.0f, 260.0f), .freqEnd = 90,
+            .amp = 0.25f, .attack = 0.001f, .decay = 60.0f});
+  Soften(s, 7000);
+  return AudioClip("fire_crackle", 1, ToLoopPcm(std::move(s), overlap));
+}
+
+AudioClip SoundSynth::FireHiss() {
+  auto s = Silence(0.6f);
+  Noise n(113);
+  AddNoise(s, n, 0.0f, 0.6f, 3500, 5200, 4200, 1.0f, 1.1f, [](float u) {
+    return std::min(1.0f, u * 12.0f) * std::exp(-3.5f * u);
+  });
+  for (int i = 0; i < 8; i++) AddCrackle(s, n, n.Range(0.02f, 0.4f), n.Range(0.1f, 0.3f), 0.003f);
+  Soften(s, 9000);
+  return AudioClip("fire_hiss", 1, ToPcm(std::move(s)));
+}
+
+AudioClip SoundSynth::FireOut() {
+  auto s = Silence(0.6f);
+  // Down a little and then up: the relief of a fire gone, two bells a fifth apart.
+  AddBell(s, 0.0f, 0.25f, 783.99f, 0.45f, 12.0f);
+  AddBell(s, 0.09f, 0.51f, 1174.7f, 0.6f, 6.5f);
+  Add(s, {.start = 0.09f, .duration = 0.5f, .freq = 587.33f, .amp = 0.18f, .attack = 0.01f, .decay = 5.0f,
+          .wave = Wave::Triangle});
+  Noise n(127);
+  AddNoise(s, n, 0.09f, 0.35f, 5200, 6000, 5500, 0.04f, 0.6f, [](float u) { return std::exp(-6 * u); });
+  Soften(s, 10000);
+  return AudioClip("fire_out", 1, ToPcm(std::move(s)));
+}
+
+AudioClip SoundSynth::LevelButton() {
+  auto s = Silence(0.1f);
+  Noise n(131);
+  // The press and, a moment later, the catch.
+  AddCrackle(s, n, 0.0f, 0.6f, 0.004f);
+  Add(s, {.start = 0.0f, .duration = 0.06f, .freq = 420, .freqEnd = 260, .amp = 0.8f, .attack = 0.001f, .decay = 55.0f});
+  AddCrackle(s, n, 0.035f, 0.45f, 0.003f);
+  Add(s, {.start = 0.035f, .duration = 0.065f, .freq = 900, .freqEnd = 700, .amp = 0.45f, .attack = 0.001f,
+          .decay = 70.0f, .wave = Wave::Triangle});
+  Soften(s, 8000);
+  return AudioClip("level_button", 1, ToPcm(std::move(s)));
+}
+
+AudioClip SoundSynth::PlatformSlide() {
+  const float overlap = 0.2f;
+  auto s = Silence(1.2f + overlap);
+  Noise n(137);
+  std::vector<float> grind = Silence(1.2f + overlap);
+  AddNoise(grind, n, 0.0f, 1.2f + overlap, 260, 420, 300, 1.0f, 1.0f, [](float) { return 1.0f; });
+  // Stone over stone: the grind catches and lets go.
+  float level = 0.7f, target = 0.7f;
+  for (size_t i = 0; i < grind.size(); i++) {
+    if (i % 700 == 0) target = n.Range(0.35f, 1.0f);
+    level += (target - level) * 0.004f;
+    s[i] += grind[i] * level;
+  }
+  Add(s, {.start = 0.0f, .duration = 1.2f + overlap, .freq = 82, .amp = 0.18f, .attack = 0.0f, .wave = Wave::Triangle});
+  Soften(s, 3000);
+  return AudioClip("platform_slide", 1, ToLoopPcm(std::move(s), overlap));
+}
+
+AudioClip SoundSynth::GemChime() {
+  auto s = Silence(0.5f);
+  AddBell(s, 0.0f, 0.5f, 1318.5f, 0.5f, 7.0f);
+  AddBell(s, 0.06f, 0.44f, 1975.5f, 0.45f, 8.0f);
+  Noise n(139);
+  AddNoise(s, n, 0.02f, 0.3f, 6000, 6000, 6000, 0.05f, 0.5f, [](float u) { return std::exp(-6 * u); });
+  Soften(s, 11000);
+  return AudioClip("gem_chime", 1, ToPcm(std::move(s)));
+}
+
 std::vector<AudioClip> SoundSynth::GameClips() {
   std::vector<AudioClip> clips;
   clips.push_back(LevelComplete());
@@ -261,5 +421,14 @@ std::vector<AudioClip> SoundSynth::GameClips() {
   clips.push_back(SkinUnlockSelect());
   clips.push_back(CarRewardGet());
   clips.push_back(ButtonTap());
+  clips.push_back(DigScrape());
+  clips.push_back(PipePour());
+  clips.push_back(Splash());
+  clips.push_back(FireCrackle());
+  clips.push_back(FireHiss());
+  clips.push_back(FireOut());
+  clips.push_back(LevelButton());
+  clips.push_back(PlatformSlide());
+  clips.push_back(GemChime());
   return clips;
 }

@@ -484,14 +484,14 @@ void Renderer::DrawTriangles(const Sprite* textureOrNull, const std::vector<Vert
 }
 
 void Renderer::DrawText(const std::string& utf8, Rect box, float pixelSize, Color color, int hAlign, int vAlign,
-                        float wrapWidth) {
+                        float wrapWidth, bool display) {
   Backend& b = *m_impl;
   if (!b.Running() || utf8.empty() || color.a <= 0) return;
   float scale = OutputScale();
   int px = int(std::lround(pixelSize * scale));
   if (px < 1) return;
   int wrap = wrapWidth > 0 ? std::max(1, int(std::lround(wrapWidth * scale))) : 0;
-  const TextCache::Entry* e = b.text.Get(b.sdl, utf8, px, wrap, hAlign, m_framesDrawn);
+  const TextCache::Entry* e = b.text.Get(b.sdl, utf8, px, wrap, hAlign, m_framesDrawn, display);
   if (!e || !e->texture) return;
   SDL_FRect r = OutputRect(*this, box);
   float x = hAlign == 1 ? r.x + (r.w - e->width) * 0.5f : hAlign == 2 ? r.x + r.w - e->width : r.x;
@@ -504,13 +504,13 @@ void Renderer::DrawText(const std::string& utf8, Rect box, float pixelSize, Colo
   SDL_RenderCopy(b.sdl, e->texture, nullptr, &dst);
 }
 
-Vec2 Renderer::MeasureText(const std::string& utf8, float pixelSize, float wrapWidth) {
+Vec2 Renderer::MeasureText(const std::string& utf8, float pixelSize, float wrapWidth, bool display) {
   if (utf8.empty() || pixelSize <= 0) return {0, 0};
   // Small sizes (world units) are measured at a readable size and scaled back.
   float measureAt = pixelSize >= 8 ? std::round(pixelSize) : 64.0f;
   float k = pixelSize / measureAt;
   int wrap = wrapWidth > 0 ? std::max(1, int(std::lround(wrapWidth / k))) : 0;
-  Vec2 size = m_impl->text.Measure(utf8, int(measureAt), wrap);
+  Vec2 size = m_impl->text.Measure(utf8, int(measureAt), wrap, display);
   return size * k;
 }
 

@@ -88,11 +88,12 @@ class Renderer : public EngineModule {
   void DrawTriangles(const Sprite* textureOrNull, const std::vector<Vertex>& verts,
                      BlendMode blend = BlendMode::Alpha);
   // One line per '\n'; wrapWidth > 0 also breaks lines at that width (pass units). pixelSize is the font
-  // height in pass units. The text is rasterised at the output's real pixel size and cached.
+  // height in pass units. The text is rasterised at the output's real pixel size and cached. `display`
+  // sets it in the rounded display face of titles, numbers and buttons rather than the body face.
   void DrawText(const std::string& utf8, Rect box, float pixelSize, Color color, int hAlign, int vAlign,
-                float wrapWidth = 0);
+                float wrapWidth = 0, bool display = false);
   // Size of the text in the units of pixelSize (layout is independent of the output resolution).
-  Vec2 MeasureText(const std::string& utf8, float pixelSize, float wrapWidth = 0);
+  Vec2 MeasureText(const std::string& utf8, float pixelSize, float wrapWidth = 0, bool display = false);
 
   // Clipping for the rest of the callback (pass coordinates); nested clips intersect.
   void PushClipRect(Rect rect);

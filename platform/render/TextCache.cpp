@@ -6,9 +6,12 @@
 
 namespace {
 // Latin and most symbols come from DejaVu Sans; text with characters it lacks (CJK) from WenQuanYi.
+// Display text (titles, numbers, buttons) is set in Comfortaa Bold, a rounded face made for screens; a
+// display text with a character Comfortaa lacks is set like body text.
 const char* const kFaces[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                              "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"};
-constexpr int kFaceCount = 2;
+                              "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
+                              "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"};
+constexpr int kCjkFace = 1, kDisplayFace = 2;
 constexpr int64_t kKeepFrames = 120;     // unused text textures go after this many frames
 constexpr size_t kMaxEntries = 4000;
 
@@ -44,6 +47,7 @@ TTF_Font* TextCache::Font(int face, int pixelSize) {
   if (!f) {
     Log::Warning(std::string("text: cannot open ") + kFaces[face] + ": " + TTF_GetError());
     if (face == 0) m_ttfFailed = true;
+    if (face == kDisplayFace) m_noDisplayFace = true;
   } else {
     TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
   }
@@ -51,37 +55,47 @@ TTF_Font* TextCache::Font(int face, int pixelSize) {
   return f;
 }
 
-TTF_Font* TextCache::FontFor(std::string_view text, int pixelSize) {
+TTF_Font* TextCache::FontFor(std::string_view text, int pixelSize, bool display) {
+  if (display && !m_noDisplayFace) {
+    if (TTF_Font* face = Font(kDisplayFace, pixelSize)) {
+      bool whole = true;
+      for (size_t i = 0; i < text.size() && whole;) {
+        Uint32 cp = NextCodePoint(text, i);
+        whole = cp < 0x80 || TTF_GlyphIsProvided32(face, cp);
+      }
+      if (whole) return face;
+    }
+  }
   TTF_Font* main = Font(0, pixelSize);
   if (!main) return nullptr;
   for (size_t i = 0; i < text.size();) {
     Uint32 cp = NextCodePoint(text, i);
     if (cp < 0x2E80) continue;
     if (!TTF_GlyphIsProvided32(main, cp)) {
-      for (int face = 1; face < kFaceCount; face++)
-        if (TTF_Font* f = Font(face, pixelSize)) return f;
+      if (TTF_Font* f = Font(kCjkFace, pixelSize)) return f;
       break;
     }
   }
   return main;
 }
 
-int TextCache::LineWidth(const std::string& line, int pixelSize) {
+int TextCache::LineWidth(const std::string& line, int pixelSize, bool display) {
   if (line.empty()) return 0;
-  TTF_Font* f = FontFor(line, pixelSize);
+  TTF_Font* f = FontFor(line, pixelSize, display);
   int w = 0, h = 0;
   if (!f || TTF_SizeUTF8(f, line.c_str(), &w, &h) != 0) return 0;
   return w;
 }
 
-void TextCache::BreakLines(const std::string& utf8, int pixelSize, int wrapWidth, std::vector<std::string>& lines) {
+void TextCache::BreakLines(const std::string& utf8, int pixelSize, int wrapWidth, bool display,
+                           std::vector<std::string>& lines) {
   lines.clear();
   size_t start = 0;
   for (;;) {
     size_t nl = utf8.find('\n', start);
     std::string para = utf8.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
     if (!para.empty() && para.back() == '\r') para.pop_back();
-    if (wrapWidth <= 0 || LineWidth(para, pixelSize) <= wrapWidth) {
+    if (wrapWidth <= 0 || LineWidth(para, pixelSize, display) <= wrapWidth) {
       lines.push_back(std::move(para));
     } else {
       // Greedy at spaces; a word longer than the width stays whole on its own line.
@@ -92,7 +106,7 @@ void TextCache::BreakLines(const std::string& utf8, int pixelSize, int wrapWidth
         std::string word = para.substr(i, sp == std::string::npos ? std::string::npos : sp - i);
         i = sp == std::string::npos ? para.size() : sp + 1;
         std::string candidate = line.empty() ? word : line + " " + word;
-        if (!line.empty() && LineWidth(candidate, pixelSize) > wrapWidth) {
+        if (!line.empty() && LineWidth(candidate, pixelSize, display) > wrapWidth) {
           lines.push_back(std::move(line));
           line = word;
         } else {
@@ -106,31 +120,32 @@ void TextCache::BreakLines(const std::string& utf8, int pixelSize, int wrapWidth
   }
 }
 
-Vec2 TextCache::Measure(const std::string& utf8, int pixelSize, int wrapWidth) {
+Vec2 TextCache::Measure(const std::string& utf8, int pixelSize, int wrapWidth, bool display) {
   if (utf8.empty() || pixelSize < 1) return {0, 0};
-  TTF_Font* f = FontFor(utf8, pixelSize);
+  TTF_Font* f = FontFor(utf8, pixelSize, display);
   if (!f) return {0, 0};
-  BreakLines(utf8, pixelSize, wrapWidth, m_lines);
+  BreakLines(utf8, pixelSize, wrapWidth, display, m_lines);
   int w = 0;
-  for (auto& l : m_lines) w = std::max(w, LineWidth(l, pixelSize));
+  for (auto& l : m_lines) w = std::max(w, LineWidth(l, pixelSize, display));
   int lineSkip = TTF_FontLineSkip(f);
   int h = TTF_FontHeight(f) + lineSkip * int(m_lines.size() - 1);
   return {float(w), float(h)};
 }
 
 const TextCache::Entry* TextCache::Get(SDL_Renderer* r, const std::string& utf8, int pixelSize, int wrapWidth,
-                                       int hAlign, int64_t frame) {
+                                       int hAlign, int64_t frame, bool display) {
   m_probe.text.assign(utf8);  // keeps its capacity: no allocation for a text seen before
   m_probe.size = pixelSize;
   m_probe.wrap = wrapWidth;
   m_probe.align = hAlign;
+  m_probe.display = display;
   if (auto it = m_entries.find(m_probe); it != m_entries.end()) {
     it->second.lastUsed = frame;
     return &it->second;
   }
-  TTF_Font* f = FontFor(utf8, pixelSize);
+  TTF_Font* f = FontFor(utf8, pixelSize, display);
   if (!f) return nullptr;
-  BreakLines(utf8, pixelSize, wrapWidth, m_lines);
+  BreakLines(utf8, pixelSize, wrapWidth, display, m_lines);
   std::vector<SDL_Surface*> surfaces;
   int w = 0;
   for (auto& l : m_lines) {

@@ -23,36 +23,40 @@ class TextCache {
   ~TextCache();
   // The text as a white texture (tinted at draw time): lines broken at '\n' and, with wrapWidth > 0, at
   // that width; each line placed by hAlign inside the block. Null when nothing is visible or fonts fail.
+  // `display` sets it in the display face (titles, numbers, buttons) instead of the body face.
   const Entry* Get(SDL_Renderer* r, const std::string& utf8, int pixelSize, int wrapWidth, int hAlign,
-                   int64_t frame);
+                   int64_t frame, bool display = false);
   // Pixel size of the block at this font size.
-  Vec2 Measure(const std::string& utf8, int pixelSize, int wrapWidth);
+  Vec2 Measure(const std::string& utf8, int pixelSize, int wrapWidth, bool display = false);
   // Frees textures not drawn for a while.
   void Trim(int64_t frame);
   void DropTextures();
   size_t Size() const { return m_entries.size(); }
 
  private:
-  TTF_Font* FontFor(std::string_view text, int pixelSize);
+  TTF_Font* FontFor(std::string_view text, int pixelSize, bool display);
   TTF_Font* Font(int face, int pixelSize);
-  void BreakLines(const std::string& utf8, int pixelSize, int wrapWidth, std::vector<std::string>& lines);
-  int LineWidth(const std::string& line, int pixelSize);
+  void BreakLines(const std::string& utf8, int pixelSize, int wrapWidth, bool display,
+                  std::vector<std::string>& lines);
+  int LineWidth(const std::string& line, int pixelSize, bool display);
 
   struct Key {
     std::string text;
     int size, wrap, align;
+    bool display = false;
     bool operator==(const Key&) const = default;
   };
   struct KeyHash {
     size_t operator()(const Key& k) const {
       return std::hash<std::string>()(k.text) ^ (size_t(k.size) * 0x9e3779b1u) ^ (size_t(k.wrap) << 20) ^
-             (size_t(k.align) << 28);
+             (size_t(k.align) << 28) ^ (size_t(k.display) << 30);
     }
   };
   std::unordered_map<Key, Entry, KeyHash> m_entries;
   std::map<std::pair<int, int>, TTF_Font*> m_fonts;  // (face, size)
   bool m_ttfReady = false;
   bool m_ttfFailed = false;
+  bool m_noDisplayFace = false;  // the display face could not be opened: body text stands in
   Key m_probe;  // reused for lookups
   std::vector<std::string> m_lines;
 };

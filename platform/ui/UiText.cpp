@@ -11,13 +11,14 @@ DOUSE_COMPONENT(UiText) {
   t.Field("Wrap", &UiText::Wrap);
   t.Field("BestFit", &UiText::BestFit);
   t.Field("MinFontSize", &UiText::MinFontSize);
+  t.Field("Face", &UiText::Face);
 }
 
 float UiText::FittedFontSize(Vec2 box) const {
   if (!BestFit || Text.empty() || !Renderer::Get().Running()) return FontSize;
   Renderer& r = Renderer::Get();
   auto fits = [&](float size) {
-    Vec2 m = r.MeasureText(Text, size, Wrap ? box.x : 0);
+    Vec2 m = r.MeasureText(Text, size, Wrap ? box.x : 0, UsesDisplayFace());
     return m.x <= box.x + 0.5f && m.y <= box.y + 0.5f;
   };
   if (fits(FontSize)) return FontSize;
@@ -42,5 +43,5 @@ void UiText::Draw(const UiFrame& f, float alpha) {
   Rect box{c.x - size.x * 0.5f, c.y - size.y * 0.5f, size.x, size.y};
   // Best fit is judged in layout pixels, then the element's scale applies (a punch scales the text too).
   float px = FittedFontSize({f.Local.w, f.Local.h}) * sy;
-  Renderer::Get().DrawText(Text, box, px, col, int(HAlign), int(VAlign), Wrap ? size.x : 0);
+  Renderer::Get().DrawText(Text, box, px, col, int(HAlign), int(VAlign), Wrap ? size.x : 0, UsesDisplayFace());
 }

@@ -7,6 +7,8 @@
 
 enum class UiHAlign { Left = 0, Center = 1, Right = 2 };
 enum class UiVAlign { Top = 0, Middle = 1, Bottom = 2 };
+// Auto: the display face from kDisplayFontSize up (titles, numbers, button labels), the body face below.
+enum class UiTextFace { Auto = 0, Body = 1, Display = 2 };
 
 class UiText : public UiGraphic {
  public:
@@ -17,6 +19,12 @@ class UiText : public UiGraphic {
   bool Wrap = true;       // break lines at the rectangle's width
   bool BestFit = false;   // shrink (down to MinFontSize) until the text fits the rectangle
   float MinFontSize = 12;
+  UiTextFace Face = UiTextFace::Auto;
+  static constexpr float kDisplayFontSize = 50;
+
+  bool UsesDisplayFace() const {
+    return Face == UiTextFace::Display || (Face == UiTextFace::Auto && FontSize >= kDisplayFontSize);
+  }
 
   UiText() { RaycastTarget = false; }
   void SetText(const std::string& utf8) { Text = utf8; }

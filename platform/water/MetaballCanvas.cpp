@@ -5,28 +5,91 @@
 #include <cstring>
 
 namespace {
-float Smooth(float e0, float e1, float v) {
+inline float Smooth(float e0, float e1, float v) {
   const float t = Mathf::Clamp01((v - e0) / (e1 - e0));
   return t * t * (3 - 2 * t);
 }
-uint8_t Byte(float v) { return uint8_t(Mathf::Clamp01(v) * 255.0f + 0.5f); }
+// Smooth with the range given as its start and reciprocal width.
+inline float SmoothInv(float e0, float invWidth, float v) {
+  const float t = Mathf::Clamp01((v - e0) * invWidth);
+  return t * t * (3 - 2 * t);
+}
+inline uint8_t Byte(float v) { return uint8_t(Mathf::Clamp01(v) * 255.0f + 0.5f); }
+
+// Straight-alpha "over" of a colour onto a picture pixel.
+inline void Over(Rgba& dst, Color c, float a) {
+  if (a <= 0) return;
+  if (dst.a == 0) {
+    dst = {Byte(c.r), Byte(c.g), Byte(c.b), Byte(a)};
+    return;
+  }
+  const float da = dst.a / 255.0f, oa = a + da * (1 - a);
+  auto mix = [&](uint8_t under, float over) { return Byte((over * a + under / 255.0f * da * (1 - a)) / oa); };
+  dst = {mix(dst.r, c.r), mix(dst.g, c.g), mix(dst.b, c.b), Byte(oa)};
+}
 }  // namespace
 
+void MetaballCanvas::Splat(Liquid& l, const MetaballDrop& d, Rect view, const MetaballSettings& settings, int fw,
+                           int fh) {
+  const float cw = view.w / float(fw), ch = view.h / float(fh);
+  const float top = view.y + view.h;
+  const float r = d.Radius * settings.KernelScale, inv = 1.0f / (r * r);
+  // The drop's path over the last moment: a segment from where it was (a) to where it is.
+  Vec2 tail = d.Velocity * -settings.Stretch;
+  const float len = tail.Length();
+  if (len > settings.MaxStretch) tail = tail * (settings.MaxStretch / len);
+  const float ax = (d.Position.x - view.x) / cw - 0.5f, ay = (top - d.Position.y) / ch - 0.5f;  // field cells
+  const float tx = tail.x / cw, ty = -tail.y / ch;
+  const float rx = r / cw, ry = r / ch;
+  const int i0 = std::max(0, int(std::ceil(std::min(ax, ax + tx) - rx)));
+  const int i1 = std::min(fw - 1, int(std::floor(std::max(ax, ax + tx) + rx)));
+  const int j0 = std::max(0, int(std::ceil(std::min(ay, ay + ty) - ry)));
+  const int j1 = std::min(fh - 1, int(std::floor(std::max(ay, ay + ty) + ry)));
+  if (i0 > i1 || j0 > j1) return;
+  l.any = true;
+  // In world units: offsets of a cell from the head, and the tail vector.
+  const float wx = tail.x, wy = -tail.y;  // rows run down
+  const float tt = wx * wx + wy * wy;
+  if (tt < 1e-6f) {
+    for (int j = j0; j <= j1; ++j) {
+      const float dy = (float(j) - ay) * ch, dy2 = dy * dy;
+      float* row = l.field.data() + size_t(j) * fw;
+      for (int i = i0; i <= i1; ++i) {
+        const float dx = (float(i) - ax) * cw;
+        const float q = 1.0f - (dx * dx + dy2) * inv;
+        if (q > 0) row[i] += q * q;
+      }
+    }
+    return;
+  }
+  const float invTT = 1.0f / tt;
+  for (int j = j0; j <= j1; ++j) {
+    const float dy = (float(j) - ay) * ch;
+    float* row = l.field.data() + size_t(j) * fw;
+    for (int i = i0; i <= i1; ++i) {
+      const float dx = (float(i) - ax) * cw;
+      const float u = Mathf::Clamp01((dx * wx + dy * wy) * invTT);
+      const float ex = dx - u * wx, ey = dy - u * wy;
+      const float q = 1.0f - (ex * ex + ey * ey) * inv;
+      if (q > 0) row[i] += q * q;
+    }
+  }
+}
+
 void MetaballCanvas::Paint(const std::vector<MetaballDrop>& drops, Rect view, const MetaballSettings& settings,
-                           Image& out) {
+                           Image& out, const std::vector<MetaballSplash>& splashes,
+                           const std::vector<MetaballTint>& tints) {
   const int iw = out.Width(), ih = out.Height();
   if (iw <= 0 || ih <= 0) return;
   std::memset(out.Data(), 0, size_t(iw) * ih * 4);
-  if (drops.empty() || view.w <= 0 || view.h <= 0) return;
+  if (view.w <= 0 || view.h <= 0) return;
   const int fw = std::max(2, int(std::lround(iw * settings.FieldScale)));
   const int fh = std::max(2, int(std::lround(ih * settings.FieldScale)));
-  const float cw = view.w / float(fw), ch = view.h / float(fh);
   const size_t cells = size_t(fw) * fh;
 
   // Splat: field rows top down like the picture; sample (i, j) at the centre of its cell.
   for (Liquid& l : m_liquids) l.any = false;
   int used = 0;
-  const float top = view.y + view.h;
   for (const MetaballDrop& d : drops) {
     int k = 0;
     while (k < used && !(m_liquids[size_t(k)].fill == d.Fill)) k++;
@@ -39,22 +102,7 @@ void MetaballCanvas::Paint(const std::vector<MetaballDrop>& drops, Rect view, co
         l.field.assign(cells, 0.0f);
       }
     }
-    Liquid& l = m_liquids[size_t(k)];
-    const float r = d.Radius * settings.KernelScale, inv = 1.0f / (r * r);
-    const float cx = (d.Position.x - view.x) / cw - 0.5f, cy = (top - d.Position.y) / ch - 0.5f;
-    const float rx = r / cw, ry = r / ch;
-    const int i0 = std::max(0, int(std::ceil(cx - rx))), i1 = std::min(fw - 1, int(std::floor(cx + rx)));
-    const int j0 = std::max(0, int(std::ceil(cy - ry))), j1 = std::min(fh - 1, int(std::floor(cy + ry)));
-    for (int j = j0; j <= j1; ++j) {
-      const float dy = (float(j) - cy) * ch, dy2 = dy * dy;
-      float* row = l.field.data() + size_t(j) * fw;
-      for (int i = i0; i <= i1; ++i) {
-        const float dx = (float(i) - cx) * cw;
-        const float q = 1.0f - (dx * dx + dy2) * inv;
-        if (q > 0) row[i] += q * q;
-      }
-    }
-    l.any |= i0 <= i1 && j0 <= j1;
+    Splat(m_liquids[size_t(k)], d, view, settings, fw, fh);
   }
 
   // Picture pixel -> field sample coordinates, per column.
@@ -69,6 +117,7 @@ void MetaballCanvas::Paint(const std::vector<MetaballDrop>& drops, Rect view, co
   const float T = settings.Threshold;
   const float pixel = view.w / float(iw);  // world units per picture pixel
   const float rimPx = std::max(1.0f, settings.RimWidth / pixel);
+  const float depthPx = std::max(2.0f, settings.DepthRange / pixel);
   // Light from the upper left, in picture coordinates (y down).
   const float lx = -0.38f, ly = -0.92f;
   m_gx.resize(cells);
@@ -76,24 +125,45 @@ void MetaballCanvas::Paint(const std::vector<MetaballDrop>& drops, Rect view, co
   m_row.resize(size_t(fw));
   m_rowGx.resize(size_t(fw));
   m_rowGy.resize(size_t(fw));
+  m_run.resize(size_t(iw));
+  // Darkening by pixels below the surface, looked up rather than worked out per pixel.
+  const int depthSteps = int(std::ceil(depthPx));
+  m_depthRamp.resize(size_t(depthSteps) + 1);
+  for (int k = 0; k <= depthSteps; ++k) m_depthRamp[size_t(k)] = Smooth(0.0f, depthPx, float(k)) * 0.75f;
+  const float invRim = 1.0f / rimPx, invShine = 1.0f / (rimPx * 1.5f), invDense = 1.0f / (T * 4.0f);
+  const float interior = std::max(rimPx * 1.8f, 1.3f);
 
   for (int k = 0; k < used; ++k) {
     Liquid& l = m_liquids[size_t(k)];
     if (!l.any) continue;
     const float* F = l.field.data();
-    // Gradient per field cell, in density per picture pixel.
-    for (int j = 0; j < fh; ++j)
+    // Gradient per field cell, in density per picture pixel, worked out for the rows that are drawn.
+    m_gradDone.assign(size_t(fh), 0);
+    auto gradientRow = [&](int j) {
+      if (m_gradDone[size_t(j)]) return;
+      m_gradDone[size_t(j)] = 1;
+      const int c = std::max(0, j - 1), e = std::min(fh - 1, j + 1);
+      const float* row = F + size_t(j) * fw;
+      const float* up = F + size_t(c) * fw;
+      const float* down = F + size_t(e) * fw;
+      float* gx = m_gx.data() + size_t(j) * fw;
+      float* gy = m_gy.data() + size_t(j) * fw;
+      const float ky = sy / float(e - c);
       for (int i = 0; i < fw; ++i) {
         const int a = std::max(0, i - 1), b = std::min(fw - 1, i + 1);
-        const int c = std::max(0, j - 1), e = std::min(fh - 1, j + 1);
-        m_gx[size_t(j) * fw + i] = (F[size_t(j) * fw + b] - F[size_t(j) * fw + a]) / float(b - a) * sx;
-        m_gy[size_t(j) * fw + i] = (F[size_t(e) * fw + i] - F[size_t(c) * fw + i]) / float(e - c) * sy;
+        gx[i] = (row[b] - row[a]) / float(b - a) * sx;
+        gy[i] = (down[i] - up[i]) * ky;
       }
+    };
     const Color fill = l.fill;
-    const Color rimColor = Color::Lerp(fill, Color::White(), 0.42f);
-    const Color deepColor{fill.r * 0.82f, fill.g * 0.86f, fill.b * 0.92f, fill.a};
-    const Color lineColor{fill.r * 0.55f, fill.g * 0.6f, fill.b * 0.75f, 1.0f};
-    const float rimAlpha = std::min(1.0f, fill.a + 0.12f);
+    const Color surface = Color::Lerp(fill, Color::White(), 0.5f);
+    const Color shallow = Color::Lerp(fill, Color::White(), 0.1f);
+    const Color deep{fill.r * 0.45f, fill.g * 0.55f, fill.b * 0.75f, fill.a};
+    const Color line{fill.r * 0.5f, fill.g * 0.58f, fill.b * 0.75f, 1.0f};
+    const float bodyAlpha = Mathf::Clamp01(settings.BodyAlpha * fill.a / 0.85f);
+    const float edgeAlpha = std::min(1.0f, bodyAlpha + 0.2f);
+    const float deepAlpha = std::min(0.93f, bodyAlpha + 0.13f);  // deep water still lets a little through
+    std::fill(m_run.begin(), m_run.end(), 0);
 
     for (int y = 0; y < ih; ++y) {
       const float f = Mathf::Clamp((float(y) + 0.5f) * sy - 0.5f, 0.0f, float(fh - 1) - 1e-4f);
@@ -106,7 +176,12 @@ void MetaballCanvas::Paint(const std::vector<MetaballDrop>& drops, Rect view, co
         m_row[size_t(i)] = r0[i] + (r1[i] - r0[i]) * ty;
         peak = std::max(peak, std::max(r0[i], r1[i]));
       }
-      if (peak < T) continue;  // bilinear values never exceed their corners
+      if (peak < T * 0.6f) {  // bilinear values never exceed their corners
+        std::fill(m_run.begin(), m_run.end(), 0);
+        continue;
+      }
+      gradientRow(j);
+      gradientRow(j + 1);
       const float* g0 = m_gx.data() + size_t(j) * fw;
       const float* h0 = m_gy.data() + size_t(j) * fw;
       for (int i = 0; i < fw; ++i) {
@@ -115,36 +190,89 @@ void MetaballCanvas::Paint(const std::vector<MetaballDrop>& drops, Rect view, co
       }
       Rgba* px = &out.At(0, y);
       for (int x = 0; x < iw; ++x) {
+        int& run = m_run[size_t(x)];
         const int i = m_ix[size_t(x)];
         const float tx = m_wx[size_t(x)];
         const float D = m_row[size_t(i)] + (m_row[size_t(i) + 1] - m_row[size_t(i)]) * tx;
-        if (D < T * 0.6f) continue;
+        if (D < T * 0.6f) {
+          run = 0;
+          continue;
+        }
         const float gx = m_rowGx[size_t(i)] + (m_rowGx[size_t(i) + 1] - m_rowGx[size_t(i)]) * tx;
         const float gy = m_rowGy[size_t(i)] + (m_rowGy[size_t(i) + 1] - m_rowGy[size_t(i)]) * tx;
         const float g = std::sqrt(gx * gx + gy * gy) + 1e-6f;
         const float s = (D - T) / g;  // picture pixels inside the surface
-        const float cover = Mathf::Clamp01(s + 0.5f);
-        if (cover <= 0) continue;
-        const float rim = 1.0f - Smooth(0.0f, rimPx, s);
-        const float depth = Smooth(rimPx, rimPx * 5.0f, s);
-        Color c = Color::Lerp(fill, deepColor, depth);
-        c = Color::Lerp(c, rimColor, rim);
-        // Outward normal is down the gradient.
-        const float facing = std::max(0.0f, (-gx * lx - gy * ly) / g);
-        const float shine = facing * facing * (1.0f - Smooth(rimPx * 0.2f, rimPx * 1.6f, s));
-        c = Color::Lerp(c, Color::White(), shine * 0.6f);
-        c = Color::Lerp(c, lineColor, (1.0f - Smooth(0.0f, 1.4f, s)) * 0.5f);
-        const float a = cover * (fill.a + (rimAlpha - fill.a) * std::max(rim, shine));
-        Rgba& dst = px[x];
-        if (dst.a == 0) {
-          dst = {Byte(c.r), Byte(c.g), Byte(c.b), Byte(a)};
-        } else {
-          // Over what a liquid before this one painted.
-          const float da = dst.a / 255.0f, oa = a + da * (1 - a);
-          auto mix = [&](uint8_t under, float over) { return Byte((over * a + under / 255.0f * da * (1 - a)) / oa); };
-          dst = {mix(dst.r, c.r), mix(dst.g, c.g), mix(dst.b, c.b), Byte(oa)};
+        if (s <= -0.5f) {
+          run = 0;
+          continue;
         }
+        // Deeper below the surface above, and denser, is darker.
+        const float depth =
+            m_depthRamp[size_t(std::min(run, depthSteps))] + SmoothInv(T * 2.0f, invDense, D) * 0.25f;
+        run++;
+        Color c = Color::Lerp(shallow, deep, depth);
+        float a;
+        if (s >= interior) {  // well inside: no band, highlight or outline
+          a = bodyAlpha + (deepAlpha - bodyAlpha) * depth;
+        } else {
+          const float cover = Mathf::Clamp01(s + 0.5f);
+          const float rim = 1.0f - SmoothInv(0.0f, invRim, s);
+          c = Color::Lerp(c, surface, rim * 0.8f);
+          // Outward normal is down the gradient; the side facing the light shines near the surface.
+          const float facing = std::max(0.0f, (-gx * lx - gy * ly) / g);
+          const float shine = facing * facing * (1.0f - SmoothInv(rimPx * 0.3f, invShine, s));
+          c = Color::Lerp(c, Color::White(), shine * 0.75f);
+          c = Color::Lerp(c, line, (1.0f - SmoothInv(0.0f, 1.0f / 1.3f, s)) * 0.45f * (1.0f - shine));
+          const float body = bodyAlpha + (deepAlpha - bodyAlpha) * depth;
+          a = cover * (body + (edgeAlpha - body) * std::max(rim, shine));
+        }
+        Over(px[x], c, a);
       }
     }
+  }
+  if (!tints.empty()) DrawTints(tints, view, out);
+  if (!splashes.empty()) DrawSplashes(splashes, view, out);
+}
+
+void MetaballCanvas::DrawTints(const std::vector<MetaballTint>& tints, Rect view, Image& out) {
+  const int iw = out.Width(), ih = out.Height();
+  const float ppu = float(iw) / view.w;  // picture pixels per world unit
+  const float top = view.y + view.h;
+  for (const MetaballTint& t : tints) {
+    if (t.Strength <= 0 || t.Radius <= 0) continue;
+    const float cx = (t.Center.x - view.x) * ppu, cy = (top - t.Center.y) * ppu, r = t.Radius * ppu;
+    const int x0 = std::max(0, int(cx - r)), x1 = std::min(iw - 1, int(cx + r));
+    const int y0 = std::max(0, int(cy - r)), y1 = std::min(ih - 1, int(cy + r));
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) {
+        Rgba& p = out.At(x, y);
+        if (p.a == 0) continue;
+        const float dx = float(x) + 0.5f - cx, dy = float(y) + 0.5f - cy, d2 = dx * dx + dy * dy;
+        if (d2 >= r * r) continue;
+        const float k = t.Strength * (1.0f - Smooth(0.0f, r, std::sqrt(d2)));
+        if (k <= 0) continue;
+        auto mix = [k](uint8_t v, float to) { return Byte(v / 255.0f + (to - v / 255.0f) * k); };
+        p = {mix(p.r, t.Tint.r), mix(p.g, t.Tint.g), mix(p.b, t.Tint.b), mix(p.a, std::max(p.a / 255.0f, t.Tint.a))};
+      }
+  }
+}
+
+void MetaballCanvas::DrawSplashes(const std::vector<MetaballSplash>& splashes, Rect view, Image& out) {
+  const int iw = out.Width(), ih = out.Height();
+  const float ppu = float(iw) / view.w;
+  const float top = view.y + view.h;
+  const Color white{0.97f, 0.99f, 1.0f, 1.0f};
+  for (const MetaballSplash& s : splashes) {
+    if (s.Alpha <= 0) continue;
+    const float cx = (s.Position.x - view.x) * ppu, cy = (top - s.Position.y) * ppu;
+    const float r = std::max(0.8f, s.Radius * ppu);
+    const int x0 = std::max(0, int(cx - r - 1)), x1 = std::min(iw - 1, int(cx + r + 1));
+    const int y0 = std::max(0, int(cy - r - 1)), y1 = std::min(ih - 1, int(cy + r + 1));
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) {
+        const float dx = float(x) + 0.5f - cx, dy = float(y) + 0.5f - cy;
+        const float cover = Mathf::Clamp01(r + 0.5f - std::sqrt(dx * dx + dy * dy));
+        Over(out.At(x, y), white, cover * s.Alpha);
+      }
   }
 }

@@ -1,19 +1,27 @@
 #include "platform/water/MetaballRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "platform/SceneObject.h"
+#include "platform/Time.h"
 #include "platform/TypeRegistry.h"
+#include "platform/audio/AudioClips.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/water/WaterParticle.h"
+#include "platform/water/WaterSteam.h"
 #include "platform/water/WaterSystem.h"
 
 DOUSE_COMPONENT(MetaballRenderer) {
   t.Field("sortingOrder", &MetaballRenderer::SortingOrder);
   t.Field("resolution", &MetaballRenderer::Resolution);
+  t.Field("splashSpeed", &MetaballRenderer::SplashSpeed);
+  t.Field("splashClip", &MetaballRenderer::SplashClip);
+  t.Field("splashInterval", &MetaballRenderer::SplashInterval);
   t.Operation("RebuildTextures", &MetaballRenderer::RebuildTextures);
 }
 
@@ -23,6 +31,9 @@ std::vector<std::string>& FreeNames() {
   static std::vector<std::string> names;
   return names;
 }
+constexpr int kMaxSplashesPerFrame = 4;
+constexpr size_t kMaxDroplets = 160;
+constexpr float kDropletGravity = -15.0f;
 }  // namespace
 
 MetaballRenderer::MetaballRenderer() {
@@ -42,10 +53,71 @@ void MetaballRenderer::RebuildTextures() {
   m_image = Image();
 }
 
+float MetaballRenderer::NextRandom() {
+  m_random ^= m_random << 13;
+  m_random ^= m_random >> 17;
+  m_random ^= m_random << 5;
+  return float(m_random >> 8) / float(1 << 24);
+}
+
+void MetaballRenderer::StartSplash(Vec2 at, Vec2 velocityBefore) {
+  const float speed = velocityBefore.Length();
+  const int count = 3 + int(NextRandom() * 3.0f);
+  for (int k = 0; k < count && m_droplets.size() < kMaxDroplets; ++k) {
+    // Up and outwards, leaning away from where the water came from.
+    const float lean = velocityBefore.x > 0 ? -0.35f : 0.35f;
+    const float angle = 1.5708f + lean * 0.5f + (NextRandom() - 0.5f) * 2.4f;
+    const float v = std::clamp(speed * 0.3f, 1.6f, 4.5f) * (0.6f + 0.7f * NextRandom());
+    Droplet d;
+    d.position = at + Vec2{0, 0.05f};
+    d.velocity = {std::cos(angle) * v, std::sin(angle) * v};
+    d.life = 0.25f + 0.2f * NextRandom();
+    d.radius = 0.04f + 0.04f * NextRandom();
+    m_droplets.push_back(d);
+  }
+  m_splashesStarted++;
+  if (SplashClip.empty()) return;
+  const float now = Time::GameTime();
+  if (now - m_lastSplashSound < SplashInterval) return;
+  m_lastSplashSound = now;
+  if (const AudioClip* clip = AudioClips::Find(SplashClip))
+    AudioMixer::Get().Play(clip, std::clamp((speed - SplashSpeed) / 10.0f + 0.3f, 0.3f, 0.8f), false);
+}
+
+void MetaballRenderer::UpdateSplashes(const std::vector<WaterParticle*>& particles, float dt) {
+  for (Droplet& d : m_droplets) {
+    d.age += dt;
+    d.velocity.y += kDropletGravity * dt;
+    d.position = d.position + d.velocity * dt;
+  }
+  std::erase_if(m_droplets, [](const Droplet& d) { return d.age >= d.life; });
+  if (dt <= 0) return;  // frozen: nothing moved, so nothing landed
+
+  // A particle that lost most of its speed since the last frame was stopped by what it hit.
+  m_seen.clear();
+  int started = 0;
+  const float fast2 = SplashSpeed * SplashSpeed;
+  for (const WaterParticle* p : particles) {
+    const Vec2 v = p->Velocity();
+    m_seen[p] = v;
+    if (started >= kMaxSplashesPerFrame) continue;
+    auto it = m_lastVelocity.find(p);
+    if (it == m_lastVelocity.end()) continue;
+    const Vec2 before = it->second;
+    if (before.LengthSquared() < fast2) continue;
+    if ((before - v).LengthSquared() < fast2 || v.LengthSquared() > before.LengthSquared() * 0.2f) continue;
+    StartSplash(p->Position(), before);
+    started++;
+  }
+  std::swap(m_seen, m_lastVelocity);
+}
+
 void MetaballRenderer::LateUpdate() {
   Renderer& r = Renderer::Get();
   WaterSystem* water = WaterSystem::Get();
-  if (!r.Running() || !water || water->ActiveCount() == 0) return;
+  if (!r.Running() || !water) return;
+  UpdateSplashes(water->Particles(), Time::DeltaTime());
+  if (water->ActiveCount() == 0 && m_droplets.empty()) return;
   Rect view;
   if (Camera* cam = Camera::Main()) view = cam->WorldView();
   else view = {-9.6f * Camera::kAspect, -9.6f, 19.2f * Camera::kAspect, 19.2f};
@@ -64,10 +136,20 @@ void MetaballRenderer::LateUpdate() {
     if (pos.x < view.x - margin || pos.y < view.y - margin || pos.x > view.x + view.w + margin ||
         pos.y > view.y + view.h + margin)
       continue;
-    m_drops.push_back({pos, p->Radius, p->Color});
+    m_drops.push_back({pos, p->Radius, p->Color, p->Velocity()});
   }
-  if (m_drops.empty()) return;
-  m_canvas.Paint(m_drops, view, Settings, m_image);
+  m_splashes.clear();
+  for (const Droplet& d : m_droplets) {
+    const float t = d.age / d.life;
+    m_splashes.push_back({d.position, d.radius * (1.0f - 0.4f * t), 1.0f - t * t});
+  }
+  m_tints.clear();
+  for (const WaterSteam* s : WaterSteam::Active()) {
+    const float k = s->StrengthNow();
+    if (k > 0) m_tints.push_back({s->Object()->Position().XY(), s->Radius, k});
+  }
+  if (m_drops.empty() && m_splashes.empty()) return;
+  m_canvas.Paint(m_drops, view, Settings, m_image, m_splashes, m_tints);
   if (!m_sprite) m_sprite = r.CreateSprite(m_spriteName, m_image, float(w) / view.w);
   else r.UpdateSprite(m_sprite, m_image);
   m_painted++;
