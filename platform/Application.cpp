@@ -20,6 +20,7 @@ void AddDump() {
 
 // `apppause on|off` in the automation script: the window loses its focus, or gets it back.
 [[maybe_unused]] const bool kVerb = [] {
+  AddDump();
   ScriptRunner::AddVerb("apppause", {1, 1,
                                      [](const std::vector<std::string>& a) -> std::string {
                                        return a[0] == "on" || a[0] == "off"

@@ -9,6 +9,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TouchMask.h"
 #include "platform/ui/UiText.h"
+#include "screens/FailScreen.h"
 #include "screens/GameScreen.h"
 #include "screens/MainScreen.h"
 #include "screens/PausedScreen.h"
@@ -109,8 +110,7 @@ bool UIManager::IsOpen(const std::string& className) const {
 
 void UIManager::ShowFailUI() {
   if (GameScreen) SetShown(GameScreen->Object(), false);
-  // The fail screen keeps no class-wide instance yet; its live copies are what is open.
-  if (!IsOpen("FailScreen")) Open(FailScreenPrefab, Popup.Get(), "FailScreen", "FailScreenPrefab");
+  if (!FailScreen::Instance()) Open(FailScreenPrefab, Popup.Get(), "FailScreen", "FailScreenPrefab");
 }
 
 void UIManager::ShowSuccScreen() {

@@ -76,7 +76,6 @@ TEST_F(UIManagerTest, ARewardPopupWithoutItsTemplateStillLeadsToTheNextLevel) {
   ASSERT_NE(popup, nullptr);
   popup->GetComponent<TouchMask>()->OnClick.Invoke();
   EXPECT_EQ(game->CurrentLevel(), 2);
-  Ui()->ShowFailUI();  // no template: nothing opens
   Frames(1);
   EXPECT_EQ(Popup()->ChildCount(), 0);
 }

@@ -4,6 +4,8 @@
 #include "analytics/GAWrapper.h"
 #include "data/ThemeConfig.h"
 #include "device/AudioManager.h"
+#include "device/SROptions.h"
+#include "device/screenshot.h"
 #include "device/VibratorAndroid.h"
 #include "economy/HouseSkin.h"
 #include "framework/AutoDesactive.h"
@@ -18,6 +20,7 @@
 #include "platform/Resources.h"
 #include "platform/SceneObject.h"
 #include "platform/anim/AnimModule.h"
+#include "platform/debug/DebugConsole.h"
 #include "platform/fx/ParticlePresets.h"
 #include "platform/fx/ParticleSystem.h"
 #include "platform/physics/LayerMask.h"
@@ -32,7 +35,9 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/water/MetaballRenderer.h"
 #include "platform/water/WaterSystem.h"
+#include "screens/FailScreenBuilder.h"
 #include "screens/GameScreen.h"
+#include "screens/GuideScreenBuilder.h"
 #include "screens/MainScreen.h"
 #include "screens/ScreenBuilder.h"
 #include "screens/TouchPad.h"
@@ -91,6 +96,9 @@ UIManager* BuildInterface() {
   ui->SuccScreenOldPrefab = ScreenBuilder::SuccScreenTemplate(false);
   ui->PausedScreenPrefab = ScreenBuilder::PausedScreenTemplate();
   ui->SettingScreenPrefab = ScreenBuilder::SettingScreenTemplate();
+  ui->FailScreenPrefab = FailScreenBuilder::FailScreenTemplate();
+  ui->ReviveScreenPrefab = FailScreenBuilder::ReviveScreenTemplate();
+  ui->GuideScreenPrefab = GuideScreenBuilder::GuideScreenTemplate();
   UIManager::AddDump();
   return ui;
 }
@@ -141,6 +149,10 @@ void GameModule::BuildScene() {
   }
 
   BuildInterface();
+
+  // Developer aids: the debug console lists the options; space (or the console) saves a capture.
+  DebugConsole::SetOptions(SROptions::Current());
+  SceneObject::Create("Screenshot")->AddComponent<screenshot>();
 
   // The controller reads its scene fields when it is created, so they are set before it comes alive.
   SceneObject* host = SceneObject::Create("GamePlay");

@@ -79,23 +79,74 @@ ConsoleModule& Module() {
   return m;
 }
 
-// `console open|close|toggle` in the automation script: takes effect at once (the window is drawn from
-// the next frame).
+std::string Unquoted(const std::string& s) {
+  return s.size() >= 2 && s.front() == '"' && s.back() == '"' ? s.substr(1, s.size() - 2) : s;
+}
+
+// A value typed in the script: a quoted text, true, false, or a number.
+nlohmann::json ScriptValue(const std::string& s) {
+  if (s.size() >= 2 && s.front() == '"' && s.back() == '"') return s.substr(1, s.size() - 2);
+  if (s == "true") return true;
+  if (s == "false") return false;
+  double v = ScriptRunner::Number(s);
+  if (v == double(static_cast<long long>(v))) return static_cast<long long>(v);
+  return v;
+}
+
+// In the automation script, taking effect at once (the window is drawn from the next frame):
+//   console open|close|toggle
+//   console press CATEGORY NAME        an operation, as its button would
+//   console set CATEGORY NAME VALUE    a field, as its editor would
 [[maybe_unused]] const bool kConsoleVerb = [] {
   ScriptRunner::AddVerb(
-      "console", {1, 1,
+      "console", {1, 4,
                   [](const std::vector<std::string>& a) -> std::string {
-                    return a[0] == "open" || a[0] == "close" || a[0] == "toggle"
-                               ? ""
-                               : "console takes open, close or toggle, not \"" + a[0] + "\"";
+                    const std::string& what = a[0];
+                    if (what == "open" || what == "close" || what == "toggle")
+                      return a.size() == 1 ? "" : "console " + what + " takes nothing more";
+                    if (what == "press") return a.size() == 3 ? "" : "console press takes a category and a name";
+                    if (what == "set") {
+                      if (a.size() != 4) return "console set takes a category, a name and a value";
+                      try {
+                        ScriptValue(a[3]);
+                      } catch (const std::exception&) {
+                        return "\"" + a[3] + "\" is not a number, true, false or a quoted text";
+                      }
+                      return "";
+                    }
+                    return "console takes open, close, toggle, press or set, not \"" + what + "\"";
                   },
-                  [](ScriptRunner&, const ScriptCommand& c) -> ScriptTask {
-                    if (c.args[0] == "toggle") DebugConsole::Toggle();
-                    else DebugConsole::SetOpen(c.args[0] == "open");
+                  [](ScriptRunner& r, const ScriptCommand& c) -> ScriptTask {
+                    const std::string& what = c.args[0];
+                    if (what == "toggle") {
+                      DebugConsole::Toggle();
+                    } else if (what == "open" || what == "close") {
+                      DebugConsole::SetOpen(what == "open");
+                    } else if (what == "press") {
+                      std::string category = Unquoted(c.args[1]), name = Unquoted(c.args[2]);
+                      if (!DebugConsole::RunOperation(category, name))
+                        throw ScriptFailure{1, r.Where(c) + ": console press: no operation \"" + name +
+                                                   "\" under \"" + category + "\""};
+                    } else {
+                      std::string error;
+                      if (!DebugConsole::SetFieldValue(Unquoted(c.args[1]), Unquoted(c.args[2]),
+                                                       ScriptValue(c.args[3]), error))
+                        throw ScriptFailure{1, r.Where(c) + ": console set: " + error};
+                    }
                     co_return;
                   }});
   return true;
 }();
+
+// Every field's value, by category and display name.
+nlohmann::json FieldValues() {
+  nlohmann::json out = nlohmann::json::object();
+  for (const std::string& category : DebugConsole::Categories())
+    for (const DebugConsole::Item& item : DebugConsole::Items(category))
+      if (item.type == DebugConsole::Item::Type::Field)
+        out[category][item.displayName] = DebugConsole::FieldValue(category, item.displayName);
+  return out;
+}
 }  // namespace
 
 void DebugConsole::Install() {
@@ -105,7 +156,7 @@ void DebugConsole::Install() {
   if (!dumpAdded) {
     dumpAdded = true;
     Engine::Get().AddDumpProvider([](nlohmann::json& j) {
-      j["console"] = {{"open", IsOpen()}, {"categories", Categories()}};
+      j["console"] = {{"open", IsOpen()}, {"categories", Categories()}, {"fields", FieldValues()}};
     });
   }
 }

@@ -1,0 +1,5 @@
+#include "screens/ReviveScreen.h"
+
+#include "platform/TypeRegistry.h"
+
+DOUSE_COMPONENT(ReviveScreen) {}
