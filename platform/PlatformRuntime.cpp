@@ -9,12 +9,12 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
-#include "platform/PlatformRuntimeBackend.h"
+#include "platform/internal/PlatformRuntimeBackend.h"
 #include "platform/ScriptRunner.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/debug/DebugConsole.h"
 #include "platform/render/Letterbox.h"
-#include "platform/render/RendererBackend.h"
+#include "platform/render/internal/RendererBackend.h"
 
 namespace {
 // The window opens at this size; offscreen frames have it too, so a screenshot looks the same either way.

@@ -1,46 +1,38 @@
-#include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "RunProgram.h"
+#include "ScratchDir.h"
 #include "platform/InstanceLock.h"
 
 namespace {
-struct TempDir {
-  std::string path;
-  TempDir() {
-    char d[] = "/tmp/douse-app-XXXXXX";
-    path = mkdtemp(d);
-  }
-  ~TempDir() { std::system(("rm -rf " + path).c_str()); }
-};
-
-int RunDouseWith(const std::string& args) {
-  int rc = std::system((std::string(DOUSE_BINARY) + " " + args + " >/dev/null 2>&1").c_str());
-  return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-}
+int RunDouseWith(const std::vector<std::string>& args) { return RunDouse(args).code; }
 }  // namespace
 
 TEST(App, SecondInstanceOnTheSameDataFolderIsRefused) {
-  TempDir dir;
+  ScratchDir dir;
   InstanceLock held;
-  ASSERT_TRUE(held.Acquire(dir.path));
-  EXPECT_EQ(RunDouseWith("--headless --frames 1 --data-dir " + dir.path), 3);
+  ASSERT_TRUE(held.Acquire(dir.Dir()));
+  EXPECT_EQ(RunDouseWith({"--headless", "--frames", "1", "--data-dir", dir.Dir()}), 3);
   held.Release();
-  EXPECT_EQ(RunDouseWith("--headless --frames 1 --data-dir " + dir.path), 0);
+  EXPECT_EQ(RunDouseWith({"--headless", "--frames", "1", "--data-dir", dir.Dir()}), 0);
 }
 
 TEST(App, FlagsAreChecked) {
-  TempDir dir;
-  struct Case { std::string args; int code; };
+  ScratchDir dir;
+  struct Case { std::vector<std::string> args; int code; };
   const Case cases[] = {
-      {"--help", 0},
-      {"--headless --frames -1 --data-dir " + dir.path, 2},
-      {"--headless --seed 12x --data-dir " + dir.path, 2},
-      {"--headless --data-dir", 2},
-      {"--headless --frames 2 --seed 7 --data-dir " + dir.path, 0},
-      {"--headless --script " + dir.path + "/missing.txt --data-dir " + dir.path, 2},
+      {{"--help"}, 0},
+      {{"--headless", "--frames", "-1", "--data-dir", dir.Dir()}, 2},
+      {{"--headless", "--seed", "12x", "--data-dir", dir.Dir()}, 2},
+      {{"--headless", "--data-dir"}, 2},
+      {{"--headless", "--frames", "2", "--seed", "7", "--data-dir", dir.Dir()}, 0},
+      {{"--headless", "--script", dir.File("missing.txt"), "--data-dir", dir.Dir()}, 2},
   };
-  for (const Case& c : cases) EXPECT_EQ(RunDouseWith(c.args), c.code) << c.args;
+  for (const Case& c : cases) {
+    std::string line;
+    for (const auto& a : c.args) line += a + " ";
+    EXPECT_EQ(RunDouseWith(c.args), c.code) << line;
+  }
 }

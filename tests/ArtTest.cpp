@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ScratchDir.h"
 #include "platform/Image.h"
 #include "platform/art/ArtLibrary.h"
 
@@ -161,7 +162,8 @@ TEST(Art, ImageResizeIgnoresTransparentColour) {
 TEST(Art, ImagePngRoundTrip) {
   Image img(3, 2, {10, 20, 30, 255});
   img.At(2, 1) = {250, 0, 100, 77};
-  const std::string path = ::testing::TempDir() + "art_roundtrip.png";
+  ScratchDir dir;
+  const std::string path = dir.File("art_roundtrip.png");
   ASSERT_TRUE(img.SavePng(path));
   const auto loaded = Image::LoadPng(path);
   ASSERT_TRUE(loaded.has_value());

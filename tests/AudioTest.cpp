@@ -14,6 +14,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundSynth.h"
 #include "tests/EngineFixture.h"
+#include "tests/ScratchDir.h"
 
 namespace {
 class Audio : public EngineFixture {
@@ -83,8 +84,8 @@ TEST_F(Audio, ToPcmNeverWrapsAroundAtFullScale) {
 }
 
 TEST_F(Audio, WavWrittenReadsBackTheSameSamples) {
-  auto dir = std::filesystem::temp_directory_path() / "douse_audio_test";
-  std::filesystem::create_directories(dir);
+  ScratchDir scratch;
+  const std::filesystem::path dir = scratch.Dir();
   for (int channels : {1, 2}) {
     SCOPED_TRACE(channels);
     AudioClip out("x", channels, {0, 1000, -1000, 32767, -32767, 42});
@@ -99,7 +100,6 @@ TEST_F(Audio, WavWrittenReadsBackTheSameSamples) {
   std::string error;
   EXPECT_FALSE(AudioClip::LoadWav((dir / "missing.wav").string(), "m", in, error));
   EXPECT_NE(error.find("missing.wav"), std::string::npos);
-  std::filesystem::remove_all(dir);
 }
 
 TEST_F(Audio, UnknownClipIsNullAndWarnedOnce) {

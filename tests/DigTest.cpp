@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "RunProgram.h"
+#include "ScratchDir.h"
 #include "platform/Image.h"
 #include "platform/Input.h"
 #include "platform/Resources.h"
@@ -150,13 +152,12 @@ TEST_F(Dig, CastsHitTheGroundThroughItsColliderChildAndPassDugHoles) {
 }
 
 TEST_F(Dig, DigAndPourExampleScreenshotShowsGroundAndWater) {
-  const std::string dir = DOUSE_EXAMPLES_DIR;
-  const std::string shot = ::testing::TempDir() + "dig_and_pour_test.png";
-  std::remove(shot.c_str());
-  const std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + dir + "/example_dig_and_pour --headless --script " +
-                          std::string(DOUSE_SOURCE_DIR) + "/examples/dig_and_pour/demo.txt --screenshot " + shot +
-                          " > /dev/null 2>&1";
-  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  ScratchDir dir;
+  const std::string shot = dir.File("dig_and_pour.png");
+  ProgramRun run = RunExample("dig_and_pour", {"--headless", "--script",
+                                               std::string(DOUSE_SOURCE_DIR) + "/examples/dig_and_pour/demo.txt",
+                                               "--screenshot", shot});
+  ASSERT_EQ(run.code, 0) << run.err;
   auto image = Image::LoadPng(shot);
   ASSERT_TRUE(image.has_value());
   int water = 0, dirtPixels = 0, other = 0;

@@ -1,8 +1,6 @@
 // A fresh engine plus a fresh game side: no cached services, no analytics file, the source tree's
 // Resources, and a scratch data folder for the tests that need real files.
 #pragma once
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "EngineFixture.h"
+#include "ScratchDir.h"
 #include "analytics/GAWrapper.h"
 #include "data/Game.h"
 #include "data/LevelManager.h"
@@ -21,30 +20,6 @@
 #include "framework/Singleton.h"
 #include "platform/Resources.h"
 #include "platform/analytics/AnalyticsSdk.h"
-
-class ScratchDir {
- public:
-  ScratchDir() {
-    char pattern[] = "/tmp/douse-game-XXXXXX";
-    if (mkdtemp(pattern)) m_dir = pattern;
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    if (!m_dir.empty()) std::filesystem::remove_all(m_dir, ec);
-  }
-  const std::string& Dir() const { return m_dir; }
-  std::string File(const std::string& name) const { return m_dir + "/" + name; }
-  void Write(const std::string& name, const std::string& text) const { std::ofstream(File(name), std::ios::binary) << text; }
-  std::vector<std::string> Lines(const std::string& name) const {
-    std::ifstream in(File(name));
-    std::vector<std::string> out;
-    for (std::string l; std::getline(in, l);) out.push_back(l);
-    return out;
-  }
-
- private:
-  std::string m_dir;
-};
 
 class GameFixture : public EngineFixture {
  protected:

@@ -13,6 +13,7 @@
 #include <regex>
 #include <sstream>
 
+#include "ScratchDir.h"
 #include "platform/InstanceLock.h"
 #include "platform/Log.h"
 
@@ -23,9 +24,7 @@ namespace {
 // A scratch data dir; the store is closed and the log made quiet for the test's lifetime.
 class TempDataDir {
  public:
-  TempDataDir() {
-    char pattern[] = "/tmp/douse-prefs-XXXXXX";
-    if (mkdtemp(pattern)) m_dir = pattern;
+  TempDataDir() : m_dir(m_scratch.Dir()) {
     PrefStore::Close();
     Log::SetQuiet(true);
     Log::ClearCaptured();
@@ -33,7 +32,6 @@ class TempDataDir {
   ~TempDataDir() {
     PrefStore::Close();
     Log::SetQuiet(false);
-    if (!m_dir.empty()) fs::remove_all(m_dir);
   }
   const std::string& Dir() const { return m_dir; }
   std::string File() const { return m_dir + "/prefs.sqlite3"; }
@@ -45,6 +43,7 @@ class TempDataDir {
   }
 
  private:
+  ScratchDir m_scratch;
   std::string m_dir;
 };
 

@@ -12,6 +12,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "tests/EngineFixture.h"
+#include "tests/ScratchDir.h"
 
 namespace {
 constexpr Rgba kRed{255, 0, 0, 255};
@@ -274,7 +275,8 @@ TEST_F(RenderTest, ASlicedPictureAtAnyScaleHasNoSeams) {
 
 TEST_F(RenderTest, ScreenshotOfAFrameHasThePicture) {
   std::string error;
-  std::string path = ::testing::TempDir() + "douse_render_shot.png";
+  ScratchDir dir;
+  std::string path = dir.File("douse_render_shot.png");
   EXPECT_FALSE(Renderer::Get().SaveScreenshot(path, error));
   EXPECT_FALSE(error.empty());
 
@@ -294,7 +296,6 @@ TEST_F(RenderTest, ScreenshotOfAFrameHasThePicture) {
       colours.insert(uint32_t(p.r) << 16 | uint32_t(p.g) << 8 | p.b);
     }
   EXPECT_GE(colours.size(), 20u);
-  std::remove(path.c_str());
 }
 
 TEST_F(RenderTest, TextDrawsInsideItsBoxAndMeasuresByLines) {

@@ -1,6 +1,8 @@
 #include "platform/Resources.h"
 
 #include <gtest/gtest.h>
+
+#include "ScratchDir.h"
 #include <stdlib.h>
 
 #include <filesystem>
@@ -13,24 +15,14 @@ namespace {
 // A scratch Resources folder, made the root for the test's lifetime.
 class TempRoot {
  public:
-  TempRoot() : m_oldRoot(Resources::Root()) {
-    char pattern[] = "/tmp/douse-resources-XXXXXX";
-    if (mkdtemp(pattern)) m_dir = pattern;
-    Resources::SetRoot(m_dir);
-  }
-  ~TempRoot() {
-    Resources::SetRoot(m_oldRoot);
-    if (!m_dir.empty()) fs::remove_all(m_dir);
-  }
-  const std::string& Dir() const { return m_dir; }
-  void Write(const std::string& relative, const std::string& text) const {
-    fs::path file = fs::path(m_dir) / relative;
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-  }
+  TempRoot() : m_oldRoot(Resources::Root()) { Resources::SetRoot(m_dir.Dir()); }
+  ~TempRoot() { Resources::SetRoot(m_oldRoot); }
+  const std::string& Dir() const { return m_dir.Dir(); }
+  void Write(const std::string& relative, const std::string& text) const { m_dir.Write(relative, text); }
 
  private:
-  std::string m_oldRoot, m_dir;
+  std::string m_oldRoot;
+  ScratchDir m_dir;
 };
 
 std::string LoadError(const std::string& path) {

@@ -1,26 +1,20 @@
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "RunProgram.h"
+#include "ScratchDir.h"
 #include "platform/ScriptRunner.h"
 
 namespace {
 // Runs the game binary headless on a script; returns the exit code and collects stderr.
-int RunDouse(const std::string& script, std::string& err, const std::string& extra = "") {
-  char dir[] = "/tmp/douse-script-XXXXXX";
-  if (!mkdtemp(dir)) return -1;
-  std::string d = dir;
-  std::ofstream(d + "/s.txt") << script;
-  std::string cmd = std::string(DOUSE_BINARY) + " --headless --data-dir " + d + "/data --script " + d + "/s.txt " +
-                    extra + " 2>" + d + "/err.txt >" + d + "/out.txt";
-  int rc = std::system(cmd.c_str());
-  std::ifstream e(d + "/err.txt");
-  err.assign(std::istreambuf_iterator<char>(e), {});
-  std::system(("rm -rf " + d).c_str());
-  return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+int RunScript(const std::string& script, std::string& err, const std::vector<std::string>& extra = {}) {
+  ScratchDir dir;
+  std::vector<std::string> args{"--headless", "--data-dir", dir.File("data"), "--script", dir.Write("s.txt", script)};
+  args.insert(args.end(), extra.begin(), extra.end());
+  ProgramRun run = RunDouse(args);
+  err = run.err;
+  return run.code;
 }
 }  // namespace
 
@@ -57,11 +51,11 @@ TEST(Script, LookupAndCompare) {
 
 TEST(Script, BinaryRunsAndReportsFailures) {
   std::string err;
-  EXPECT_EQ(RunDouse("wait 25\nexpect time >= 25\nexpect frame == 1500\nquit\nexpect time < 0\n", err), 0) << err;
-  EXPECT_EQ(RunDouse("frames 3\nexpect frame == 4\n", err), 1);
+  EXPECT_EQ(RunScript("wait 25\nexpect time >= 25\nexpect frame == 1500\nquit\nexpect time < 0\n", err), 0) << err;
+  EXPECT_EQ(RunScript("frames 3\nexpect frame == 4\n", err), 1);
   EXPECT_NE(err.find("s.txt:2: expect frame == 4"), std::string::npos) << err;
   EXPECT_NE(err.find("actual 3"), std::string::npos) << err;
-  EXPECT_EQ(RunDouse("bogus\n", err), 2);
-  EXPECT_EQ(RunDouse("", err, "--frames x"), 2);
-  EXPECT_EQ(RunDouse("", err, "--frobnicate"), 2);
+  EXPECT_EQ(RunScript("bogus\n", err), 2);
+  EXPECT_EQ(RunScript("", err, {"--frames", "x"}), 2);
+  EXPECT_EQ(RunScript("", err, {"--frobnicate"}), 2);
 }

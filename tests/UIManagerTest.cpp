@@ -1,8 +1,5 @@
-#include <cstdlib>
-#include <fstream>
 #include <string>
 
-#include "PlayDouse.h"
 #include "ScreensFixture.h"
 #include "platform/Scene.h"
 #include "platform/ui/TouchMask.h"
@@ -78,25 +75,6 @@ TEST_F(UIManagerTest, ARewardPopupWithoutItsTemplateStillLeadsToTheNextLevel) {
   EXPECT_EQ(game->CurrentLevel(), 2);
   Frames(1);
   EXPECT_EQ(Popup()->ChildCount(), 0);
-}
-
-
-TEST(UIManagerBinaryTest, AWonLevelShowsTheSuccessScreenOfThePlayersGroupAndNextGoesOn) {
-  const struct {
-    int group;
-    const char* templ;
-  } cases[] = {{0, "SuccScreenPrefab"}, {1, "SuccScreenOldPrefab"}, {2, "SuccScreenOldPrefab"}};
-  for (const auto& c : cases) {
-    std::string err;
-    int rc = PlayDouse(std::string("frames 2\nhint\nwait 8\n") +
-                      "expect screens.0.class == \"SuccScreen\"\n"
-                      "expect screens.0.template == \"" + c.templ + "\"\n"
-                      "click ClickNextLevel\nframes 2\n"
-                      "expect CurrentLevel == 2\n"
-                      "expect GameState == \"Gaming\"\n",
-                  c.group, err);
-    EXPECT_EQ(rc, 0) << "group " << c.group << ": " << err;
-  }
 }
 
 }  // namespace

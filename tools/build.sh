@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Configures and builds every target into build/.
+# Configures and builds into build/: every target, or only the targets named (tools/build.sh douse).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$jobs"
+targets=()
+for t in "$@"; do targets+=(--target "$t"); done
+cmake --build build -j "$jobs" "${targets[@]}"

@@ -5,7 +5,7 @@
 //   example_art_sheet --sheet sheet.png                 the full-size labelled sheet, written and done
 #include <string>
 
-#include "platform/ExampleApp.h"
+#include "platform/RunLoop.h"
 #include "platform/SceneObject.h"
 #include "platform/art/ArtLibrary.h"
 #include "platform/render/Renderer.h"
@@ -38,5 +38,6 @@ class SheetView : public Component {
 int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--sheet")
     return ArtLibrary::MakeSheet(ArtLibrary::Get(), 10).SavePng(argv[2]) ? 0 : 4;
-  return ExampleApp::Run(argc, argv, "art_sheet", [] { SceneObject::Create("Sheet")->AddComponent<SheetView>(); });
+  return RunLoop::Main(argc, argv,
+                       RunLoop::Example("art_sheet", [] { SceneObject::Create("Sheet")->AddComponent<SheetView>(); }));
 }

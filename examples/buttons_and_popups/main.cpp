@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/Engine.h"
-#include "platform/ExampleApp.h"
+#include "platform/RunLoop.h"
 #include "platform/Routine.h"
 #include "platform/SceneObject.h"
 #include "platform/Time.h"
@@ -248,4 +248,6 @@ void BuildScene() {
 }
 }  // namespace
 
-int main(int argc, char** argv) { return ExampleApp::Run(argc, argv, "example_buttons_and_popups", BuildScene); }
+int main(int argc, char** argv) {
+  return RunLoop::Main(argc, argv, RunLoop::Example("example_buttons_and_popups", BuildScene));
+}

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/Engine.h"
-#include "platform/ExampleApp.h"
+#include "platform/RunLoop.h"
 #include "platform/SceneObject.h"
 #include "platform/anim/AnimModule.h"
 #include "platform/anim/Animator.h"
@@ -257,4 +257,6 @@ void BuildScene() {
 }
 }  // namespace
 
-int main(int argc, char** argv) { return ExampleApp::Run(argc, argv, "example_clips", BuildScene); }
+int main(int argc, char** argv) {
+  return RunLoop::Main(argc, argv, RunLoop::Example("example_clips", BuildScene));
+}

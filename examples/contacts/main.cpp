@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/Engine.h"
-#include "platform/ExampleApp.h"
+#include "platform/RunLoop.h"
 #include "platform/SceneObject.h"
 #include "platform/TypeRegistry.h"
 #include "platform/physics/BoxCollider2D.h"
@@ -126,4 +126,6 @@ DOUSE_COMPONENT(ParticleCounter) {
   t.Field("boxColor", &ParticleCounter::BoxColor);
 }
 
-int main(int argc, char** argv) { return ExampleApp::Run(argc, argv, "example_contacts", Build); }
+int main(int argc, char** argv) {
+  return RunLoop::Main(argc, argv, RunLoop::Example("example_contacts", Build));
+}

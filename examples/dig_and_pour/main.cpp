@@ -4,7 +4,7 @@
 //   example_dig_and_pour [--headless] [--script FILE] [--frames N] [--screenshot FILE]
 // The dump's "example" key tells how much water is out and how much dirt is left.
 #include "platform/Engine.h"
-#include "platform/ExampleApp.h"
+#include "platform/RunLoop.h"
 #include "platform/Input.h"
 #include "platform/SceneObject.h"
 #include "platform/TypeRegistry.h"
@@ -90,4 +90,6 @@ void Build() {
 
 DOUSE_COMPONENT(PourOnRelease) { t.Field("pipe", &PourOnRelease::Pipe); }
 
-int main(int argc, char** argv) { return ExampleApp::Run(argc, argv, "example_dig_and_pour", Build); }
+int main(int argc, char** argv) {
+  return RunLoop::Main(argc, argv, RunLoop::Example("example_dig_and_pour", Build));
+}

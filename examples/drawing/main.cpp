@@ -1,14 +1,12 @@
 // Draws a little of everything the renderer offers, in a window or offscreen:
-//   example_drawing [--headless] [--frames N] [--screenshot FILE]
+//   example_drawing [--headless] [--script FILE|-] [--frames N] [--seed N] [--screenshot FILE] [--help]
 // World pass: a background, generated sprites (one turning, one additive), world text and a trail.
 // Screen pass: a sliced panel, filled bars (horizontal, radial), text, lines and a clipped rectangle.
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "platform/Engine.h"
-#include "platform/PlatformRuntime.h"
+#include "platform/RunLoop.h"
 #include "platform/SceneObject.h"
 #include "platform/Time.h"
 #include "platform/render/Camera.h"
@@ -56,25 +54,8 @@ void DrawInterface() {
   r.DrawRect({0, 160, 1080, 200}, Color(0.2f, 0.6f, 1, 0.6f));
   r.PopClipRect();
 }
-}  // namespace
 
-int main(int argc, char** argv) {
-  bool headless = false;
-  long frames = -1;
-  std::string shot;
-  for (int i = 1; i < argc; i++) {
-    std::string a = argv[i];
-    if (a == "--headless") headless = true;
-    else if (a == "--frames" && i + 1 < argc) frames = std::atol(argv[++i]);
-    else if (a == "--screenshot" && i + 1 < argc) shot = argv[++i];
-  }
-  if (headless && frames < 0) frames = 60;
-  Time::UseVirtualClock(headless || frames >= 0);
-  std::string error;
-  if (!PlatformRuntime::Start(headless, error)) {
-    std::fprintf(stderr, "example_drawing: %s\n", error.c_str());
-    return 1;
-  }
+void BuildScene() {
   SceneObject* cam = SceneObject::Create("Camera");
   cam->SetPosition({0, 0, -10});
   cam->AddComponent<Camera>();
@@ -98,25 +79,16 @@ int main(int argc, char** argv) {
   trail->Color = Color::Hex(0x66ccff);
   spin->trail = trail;
 
+  // The interface is drawn by a module of the program's lifetime.
   struct Ui : EngineModule {
     const char* ModuleName() const override { return "ExampleInterface"; }
     void OnDraw() override { Renderer::Get().Submit(DrawPass::Screen, 0, DrawInterface); }
-  } ui;
+  };
+  static Ui ui;
   Engine::Get().AddModule(&ui, 500);
+}
+}  // namespace
 
-  Engine& engine = Engine::Get();
-  for (long f = 0; frames < 0 || f < frames; f++) {
-    if (!PlatformRuntime::PumpEvents()) break;
-    // A counted run steps fixed time, so the window and the offscreen surface show the same frame.
-    engine.Frame(headless || frames >= 0 ? Engine::kHeadlessStep : PlatformRuntime::RealFrameStep());
-  }
-  int rc = 0;
-  if (!shot.empty() && !Renderer::Get().SaveScreenshot(shot, error)) {
-    std::fprintf(stderr, "example_drawing: %s\n", error.c_str());
-    rc = 1;
-  }
-  Engine::Get().RemoveModule(&ui);
-  engine.Reset();
-  PlatformRuntime::Shutdown();
-  return rc;
+int main(int argc, char** argv) {
+  return RunLoop::Main(argc, argv, RunLoop::Example("example_drawing", BuildScene));
 }

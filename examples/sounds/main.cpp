@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/Engine.h"
-#include "platform/ExampleApp.h"
+#include "platform/RunLoop.h"
 #include "platform/SceneObject.h"
 #include "platform/TypeRegistry.h"
 #include "platform/audio/AudioClips.h"
@@ -184,5 +184,5 @@ int main(int argc, char** argv) {
     }
     args.push_back(argv[i]);
   }
-  return ExampleApp::Run(int(args.size()), args.data(), "example_sounds", BuildScene);
+  return RunLoop::Main(int(args.size()), args.data(), RunLoop::Example("example_sounds", BuildScene));
 }

@@ -7,7 +7,7 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
-#include "platform/PlatformRuntimeBackend.h"
+#include "platform/internal/PlatformRuntimeBackend.h"
 #include "platform/Ref.h"
 #include "platform/ScriptRunner.h"
 #include "platform/debug/DebugConsoleHost.h"

@@ -12,11 +12,11 @@
 
 #include "platform/Input.h"
 #include "platform/Log.h"
-#include "platform/PlatformRuntimeBackend.h"
+#include "platform/internal/PlatformRuntimeBackend.h"
 #include "platform/Time.h"
 #include "platform/debug/DebugConsole.h"
-#include "platform/debug/ImGuiSdlDraw.h"
-#include "platform/render/RendererBackend.h"
+#include "platform/debug/internal/ImGuiSdlDraw.h"
+#include "platform/render/internal/RendererBackend.h"
 
 namespace {
 constexpr const char* kLatinFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";

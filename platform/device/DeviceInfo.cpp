@@ -3,8 +3,8 @@
 #include <SDL.h>
 
 #include "platform/Log.h"
-#include "platform/PlatformRuntimeBackend.h"
 #include "platform/ServicesConfig.h"
+#include "platform/internal/PlatformRuntimeBackend.h"
 
 namespace {
 int g_vibrations = 0;

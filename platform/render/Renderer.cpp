@@ -8,7 +8,7 @@
 #include "platform/Log.h"
 #include "platform/art/ArtLibrary.h"
 #include "platform/render/Camera.h"
-#include "platform/render/RendererBackend.h"
+#include "platform/render/internal/RendererBackend.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/render/WorldText.h"

@@ -114,7 +114,7 @@ class Renderer : public EngineModule {
   Vec2 FromOutput(Vec2 px) const;
   float OutputScale() const;  // output pixels per pass unit
 
-  struct Backend;  // the SDL side, see RendererBackend.h
+  struct Backend;  // the SDL side, see internal/RendererBackend.h
   Backend& Impl() { return *m_impl; }
 
  private:

@@ -1,4 +1,4 @@
-#include "platform/render/TextCache.h"
+#include "platform/render/internal/TextCache.h"
 
 #include <algorithm>
 

@@ -1,4 +1,6 @@
-// The flags of the douse binary.
+// The flags of a run of the game or of an example program (the README lists them):
+//   [--headless] [--data-dir DIR] [--script FILE|-] [--frames N] [--seed N] [--screenshot FILE] [--help]
+// A program that keeps no data between runs (every example) has no --data-dir.
 #pragma once
 #include <optional>
 #include <string>
@@ -16,6 +18,7 @@ struct Options {
 class CommandLine {
  public:
   // Throws std::invalid_argument with a one-line message on an unknown flag or a bad value.
-  static Options Parse(int argc, char** argv);
-  static const char* Usage();
+  // `withDataDir`: the program keeps files and takes --data-dir.
+  static Options Parse(int argc, char** argv, bool withDataDir = true);
+  static std::string Usage(const std::string& program = "douse", bool withDataDir = true);
 };

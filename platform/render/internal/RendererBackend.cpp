@@ -1,4 +1,4 @@
-#include "platform/render/RendererBackend.h"
+#include "platform/render/internal/RendererBackend.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "platform/debug/ImGuiSdlDraw.h"
+#include "platform/debug/internal/ImGuiSdlDraw.h"
 
 #include <imgui.h>
 
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "platform/PlatformRuntimeBackend.h"
+#include "platform/internal/PlatformRuntimeBackend.h"
 
 namespace {
 SDL_Texture* g_fonts = nullptr;

@@ -1,4 +1,4 @@
-#include "app/CommandLine.h"
+#include "platform/CommandLine.h"
 
 #include <stdexcept>
 
@@ -18,18 +18,23 @@ long long ParseInteger(const std::string& flag, const std::string& v, long long 
 }
 }  // namespace
 
-const char* CommandLine::Usage() {
-  return "usage: douse [--headless] [--data-dir DIR] [--script FILE|-] [--frames N] [--seed N] [--screenshot FILE] [--help]\n"
-         "  --headless         no window and no audio; frames run on a virtual clock of 1/60 s each\n"
-         "  --data-dir DIR     where the game keeps its files (default: the per-user data folder)\n"
-         "  --script FILE      run an automation script ('-' reads standard input)\n"
-         "  --frames N         stop after N frames\n"
-         "  --seed N           seed every clock-seeded random generator with N\n"
-         "  --screenshot FILE  write a PNG of the last frame\n"
-         "  --help             this text\n";
+std::string CommandLine::Usage(const std::string& program, bool withDataDir) {
+  std::string dataDir = withDataDir ? " [--data-dir DIR]" : "";
+  std::string text =
+      "usage: " + program + " [--headless]" + dataDir +
+      " [--script FILE|-] [--frames N] [--seed N] [--screenshot FILE] [--help]\n"
+      "  --headless         no window and no audio; frames run on a virtual clock of 1/60 s each\n";
+  if (withDataDir) text += "  --data-dir DIR     where the game keeps its files (default: the per-user data folder)\n";
+  text +=
+      "  --script FILE      run an automation script ('-' reads standard input)\n"
+      "  --frames N         stop after N frames\n"
+      "  --seed N           seed every clock-seeded random generator with N\n"
+      "  --screenshot FILE  write a PNG of the last frame\n"
+      "  --help             this text\n";
+  return text;
 }
 
-Options CommandLine::Parse(int argc, char** argv) {
+Options CommandLine::Parse(int argc, char** argv, bool withDataDir) {
   Options o;
   for (int i = 1; i < argc; i++) {
     std::string a = argv[i];
@@ -47,7 +52,7 @@ Options CommandLine::Parse(int argc, char** argv) {
     };
     if (a == "--headless" && !hasInline) o.headless = true;
     else if (a == "--help" && !hasInline) o.help = true;
-    else if (a == "--data-dir") {
+    else if (a == "--data-dir" && withDataDir) {
       o.dataDir = next();
       if (o.dataDir.empty()) throw std::invalid_argument("--data-dir: empty path");
     } else if (a == "--script") {

@@ -11,7 +11,7 @@
 
 #include "platform/render/Letterbox.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/TextCache.h"
+#include "platform/render/internal/TextCache.h"
 
 struct Renderer::Backend {
   struct SpriteEntry {

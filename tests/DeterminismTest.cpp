@@ -1,0 +1,61 @@
+// The simulation is pinned: the first level of group B, played headless by its solution from seed 1,
+// ends in one exact state. Any change to what the water, the physics or the level logic compute moves
+// the pin, so such a change is always a conscious one.
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "PlayDouse.h"
+#include "ScratchDir.h"
+
+namespace {
+
+// The hash of the pinned state below. When you change the simulation on purpose (the water solver,
+// physics, the level's map or its solution), run this test, check that the level still plays as it
+// should, and paste the hash the failure prints here, saying why in the commit message.
+constexpr const char* kPinnedState = "ef1fc90416d6e0eb";
+
+// The state that must come out the same: frame count, the level's result, every house, and where the
+// water is (the dump's waterDigest). Real time and the drawing stay out.
+std::string StableState(const nlohmann::json& dump) {
+  nlohmann::json s = {{"frame", dump.at("frame")},         {"GameState", dump.at("GameState")},
+                      {"level", dump.at("level")},         {"FinishCount", dump.at("FinishCount")},
+                      {"WinTime", dump.at("WinTime")},     {"Poured", dump.at("Poured")},
+                      {"particles", dump.at("particles")}, {"waterDigest", dump.at("waterDigest")},
+                      {"houses", dump.at("houses")}};
+  return s.dump();
+}
+
+std::string Fnv1a(const std::string& text) {
+  uint64_t h = 14695981039346656037ull;
+  for (unsigned char c : text) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+  return hex;
+}
+
+std::string PlayAndDump(const ScratchDir& dir, const std::string& name) {
+  std::string err;
+  const std::string file = dir.File(name);
+  int rc = PlayDouse("frames 2\nlevel 1\nhint\nwaitwin 20\nexpect Won == true\nframes 30\ndump " + file + "\n", 1, err);
+  EXPECT_EQ(rc, 0) << err;
+  return rc == 0 ? StableState(nlohmann::json::parse(dir.Read(name))) : std::string();
+}
+
+TEST(Determinism, TheFirstLevelPlayedByItsSolutionEndsInThePinnedState) {
+  ScratchDir dir;
+  const std::string first = PlayAndDump(dir, "first.json");
+  ASSERT_FALSE(first.empty());
+  // The same script and seed twice give the same state: nothing reads the real clock or an unseeded generator.
+  EXPECT_EQ(PlayAndDump(dir, "second.json"), first) << "two runs of one script and seed differ";
+  EXPECT_EQ(Fnv1a(first), kPinnedState)
+      << "The simulation's result changed. If you meant to change it, set kPinnedState in "
+         "tests/DeterminismTest.cpp to \""
+      << Fnv1a(first) << "\". The state now: " << first;
+}
+
+}  // namespace
