@@ -194,14 +194,18 @@ void ParticleSolver::Step(float dt) {
     b.Body->ApplyLinearImpulseToCenter(b2Vec2(b.Jx, b.Jy), true);
     b.Body->ApplyAngularImpulse(b.L, true);
   }
-  std::sort(m_contacts.begin(), m_contacts.end(), [](const ParticleContact& a, const ParticleContact& b) {
-    return a.Particle != b.Particle ? a.Particle < b.Particle : a.Fixture < b.Fixture;
-  });
-  m_contacts.erase(std::unique(m_contacts.begin(), m_contacts.end(),
-                               [](const ParticleContact& a, const ParticleContact& b) {
-                                 return a.Particle == b.Particle && a.Fixture == b.Fixture;
-                               }),
-                   m_contacts.end());
+  // Each pair once, in the order they first touched: by particle, never by address, so two runs of the
+  // same game report contacts (and their callbacks run) in the same order.
+  std::stable_sort(m_contacts.begin(), m_contacts.end(),
+                   [](const ParticleContact& a, const ParticleContact& b) { return a.Particle < b.Particle; });
+  size_t out = 0;
+  for (size_t i = 0, group = 0; i < m_contacts.size(); ++i) {
+    if (i == 0 || m_contacts[i].Particle != m_contacts[i - 1].Particle) group = out;
+    bool seen = false;
+    for (size_t j = group; j < out && !seen; ++j) seen = m_contacts[j].Fixture == m_contacts[i].Fixture;
+    if (!seen) m_contacts[out++] = m_contacts[i];
+  }
+  m_contacts.resize(out);
 }
 
 void ParticleSolver::Substep(float h, int n, int s, int substeps) {
