@@ -5,6 +5,7 @@
 #include "ads/AdsRemoteConfig.h"
 #include "analytics/GAWrapper.h"
 #include "platform/Engine.h"
+#include "platform/ads/AdScreen.h"
 
 namespace {
 nlohmann::json List(const std::vector<AdShow>& list) {
@@ -36,6 +37,20 @@ nlohmann::json AdsDump::Build() {
   for (const auto& [placement, list] : ads->RewardedVideoAds()) rewarded[EnumName(placement)] = List(*list);
   j["rewarded"] = rewarded;
   j["tasks"] = ads->Tasks().size();
+  nlohmann::json showing = AdScreen::Describe();
+  if (!showing.is_null()) {
+    // The placement of the request the card answers: the newest unfinished task of its kind.
+    const AdType kind = showing["kind"] == "rewarded" ? AdType::RewardedVideo : AdType::Interstitial;
+    std::string placement = kind == AdType::Interstitial ? "Interstitial" : "";
+    for (auto it = ads->Tasks().rbegin(); it != ads->Tasks().rend(); ++it)
+      if ((*it)->AdType == kind && !(*it)->IsFinished()) {
+        if (kind == AdType::RewardedVideo) placement = EnumName((*it)->Placement);
+        break;
+      }
+    showing["placement"] = placement;
+  }
+  j["showing"] = showing;
+  j["bannerStrip"] = AdScreen::DescribeBanner();
   j["bannerShown"] = Ads::CanShowBanner;
   j["BannerHeight"] = Ads::BannerHeight;
   j["remoteReady"] = AdsRemoteConfig::RemoteReady();

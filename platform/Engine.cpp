@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Application.h"
+#include "platform/ads/SdkDispatcher.h"
 #include "platform/DelayedCalls.h"
 #include "platform/Input.h"
 #include "platform/RoutineScheduler.h"
@@ -98,6 +99,7 @@ void Engine::Reset() {
   Time::Driver::Reset();
   Input::Driver::Reset();
   Application::ResetForTests();
+  SdkDispatcher::Clear();  // the outside services' answers belong to the run that asked
   m_fixedTime = 0;
   m_quit = false;
 }

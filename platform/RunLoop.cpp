@@ -16,6 +16,7 @@
 #include "platform/internal/RunBackend.h"
 #include "platform/ScriptRunner.h"
 #include "platform/ServicesConfig.h"
+#include "platform/ads/AdNetworkSettings.h"
 #include "platform/ads/RemoteConfigService.h"
 #include "platform/analytics/AnalyticsSdk.h"
 #include "platform/device/DeviceInfo.h"
@@ -62,6 +63,7 @@ class DataFolder {
     ServicesConfig::Load(dir);
     DeviceInfo::Configure();
     RemoteConfigService::Configure();
+    AdNetworks::Configure();
     return 0;
   }
   void Stopping(const RunProgram& program, long long frames) const {

@@ -11,7 +11,11 @@
 #include "ads/AdsRemoteConfig.h"
 #include "platform/SceneObject.h"
 #include "platform/ServicesConfig.h"
+#include "platform/Application.h"
+#include "platform/ads/AdNetworkSettings.h"
+#include "platform/ads/AdScreen.h"
 #include "platform/ads/RemoteConfigService.h"
+#include "platform/ads/VendorAdsSdk.h"
 #include "platform/ads/SdkDispatcher.h"
 #include "platform/device/DeviceInfo.h"
 
@@ -67,11 +71,17 @@ class AdsFixture : public GameFixture {
     ServicesConfig::Clear();
     DeviceInfo::ResetConfiguration();
     AdsRemoteConfig::ResetForTests();
+    AdNetworks::Reset();
+    AdScreen::Reset();
+    VendorAdsSdk::Reset();
     Ads::CanShowBanner = false;
     Ads::BannerHeight = 50;
   }
   void TearDown() override {
     AdsAdapters::SetMaker(nullptr);
+    AdScreen::Reset();
+    VendorAdsSdk::Reset();
+    AdNetworks::Reset();
     SdkDispatcher::Clear();
     ServicesConfig::Clear();
     DeviceInfo::ResetConfiguration();
@@ -83,7 +93,33 @@ class AdsFixture : public GameFixture {
     ServicesConfig::LoadText(json);
     DeviceInfo::Configure();
     RemoteConfigService::Configure();
+    AdNetworks::Configure();
   }
+  // A mediator over the real adapters, with every network created when `all` is set.
+  Ads* MakeReal(bool all = false) {
+    SceneObject* o = SceneObject::Create("Ads");
+    o->SetActive(false);
+    Ads* ads = o->AddComponent<Ads>();
+    if (all) ads->adDisabled.clear();
+    o->SetActive(true);
+    return ads;
+  }
+  // Analytics events written so far, of kind "ad".
+  std::vector<nlohmann::json> AdEvents() const {
+    std::vector<nlohmann::json> out;
+    for (const std::string& l : m_events.Lines("analytics.jsonl")) {
+      auto j = nlohmann::json::parse(l);
+      if (j["kind"] == "ad") out.push_back(j);
+    }
+    return out;
+  }
+  bool HasAdEvent(const std::string& action, const std::string& network, const std::string& unit) const {
+    for (const auto& e : AdEvents())
+      if (e["action"] == action && e["network"] == network && e["unit"] == unit) return true;
+    return false;
+  }
+  void OpenAnalytics() { AnalyticsSdk::Open(m_events.Dir()); }
+  ScratchDir m_events;
   // A mediator whose adapters are scripted; `configure` runs before it comes alive.
   template <class F>
   Ads* MakeScripted(F configure) {

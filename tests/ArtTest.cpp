@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -119,14 +120,40 @@ TEST(Art, GenerationIsDeterministic) {
   }
 }
 
-TEST(Art, SheetHasOneLabelledCellPerSprite) {
+// Every sprite's cell on the contact sheet shows a picture over the checkerboard and a name under it;
+// the cells after the last sprite stay empty. A blank cell (a sprite drawn nowhere, an off-by-one in
+// the layout) fails here.
+TEST(Art, ContactSheetShowsEverySpriteInItsOwnLabelledCell) {
   const ArtLibrary& lib = ArtLibrary::Get();
   const int count = static_cast<int>(lib.Sprites().size());
+  ASSERT_GT(count, 0);
+  const int cell = ArtLibrary::SheetCell, cellH = ArtLibrary::SheetCell + ArtLibrary::SheetLabel;
+  auto colours = [](const Image& img, int x0, int y0, int w, int h) {
+    std::set<uint32_t> c;
+    for (int y = y0; y < y0 + h; y++)
+      for (int x = x0; x < x0 + w; x++) {
+        const Rgba p = img.At(x, y);
+        c.insert(uint32_t(p.r) << 24 | uint32_t(p.g) << 16 | uint32_t(p.b) << 8 | p.a);
+      }
+    return c.size();
+  };
   for (int columns : {1, 7, 12}) {
+    SCOPED_TRACE(columns);
     const Image sheet = ArtLibrary::MakeSheet(lib, columns);
     const int rows = (count + columns - 1) / columns;
-    EXPECT_EQ(sheet.Width(), columns * ArtLibrary::SheetCell);
-    EXPECT_EQ(sheet.Height(), rows * (ArtLibrary::SheetCell + ArtLibrary::SheetLabel));
+    ASSERT_EQ(sheet.Width(), columns * cell);
+    ASSERT_EQ(sheet.Height(), rows * cellH);
+    for (int i = 0; i < rows * columns; i++) {
+      const int x = (i % columns) * cell, y = (i / columns) * cellH;
+      const std::string what = i < count ? lib.Sprites()[size_t(i)].name : "cell " + std::to_string(i);
+      if (i < count) {
+        // More than the checkerboard's two colours: something is drawn over it.
+        EXPECT_GT(colours(sheet, x + 2, y + 2, cell - 4, cell - 4), 2u) << what << " has a blank cell";
+        EXPECT_GT(colours(sheet, x, y + cell, cell, ArtLibrary::SheetLabel), 1u) << what << " has no name";
+      } else {
+        EXPECT_EQ(colours(sheet, x, y, cell, cellH), 1u) << what << " after the last sprite is not empty";
+      }
+    }
   }
 }
 

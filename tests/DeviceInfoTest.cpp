@@ -1,14 +1,29 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <utility>
 
 #include "platform/Log.h"
 #include "platform/device/DeviceInfo.h"
+#include "platform/render/Letterbox.h"
 
-TEST(DeviceInfo, WithoutAWindowReportsTheReferencePhoneScreenAndTheDesktop) {
-  EXPECT_EQ(DeviceInfo::ScreenWidth(), 1080);
-  EXPECT_EQ(DeviceInfo::ScreenHeight(), 1920);
+TEST(DeviceInfo, WithoutAWindowTheScreenIsTheWholeReferenceContentAndTheDeviceADesktop) {
+  DeviceInfo::ResetConfiguration();
+  DeviceInfo::SetHeadlessScreenSize(0, 0);
+  // A headless run lays the interface out as on the reference phone: the 9:16 content fills the
+  // reported screen with no bars, one pixel per point.
+  const int w = DeviceInfo::ScreenWidth(), h = DeviceInfo::ScreenHeight();
+  EXPECT_EQ(Letterbox::Fit(w, h), (IntRect{0, 0, w, h})) << w << " x " << h;
   EXPECT_FLOAT_EQ(DeviceInfo::DeviceScale(), 1.0f);
+  // Another device's screen can stand in, and a size of nothing goes back to the reference one.
+  for (auto [rw, rh] : {std::pair{0, 0}, std::pair{-5, 100}, std::pair{100, 0}}) {
+    DeviceInfo::SetHeadlessScreenSize(1440, 3120);
+    EXPECT_EQ(DeviceInfo::ScreenWidth(), 1440);
+    EXPECT_EQ(DeviceInfo::ScreenHeight(), 3120);
+    DeviceInfo::SetHeadlessScreenSize(rw, rh);
+    EXPECT_EQ(DeviceInfo::ScreenWidth(), w) << rw << " x " << rh;
+    EXPECT_EQ(DeviceInfo::ScreenHeight(), h) << rw << " x " << rh;
+  }
   EXPECT_EQ(DeviceInfo::PlatformName(), "desktop");
   EXPECT_FALSE(DeviceInfo::IsAndroid());
   EXPECT_FALSE(DeviceInfo::IsIos());

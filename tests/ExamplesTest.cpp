@@ -57,4 +57,14 @@ TEST(Example, TakesTheLoopsFlagsButNoDataFolder) {
   EXPECT_EQ(RunExample("drawing", {"--headless", "--frames", "soon"}).code, 2);
 }
 
+// Asked for a window where there is no display, an example draws offscreen and stops after a second
+// of frames on its own, with its picture.
+TEST(Example, WithoutADisplayAWindowedRunDrawsOffscreenAndEnds) {
+  ScratchDir dir;
+  ProgramRun run = RunExample("drawing", {"--screenshot", dir.File("shot.png")});
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_NE(run.err.find("drawing offscreen"), std::string::npos) << run.err;
+  EXPECT_TRUE(Image::LoadPng(dir.File("shot.png")).has_value());
+}
+
 }  // namespace

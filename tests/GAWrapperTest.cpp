@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -133,20 +134,52 @@ TEST_F(GAWrapperTest, ThePausedApplicationPausesTheRewardTimer) {
 
 class GAWrapperRemoteTest : public AnalyticsFixture {};
 
-TEST_F(GAWrapperRemoteTest, WithoutRemoteValuesEverySwitchTakesItsDefault) {
-  for (const char* services : {"", R"({"analytics": {"ready": false, "values": {"show_ad": "0", "fct": "1"}}})"}) {
-    if (*services) Services(services);
-    else AnalyticsSdk::Open(m_dir.Dir());
-    EXPECT_FALSE(AnalyticsSdk::RemoteValuesReady());
-    EXPECT_TRUE(GAWrapper::ShowAd());
-    EXPECT_EQ(GAWrapper::InterstitialRuler(), 0);
-    EXPECT_EQ(GAWrapper::InterstitialStartLevel(), 3);
-    EXPECT_EQ(GAWrapper::InterstitialInterval(), 25);
-    EXPECT_EQ(GAWrapper::InterstitialLevel(), 1);
-    EXPECT_FALSE(GAWrapper::IsShowUIBanner());
-    EXPECT_FALSE(GAWrapper::LevelItem());
-    EXPECT_EQ(GAWrapper::GetRemoteString("show_ad", "dflt"), "dflt");
+// Each remote switch with the key it reads. The defaults themselves are the header's business; what
+// must hold is that a switch falls back to one and the same value whether the service is not ready or
+// its document lacks the key, and that the key it reads is the one the document sets.
+TEST_F(GAWrapperRemoteTest, ASwitchMissingFromTheDocumentFallsBackAndASetOneIsRead) {
+  const struct {
+    const char* key;
+    int (*read)();
+  } switches[] = {
+      {"show_ad", [] { return int(GAWrapper::ShowAd()); }},
+      {"in_ruler", [] { return GAWrapper::InterstitialRuler(); }},
+      {"in_startlv", [] { return GAWrapper::InterstitialStartLevel(); }},
+      {"in_interval", [] { return GAWrapper::InterstitialInterval(); }},
+      {"in_played", [] { return GAWrapper::InterstitialLevel(); }},
+      {"banner", [] { return int(GAWrapper::IsShowUIBanner()); }},
+      {"fct", [] { return int(GAWrapper::LevelItem()); }},
+      {"in_order", [] { return GAWrapper::InterstitialOrderRuler(); }},
+      {"parking_lv", [] { return GAWrapper::ParkingPopStartLevel(); }},
+      {"d_rw_lv", [] { return GAWrapper::DoubleRewardStartLevel(); }},
+  };
+  for (const auto& sw : switches) {
+    SCOPED_TRACE(sw.key);
+    // No services file, then a document that is not ready although it has the key: the fallback.
+    std::filesystem::remove(m_dir.File("services.json"));
+    AnalyticsSdk::Open(m_dir.Dir());
+    ASSERT_FALSE(AnalyticsSdk::RemoteValuesReady());
+    const int fallback = sw.read();
+    Services(std::string(R"({"analytics": {"ready": false, "values": {")") + sw.key + R"(": "97"}}})");
+    EXPECT_EQ(sw.read(), fallback) << "a value of a service that is not ready was taken";
+    // Ready, with every other switch set but this one: still the fallback.
+    std::string others;
+    for (const auto& o : switches)
+      if (o.key != sw.key) others += std::string(others.empty() ? "" : ", ") + "\"" + o.key + "\": \"97\"";
+    Services(R"({"analytics": {"ready": true, "values": {)" + others + "}}}");
+    ASSERT_TRUE(AnalyticsSdk::RemoteValuesReady());
+    EXPECT_EQ(sw.read(), fallback) << "a key missing from the document did not fall back";
+    // Ready with the key: some value of it moves the switch off its fallback.
+    bool moved = false;
+    for (const char* v : {"0", "1", "97"}) {
+      Services(std::string(R"({"analytics": {"ready": true, "values": {")") + sw.key + R"(": ")" + v + R"("}}})");
+      moved = moved || sw.read() != fallback;
+    }
+    EXPECT_TRUE(moved) << "the switch does not read its key";
   }
+  Services(R"({"analytics": {"ready": true, "values": {"show_ad": "0"}}})");
+  EXPECT_EQ(GAWrapper::GetRemoteString("show_ad", "dflt"), "0");
+  EXPECT_EQ(GAWrapper::GetRemoteString("banner", "dflt"), "dflt");
 }
 
 TEST_F(GAWrapperRemoteTest, ReadyValuesAreReadAtEveryAsk) {

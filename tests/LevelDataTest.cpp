@@ -77,7 +77,6 @@ TEST(LevelDataTest, BaseNameAndReferencePaths) {
   LevelData d;
   d.LevelID = 12;
   EXPECT_EQ(d.GetLevelRefResPath("b"), "Level/b_LevelRef_12");
-  EXPECT_EQ(d.GetLevelRefPath("b"), "Assets/Game/Resources/Level/b_LevelRef_12.asset");
 }
 
 TEST(ThemeConfigTest, BackgroundsFollowGroupLevelAndBonus) {

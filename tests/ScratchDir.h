@@ -20,6 +20,7 @@ class ScratchDir {
       name += std::string("-") + test->test_suite_name() + "." + test->name();
     for (char& c : name)
       if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-') c = '_';
+    if (name.size() > 120) name.resize(120);  // well inside a file name's 255 bytes
     std::error_code ec;
     std::string pattern = (std::filesystem::temp_directory_path(ec) / (name + "-XXXXXX")).string();
     if (ec) pattern = "/tmp/" + name + "-XXXXXX";

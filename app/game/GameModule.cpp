@@ -1,6 +1,8 @@
 #include "app/game/GameModule.h"
 
 #include "ads/Ads.h"
+#include "ads/BannerAd.h"
+#include "ads/UIBanner.h"
 #include "analytics/GAWrapper.h"
 #include "data/ThemeConfig.h"
 #include "device/AudioManager.h"
@@ -30,6 +32,7 @@
 #include "platform/terrain/DragStamp.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/UiModule.h"
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioSource.h"
@@ -149,6 +152,25 @@ void GameModule::BuildScene() {
   }
 
   BuildInterface();
+
+  // The banner requester, and the interface's banner strip on its own canvas over the screens; the
+  // strip stays hidden until a Google banner loads with the remote "banner" switch on.
+  SceneObject::Create("BannerAd")->AddComponent<BannerAd>();
+  {
+    Canvas* bannerCanvas = Canvas::Create("BannerCanvas", nullptr, 50);
+    RectTransform* strip = RectTransform::Create("Banner", bannerCanvas->Object());
+    strip->SetAnchors({0, 0}, {1, 0});
+    strip->SizeDelta = {0, Ads::BannerAreaHeight()};
+    strip->AnchoredPosition = {0, Ads::BannerAreaHeight() / 2};
+    auto* frame = strip->Object()->AddComponent<UiImage>();
+    frame->SpriteName = "ui_panel_dark";
+    frame->Type = UiImageType::Sliced;
+    frame->RaycastTarget = false;
+    strip->Object()->SetActive(false);
+    auto* ui = bannerCanvas->Object()->AddComponent<UIBanner>();
+    ui->BannerCanvas = bannerCanvas->Object();
+    ui->Banner = strip;
+  }
 
   // Developer aids: the debug console lists the options; space (or the console) saves a capture.
   DebugConsole::SetOptions(SROptions::Current());
