@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# What CI runs (.ci/run) on a clean clone: within 20 minutes on a 2-core machine (docs/PERFORMANCE.md has
+# the measured times of each step, which it prints as it goes).
+#   1. GCC build into build/: the game, the tests, the examples, the tools and the benchmarks (which are
+#      built, not run, so that they keep compiling); warnings are errors
+#   2. every test there: the fast tier and the slow playthroughs
+#   3. clang build with AddressSanitizer and UndefinedBehaviorSanitizer into build-sanitize/: the game,
+#      the tests, the examples and the fuzz targets (tools/sanitize-build.sh)
+#   4. there, the fast tier and the slow playthroughs that match $DOUSE_CI_SANITIZED_SLOW
+#   5. each fuzz target for $DOUSE_CI_FUZZ_SECONDS from its seed corpus, one per core (tools/fuzz.sh --all)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+export CI=true SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+jobs=$(nproc 2>/dev/null || echo 2)
+# Under the sanitizers the playthroughs run some three times slower: these stand for the rest (a few
+# levels played by their solutions, the ad and the success-screen journeys).
+sanitized_slow=${DOUSE_CI_SANITIZED_SLOW:-AdsPlaythroughTest|UIManagerBinaryTest}
+fuzz_seconds=${DOUSE_CI_FUZZ_SECONDS:-15}
+
+start=$SECONDS
+step_start=$SECONDS
+step() {
+  local now=$SECONDS
+  [ -n "${step_name:-}" ] && printf 'ci: %-28s %4d s  (%d s in all)\n' "$step_name" $((now - step_start)) $((now - start))
+  step_name=$1
+  step_start=$now
+  [ -n "$step_name" ] && echo "ci: $step_name ..."
+  return 0
+}
+
+step "set-up"
+tools/setup.sh --clang
+step "GCC build"
+tools/build.sh
+step "tests"
+(cd build && ctest --output-on-failure -j "$jobs")
+step "sanitizer build"
+tools/sanitize-build.sh douse douse_tests douse_slow_tests fuzz_all
+step "tests under the sanitizers"
+source tools/sanitize/env.sh
+(cd build-sanitize && ctest --output-on-failure -j "$jobs" -L fast &&
+  ctest --output-on-failure -j "$jobs" -L slow -R "$sanitized_slow")
+step "fuzz targets"
+tools/fuzz.sh --all "$fuzz_seconds"
+step ""
