@@ -1,4 +1,5 @@
-// The cost of a committed set on a real file, and of a read.
+// The cost of a committed set on a real file, of a burst of them (a coin counted up piece by piece, as
+// the reward popups do), and of a read.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -44,6 +45,22 @@ void BM_PrefStoreSetString(benchmark::State& state) {
   for (auto _ : state) PrefStore::SetString("save_" + std::to_string(i++ % 200), value);
 }
 BENCHMARK(BM_PrefStoreSetString);
+
+// One burst: the coin balance set once per coin, as a counter that counts up does, with a second value
+// between. The frame goal is that a whole burst fits well inside one 16 ms frame.
+void BM_PrefStoreCoinBurst(benchmark::State& state) {
+  ScratchStore store;
+  const int coins = int(state.range(0));
+  int balance = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < coins; ++i) PrefStore::SetInt("Coins", ++balance);
+    PrefStore::SetInt("CoinsGot", balance);
+  }
+  state.counters["sets"] = double(coins + 1);
+  state.counters["us_per_set"] =
+      benchmark::Counter(double(coins + 1) * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PrefStoreCoinBurst)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
 
 void BM_PrefStoreGetInt(benchmark::State& state) {
   ScratchStore store;

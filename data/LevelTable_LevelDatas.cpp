@@ -29,9 +29,9 @@ bool BoolOf(const nlohmann::json& row, const char* name, const std::string& sour
 }  // namespace
 
 LevelTable_LevelDatas LevelTable_LevelDatas::Load(const std::string& resourcePath) {
-  auto file = Resources::Find(resourcePath);
-  std::string source = file ? *file : "Resources/" + resourcePath;
-  return FromJson(Resources::LoadJson(resourcePath), source);
+  std::string source = Resources::NameOf(resourcePath);
+  nlohmann::json doc = Resources::LoadJson(resourcePath);
+  return Resources::Reading(source, [&] { return FromJson(doc, source); });
 }
 
 LevelTable_LevelDatas LevelTable_LevelDatas::FromJson(const nlohmann::json& doc, const std::string& source) {

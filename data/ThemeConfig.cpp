@@ -44,8 +44,8 @@ std::string ThemeConfig::BackgroundFor(bool groupB, int levelNum, bool bonus) co
   if (bonus) {
     index = 4;
   } else {
-    int k = (levelNum - 1) / 5;
-    index = k % count;
+    // Below 1 (INT_MIN included) there is no level before it to subtract from.
+    index = levelNum >= 1 ? ((levelNum - 1) / 5) % count : 0;
   }
   // A short list or a level number below 1 would index outside the list; the first picture is shown.
   if (index < 0 || index >= count) index = 0;
@@ -54,7 +54,7 @@ std::string ThemeConfig::BackgroundFor(bool groupB, int levelNum, bool bonus) co
 
 ThemeConfig ThemeConfig::Load(const std::string& resourcePath) {
   nlohmann::json doc = Resources::LoadJson(resourcePath);
-  std::string source = Resources::Find(resourcePath).value_or(resourcePath);
+  std::string source = Resources::NameOf(resourcePath);
   if (!doc.is_object()) Fail(source, "a theme is an object");
   ThemeConfig t;
   auto bg = doc.find("BackgroundSprites");

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
+#include <cmath>
 
 #include "platform/Log.h"
 #include "platform/Prefab.h"
+#include "platform/Quote.h"
 #include "platform/Resources.h"
 
 namespace {
@@ -13,14 +16,26 @@ std::string Lower(std::string s) {
   return s;
 }
 
+void WrongKind(const nlohmann::json& value, const std::string& key, const std::string& where) {
+  Log::Error(where + ": \"" + key + "\" has a value of the wrong kind: " + Quote::Json(value));
+}
+
 template <class V>
 void Read(const nlohmann::json& value, V& field, const std::string& key, const std::string& where) {
   try {
     field = value.get<V>();
   } catch (const nlohmann::json::exception&) {
-    Log::Error(where + ": \"" + key + "\" has a value of the wrong kind: " + value.dump());
+    WrongKind(value, key, where);
   }
 }
+
+// A whole number that fits an int; a number with a fraction or beyond the range keeps the default.
+void Read(const nlohmann::json& value, int& field, const std::string& key, const std::string& where) {
+  double d = value.is_number() ? value.get<double>() : 0.5;
+  if (!value.is_number() || !(d >= INT_MIN && d <= INT_MAX) || d != std::floor(d)) return WrongKind(value, key, where);
+  field = int(d);
+}
+
 }  // namespace
 
 std::string CarSkinInfo::GetIconprite() const { return Icon; }
@@ -37,7 +52,7 @@ SceneObject* CarSkinInfo::GetPrefab() const {
 CarSkinInfo CarSkinInfo::FromJson(const nlohmann::json& row, const std::string& where) {
   CarSkinInfo info;
   if (!row.is_object()) {
-    Log::Error(where + ": a row that is not an object: " + row.dump());
+    Log::Error(where + ": a row that is not an object: " + Quote::Json(row));
     return info;
   }
   for (auto it = row.begin(); it != row.end(); ++it) {

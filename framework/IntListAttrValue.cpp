@@ -4,7 +4,9 @@
 #include <string_view>
 
 #include "framework/NumberText.h"
+#include "platform/Log.h"
 #include "platform/PrefStore.h"
+#include "platform/Quote.h"
 
 IntListAttrValue::IntListAttrValue(std::string name, std::string defaultValue)
     : Name(std::move(name)), Default(std::move(defaultValue)) {}
@@ -13,16 +15,21 @@ void IntListAttrValue::Init() {
   m_value = std::vector<int>();
   const std::string text = PrefStore::GetString(Name, Default);
   std::string_view rest = text;
+  bool junk = false;
   for (;;) {
     size_t bar = rest.find('|');
     std::string_view piece = rest.substr(0, bar);
     if (!NumberText::IsBlank(piece)) {
       int v = 0;
-      m_value.push_back(NumberText::TryParseInt32(piece, v) ? v : 0);
+      bool ok = NumberText::TryParseInt32(piece, v);
+      junk |= !ok;
+      m_value.push_back(ok ? v : 0);
     }
     if (bar == std::string_view::npos) break;
     rest.remove_prefix(bar + 1);
   }
+  // The normalised text replaces the stored one: the old one stays in the log.
+  if (junk) Log::Warning(Name + ": the stored list '" + Quote::Text(text, 200) + "' has pieces that are no 32-bit number; they read as 0");
   Save();
 }
 

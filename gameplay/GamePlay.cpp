@@ -1,5 +1,9 @@
 #include "gameplay/GamePlay.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
 #include "analytics/GAWrapper.h"
 #include "data/Game.h"
 #include "data/LevelManager.h"
@@ -56,6 +60,7 @@ namespace {
 constexpr float kDigStep = 0.3f;       // dig effects every 0.3 world units along a cut
 constexpr float kDigEndMargin = 0.1f;  // and none this close to its end
 constexpr float kDigRadius = 0.82f;
+constexpr int kMaxDigFx = 256;        // a cut longer than any screen gets no more than this many
 
 UIManager* Ui() { return UIManager::Instance(); }
 GameScreen* Screen() {
@@ -274,14 +279,17 @@ void GamePlay::OnPointerUp(const PointerEventData&) {
 
 void GamePlay::OnBeforeStamp(Vec3 from, Vec3 to) {
   PlayDigFx(from, kDigRadius);
-  Vec2 target{to.x, to.y};
-  Vec2 point{from.x, from.y};
-  for (;;) {
-    Vec2 d = target - point;
-    float len = d.Length();
-    point = len <= kDigStep ? target : point + d * (kDigStep / len);
-    if (Vec2::Distance(point, target) < kDigEndMargin) break;
-    PlayDigFx({point.x, point.y, 0}, kDigRadius);
+  // Effects every kDigStep along the cut, none closer than kDigEndMargin to its end. Points are counted
+  // from the start rather than stepped, so the walk ends whatever the length: a step below the float
+  // precision of a far point used to leave it in place for ever.
+  Vec2 a{from.x, from.y}, d = Vec2{to.x, to.y} - a;
+  float len = d.Length();
+  if (!std::isfinite(len) || len <= 0) return;
+  double n = std::floor((double(len) - kDigEndMargin) / kDigStep);
+  int steps = int(std::clamp(n, 0.0, double(kMaxDigFx)));
+  for (int i = 1; i <= steps; i++) {
+    Vec2 p = a + d * (float(i) * kDigStep / len);
+    PlayDigFx({p.x, p.y, 0}, kDigRadius);
   }
 }
 
@@ -338,7 +346,8 @@ Routine GamePlay::SuccessSequence() {
   if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound("level_complete", 1);
   co_await WaitSeconds(3);
   User& user = Game::User();
-  user.SetLevelNum(user.LevelNum() + 1);
+  // The last level number there is stays the last: the rows go round the table, so play goes on.
+  if (user.LevelNum() < INT_MAX) user.SetLevelNum(user.LevelNum() + 1);
   UIManager* ui = Ui();
   if (ui) {
     int houseSkins = int(SkinConfig.HouseSkins.size());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cmath>
 #include <sstream>
 #include <stdexcept>
@@ -15,6 +16,7 @@
 #include "gameplay/WaterPipe.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
+#include "platform/Quote.h"
 #include "platform/Resources.h"
 #include "platform/SceneObject.h"
 #include "platform/ScriptRunner.h"
@@ -64,21 +66,35 @@ void Dump(nlohmann::json& j) {
                 {"count", level ? int(level->hints.size()) : 0}};
 }
 
-float Seconds(const std::string& s, const std::string& what) {
-  size_t used = 0;
-  float v = 0;
+// A hint plays at most this much game time; a map whose strokes are huge or have a great many points
+// is refused before the first frame rather than dragged through for hours.
+constexpr double kMaxHintSeconds = 300;
+// One drag of DragPath takes at most this many frames, whatever its length.
+constexpr double kMaxDragSteps = 1 << 20;
+
+// A step value from 0 to hi; the range is checked before anything converts it.
+float StepNumber(const std::string& s, const std::string& what, double hi = ScriptRunner::kMaxSeconds) {
   try {
-    v = std::stof(s, &used);
-  } catch (const std::exception&) {
-    used = 0;
+    return float(ScriptRunner::Number(s, 0, hi));
+  } catch (const std::invalid_argument& e) {
+    throw std::invalid_argument(what + ": " + e.what());
   }
-  if (used != s.size() || !(v >= 0)) throw std::invalid_argument(what + ": \"" + s + "\" is not a number of 0 or more");
-  return v;
+}
+
+// Frames a drag along points takes at pixelsPerFrame, as DragPath walks it (down and up included).
+double DragFrames(const std::vector<Vec2>& points, float pixelsPerFrame) {
+  double frames = 2;
+  for (size_t i = 1; i < points.size(); i++) {
+    double dx = double(points[i].x) - points[i - 1].x, dy = double(points[i].y) - points[i - 1].y;
+    double steps = std::ceil(std::sqrt(dx * dx + dy * dy) / std::max(1.0, double(pixelsPerFrame)));
+    frames += std::isfinite(steps) ? std::clamp(steps, 1.0, kMaxDragSteps) : kMaxDragSteps;
+  }
+  return frames;
 }
 
 ScriptTask Hold(Vec2 at, float seconds) {
   Input::Push({PointerPhase::Down, at});
-  co_await AdvanceFrames{std::max(1, int(std::lround(seconds * 60.0f)))};
+  co_await AdvanceFrames{std::max(1, ScriptRunner::FramesOf(seconds))};
   Input::Push({PointerPhase::Up, at});
   co_await AdvanceFrames{1};
 }
@@ -108,13 +124,13 @@ ScriptTask GoToLevel(ScriptRunner& runner, const ScriptCommand& c) {
   if (game->Level)
     for (auto& ref : game->Level->WaterPipes)
       if (WaterPipe* pipe = ref.Get(); pipe && pipe->WaterSpawner) pipe->WaterSpawner->Stop();
-  Game::User().SetLevelNum(int(ScriptRunner::Number(c.args[0])));
+  Game::User().SetLevelNum(int(ScriptRunner::Number(c.args[0], 1, INT_MAX)));
   game->Restart();
   co_await AdvanceFrames{2};
 }
 
 ScriptTask WaitForWin(ScriptRunner&, const ScriptCommand& c) {
-  int frames = int(std::lround(ScriptRunner::Number(c.args[0]) * 60.0));
+  int frames = ScriptRunner::FramesOf(ScriptRunner::Number(c.args[0], 0, ScriptRunner::kMaxSeconds));
   for (int i = 0; i < frames; i++) {
     GamePlay* game = GamePlay::Instance();
     if (game && game->GameState == GameState::Result) co_return;
@@ -124,18 +140,20 @@ ScriptTask WaitForWin(ScriptRunner&, const ScriptCommand& c) {
 
 std::string PositiveIntCheck(const std::vector<std::string>& args) {
   try {
-    if (ScriptRunner::Number(args[0]) >= 1) return {};
-  } catch (const std::invalid_argument&) {
+    ScriptRunner::Number(args[0], 1, INT_MAX);
+  } catch (const std::invalid_argument& e) {
+    return std::string("expects a level number: ") + e.what();
   }
-  return "expects a level number of 1 or more";
+  return {};
 }
 
 std::string SecondsCheck(const std::vector<std::string>& args) {
   try {
-    if (ScriptRunner::Number(args[0]) >= 0) return {};
-  } catch (const std::invalid_argument&) {
+    ScriptRunner::Number(args[0], 0, ScriptRunner::kMaxSeconds);
+  } catch (const std::invalid_argument& e) {
+    return std::string("expects a number of seconds: ") + e.what();
   }
-  return "expects a number of seconds";
+  return {};
 }
 
 // Scripts are read before the scene is built, so the verbs are known from the start.
@@ -189,7 +207,7 @@ std::vector<SolutionStep> LevelAutomation::ParseSolution(const std::string& text
     SolutionStep step;
     if (w[0] == "stroke") {
       need(2);
-      float n = Seconds(w[1], where);
+      float n = StepNumber(w[1], where, 1e9);
       if (n != std::floor(n) || n < 1 || n > strokes)
         throw std::invalid_argument(where + ": the level has no hint stroke " + w[1]);
       step.kind = SolutionStep::Kind::Stroke;
@@ -197,20 +215,20 @@ std::vector<SolutionStep> LevelAutomation::ParseSolution(const std::string& text
     } else if (w[0] == "wait") {
       need(2);
       step.kind = SolutionStep::Kind::Wait;
-      step.seconds = Seconds(w[1], where);
+      step.seconds = StepNumber(w[1], where);
     } else if (w[0] == "hold") {
       need(3);
       step.kind = SolutionStep::Kind::Hold;
       step.target = w[1];
-      step.seconds = Seconds(w[2], where);
+      step.seconds = StepNumber(w[2], where);
     } else if (w[0] == "drag") {
       need(6);
       step.kind = SolutionStep::Kind::Drag;
-      step.from = {Seconds(w[1], where), Seconds(w[2], where)};
-      step.to = {Seconds(w[3], where), Seconds(w[4], where)};
-      step.seconds = Seconds(w[5], where);
+      step.from = {StepNumber(w[1], where, 1e9), StepNumber(w[2], where, 1e9)};
+      step.to = {StepNumber(w[3], where, 1e9), StepNumber(w[4], where, 1e9)};
+      step.seconds = StepNumber(w[5], where);
     } else {
-      throw std::invalid_argument(where + ": unknown step \"" + w[0] + "\"");
+      throw std::invalid_argument(where + ": unknown step \"" + Quote::Text(w[0]) + "\"");
     }
     steps.push_back(step);
   }
@@ -230,6 +248,23 @@ std::vector<SolutionStep> LevelAutomation::CurrentSolution() {
 
 ScriptTask LevelAutomation::PlaySteps(std::vector<SolutionStep> steps) {
   auto strokes = HintStrokes();
+  // Worked out before the first frame: a huge stroke or one of a great many points is refused whole.
+  double frames = 0;
+  for (const SolutionStep& step : steps) {
+    switch (step.kind) {
+      case SolutionStep::Kind::Stroke:
+        if (size_t(step.stroke) < strokes.size())
+          frames += DragFrames(strokes[size_t(step.stroke)], kStrokePixelsPerFrame) + kFramesAfterStroke;
+        break;
+      case SolutionStep::Kind::Wait: frames += double(step.seconds) * 60; break;
+      case SolutionStep::Kind::Hold: frames += double(step.seconds) * 60 + 1; break;
+      case SolutionStep::Kind::Drag: frames += double(step.seconds) * 60 + 2; break;
+    }
+  }
+  if (!(frames <= kMaxHintSeconds * 60))
+    throw std::invalid_argument("the solution would take " + std::to_string(std::llround(std::min(frames / 60, 1e15))) +
+                                " s of play, more than the " + std::to_string(int(kMaxHintSeconds)) +
+                                " s a hint may take");
   for (const SolutionStep& step : steps) {
     GamePlay* game = GamePlay::Instance();
     if (!game || !game->Level) co_return;
@@ -240,7 +275,7 @@ ScriptTask LevelAutomation::PlaySteps(std::vector<SolutionStep> steps) {
         co_await AdvanceFrames{kFramesAfterStroke};
         break;
       case SolutionStep::Kind::Wait:
-        co_await AdvanceFrames{int(std::lround(step.seconds * 60.0f))};
+        co_await AdvanceFrames{ScriptRunner::FramesOf(step.seconds)};
         break;
       case SolutionStep::Kind::Hold: {
         SceneObject* target = game->Level->Object()->Find(step.target);
@@ -283,7 +318,7 @@ ScriptTask LevelAutomation::DragPath(std::vector<Vec2> points, float pixelsPerFr
   co_await AdvanceFrames{1};
   for (size_t i = 1; i < points.size(); i++) {
     Vec2 a = points[i - 1], b = points[i];
-    int steps = std::max(1, int(std::ceil(Vec2::Distance(a, b) / std::max(1.0f, pixelsPerFrame))));
+    int steps = int(DragFrames({a, b}, pixelsPerFrame)) - 2;
     for (int s = 1; s <= steps; s++) {
       Input::Push({PointerPhase::Move, Vec2::Lerp(a, b, float(s) / float(steps))});
       co_await AdvanceFrames{1};

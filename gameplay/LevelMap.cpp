@@ -1,5 +1,6 @@
 #include "gameplay/LevelMap.h"
 
+#include <climits>
 #include <cmath>
 #include <map>
 #include <sstream>
@@ -22,6 +23,7 @@
 #include "gameplay/WaterTowerSpawnButton.h"
 #include "platform/Format.h"
 #include "platform/Prefab.h"
+#include "platform/Quote.h"
 #include "platform/Resources.h"
 #include "platform/SceneObject.h"
 #include "platform/anim/Animation.h"
@@ -69,43 +71,27 @@ struct PropRule {
   bool required;
 };
 
+struct MapObject;
+class Builder;
+
+// How one object type is read and built: its shapes, its properties, the builder that makes its scene
+// object and the linker that resolves its references once every object is built (either may be empty).
 struct TypeRule {
   const char* type;
   std::vector<Shape> shapes;
   std::vector<PropRule> props;
+  void (Builder::*build)(const MapObject&, SceneObject*, Vec2 size);
+  void (Builder::*link)(MapObject&);
 };
 
-const std::vector<TypeRule>& Types() {
-  static const std::vector<TypeRule> types = {
-      {"Dirt", {Shape::Polygon}, {}},
-      {"Rock", {Shape::Polygon}, {}},
-      {"House", {Shape::Rectangle}, {{"waterToPutOutFire", Kind::Int, true}, {"isFloatingHouse", Kind::Bool, false}}},
-      {"WaterPipe",
-       {Shape::Point, Shape::Rectangle},
-       {{"inputSpawnType", Kind::SpawnRule, false},
-        {"initSpeed", Kind::Float, false},
-        {"LifeTime", Kind::Float, false},
-        {"Count", Kind::Int, false},
-        {"EmitInterval", Kind::Float, false}}},
-      {"PipeEntrance", {Shape::Rectangle, Shape::Point}, {{"exitPipes", Kind::NameList, true}}},
-      {"PipeExit", {Shape::Point, Shape::Rectangle}, {{"exitVelocity", Kind::Float, false}}},
-      {"LevelButton", {Shape::Rectangle}, {{"interactableObj", Kind::ObjectRef, false}}},
-      {"Platform", {Shape::Rectangle}, {{"path", Kind::ObjectRef, true}, {"animTime", Kind::Float, false}}},
-      {"AnimPlatform",
-       {Shape::Rectangle},
-       {{"moveX", Kind::Float, false},
-        {"moveY", Kind::Float, false},
-        {"turn", Kind::Float, false},
-        {"animTime", Kind::Float, false},
-        {"clip", Kind::Text, false}}},
-      {"WaterTower", {Shape::Rectangle}, {{"pipe", Kind::ObjectRef, true}}},
-      {"Path", {Shape::Polyline}, {}},
-      {"Gem", {Shape::Rectangle, Shape::Ellipse, Shape::Point}, {{"Coins", Kind::Int, false}}},
-      {"Decoration", {Shape::Rectangle, Shape::Point}, {{"sprite", Kind::Text, true}, {"sortingOrder", Kind::Int, false}}},
-      {"Hint", {Shape::Polyline}, {{"Num", Kind::Int, true}, {"speed", Kind::Float, false}}},
-  };
-  return types;
-}
+// Every number a map places something with must be finite and within this many pixels of the origin
+// (ten screens); beyond it the physics loses its precision and a float cannot hold it at all.
+constexpr double kMaxPixels = 10.0 * LevelMap::kHeight;
+// Rotations are Tiled's degrees.
+constexpr double kMaxDegrees = 360;
+// Dirt and rock are cut to the level's area grown by this margin (map pixels) on every side: ground
+// beyond it is never seen nor reached by water, and would only cost memory.
+constexpr float kGroundMargin = LevelMap::kWidth / 2.0f;
 
 [[noreturn]] void Fail(const std::string& where, const std::string& what) {
   throw ResourceLoadError(ResourceError{where + ": " + what});
@@ -151,22 +137,50 @@ struct MapObject {
   }
 };
 
-float Number(const json& j, const char* field, const std::string& where) {
+// A number of the map checked against [-limit, limit] as read, before it is narrowed to a float.
+float Number(const json& j, const char* field, const std::string& where, double limit = kMaxPixels) {
   auto it = j.find(field);
   if (it == j.end() || !it->is_number()) Fail(where, Format("\"{0}\" is not a number", field));
-  return it->get<float>();
+  double v = it->get<double>();
+  if (!std::isfinite(v) || std::fabs(v) > limit)
+    Fail(where, Format("\"{0}\" is {1}; it must be from {2} to {3}", field, Quote::Json(*it), -limit, limit));
+  return float(v);
 }
 
-std::string Describe(const json& v) {
-  std::string s = v.dump();
-  return s.size() > 40 ? s.substr(0, 37) + "..." : s;
-}
+std::string Describe(const json& v) { return Quote::Json(v, 40); }
 
 class Builder {
  public:
   Builder(const json& map, std::string source) : m_map(map), m_source(std::move(source)) {}
 
+  static const std::vector<TypeRule>& Types();
+
   std::unique_ptr<SceneObject> Run(const std::string& name) {
+    // A value of the wrong JSON type read anywhere below still names the file.
+    return Resources::Reading(m_source, [&] { return BuildAll(name); });
+  }
+
+  // The type builders and linkers, one per object type (see Types()).
+  void BuildGround(const MapObject& o, SceneObject* s, Vec2 size);
+  void BuildHouse(const MapObject& o, SceneObject* s, Vec2 size);
+  void BuildWaterPipe(const MapObject& o, SceneObject* s, Vec2 size);
+  void BuildPipeEntrance(const MapObject& o, SceneObject* s, Vec2 size);
+  void BuildPipeExit(const MapObject& o, SceneObject* s, Vec2 size);
+  void BuildLevelButton(const MapObject& o, SceneObject* s, Vec2 size);
+  void BuildPlatform(const MapObject& o, SceneObject* s, Vec2 size);
+  void BuildAnimPlatform(const MapObject& o, SceneObject* s, Vec2 size);
+  void BuildWaterTower(const MapObject& o, SceneObject* s, Vec2 size);
+  void BuildGem(const MapObject& o, SceneObject* s, Vec2 size);
+  void BuildDecoration(const MapObject& o, SceneObject* s, Vec2 size);
+  void BuildHint(const MapObject& o, SceneObject* s, Vec2 size);
+  void LinkPipeEntrance(MapObject& o);
+  void LinkLevelButton(MapObject& o);
+  void LinkPlatform(MapObject& o);
+  void LinkWaterTower(MapObject& o);
+
+ private:
+  void Rail(const MapObject& o, const std::vector<Vec2>& nodes);
+  std::unique_ptr<SceneObject> BuildAll(const std::string& name) {
     CheckMap();
     auto layers = m_map.find("layers");
     if (layers == m_map.end() || !layers->is_array()) Fail(m_source, "the map has no \"layers\" list");
@@ -174,17 +188,17 @@ class Builder {
     auto root = SceneObject::CreateDetached(name);
     root->AddComponent<LayerPrefab>();
     for (auto& o : m_objects) BuildObject(o, *root);
-    for (auto& o : m_objects) Link(o);
+    for (auto& o : m_objects)
+      if (o.rule->link) (this->*o.rule->link)(o);
     return root;
   }
 
- private:
   void CheckMap() {
     if (!m_map.is_object() || m_map.value("type", "") != "map") Fail(m_source, "not a Tiled map (\"type\" is not \"map\")");
     if (m_map.value("orientation", "") != "orthogonal") Fail(m_source, "the map is not orthogonal");
     if (m_map.value("infinite", false)) Fail(m_source, "the map is infinite; levels are fixed-size maps");
-    int w = int(Number(m_map, "width", m_source) * Number(m_map, "tilewidth", m_source));
-    int h = int(Number(m_map, "height", m_source) * Number(m_map, "tileheight", m_source));
+    double w = double(Number(m_map, "width", m_source)) * Number(m_map, "tilewidth", m_source);
+    double h = double(Number(m_map, "height", m_source)) * Number(m_map, "tileheight", m_source);
     if (w != LevelMap::kWidth || h != LevelMap::kHeight)
       Fail(m_source, Format("the map is {0} x {1} pixels; a level is {2} x {3}", w, h, LevelMap::kWidth, LevelMap::kHeight));
   }
@@ -210,6 +224,7 @@ class Builder {
     MapObject o;
     o.data = &j;
     if (!j.is_object() || !j.contains("id") || !j["id"].is_number_integer()) Fail(m_source, "an object without an id");
+    if (!FitsInt(j["id"])) Fail(m_source, Format("an object id of {0}", Describe(j["id"])));
     o.id = j["id"].get<int>();
     o.name = j.value("name", "");
     o.where = Format("{0}: object {1} \"{2}\"", m_source, o.id, o.name);
@@ -224,7 +239,7 @@ class Builder {
     o.y = Number(j, "y", o.where);
     o.width = j.contains("width") ? Number(j, "width", o.where) : 0;
     o.height = j.contains("height") ? Number(j, "height", o.where) : 0;
-    o.rotation = j.contains("rotation") ? Number(j, "rotation", o.where) : 0;
+    o.rotation = j.contains("rotation") ? Number(j, "rotation", o.where, kMaxDegrees) : 0;
     o.visible = layerVisible && j.value("visible", true);
     ReadShape(o, j);
     ReadProperties(o, j);
@@ -291,10 +306,12 @@ class Builder {
     };
     switch (rule.kind) {
       case Kind::Int:
-        if (type != "int" || !v.is_number_integer()) bad("int");
+        if (type != "int" || !v.is_number_integer() || !FitsInt(v)) bad("int");
         break;
       case Kind::Float:
         if ((type != "float" && type != "int") || !v.is_number()) bad("float");
+        if (!std::isfinite(v.get<double>()) || std::fabs(v.get<double>()) > kMaxPixels)
+          bad(Format("a float from {0} to {1}", -kMaxPixels, kMaxPixels).c_str());
         break;
       case Kind::Bool:
         if (type != "bool" || !v.is_boolean()) bad("bool");
@@ -309,11 +326,18 @@ class Builder {
         break;
       case Kind::ObjectRef:
       case Kind::NameList:
-        if (type == "object" && v.is_number_integer()) break;
+        if (type == "object" && v.is_number_integer() && FitsInt(v)) break;
         if (type == "string" && v.is_string()) break;
         bad(rule.kind == Kind::ObjectRef ? "an object or an object name" : "object names separated by commas");
         break;
     }
+  }
+
+  static bool FitsInt(const json& v) {
+    if (v.is_number_unsigned()) return v.get<json::number_unsigned_t>() <= json::number_unsigned_t(INT_MAX);
+    if (!v.is_number_integer()) return false;
+    json::number_integer_t n = v.get<json::number_integer_t>();
+    return n >= INT_MIN && n <= INT_MAX;
   }
 
   // Property values, after CheckKind.
@@ -392,7 +416,7 @@ class Builder {
   }
 
   void BuildObject(MapObject& o, SceneObject& root) {
-    if (o.type == "Path") return;  // read by its platform
+    if (!o.rule->build) return;  // a Path is read by its platform
     std::string name = o.name.empty() ? Format("{0}_{1}", o.type, o.id) : o.name;
     SceneObject* s = Child(root, name);
     o.built = s;
@@ -400,238 +424,8 @@ class Builder {
     Vec2 at = polygonal ? o.Anchor() : o.Center();
     s->SetLocalPosition({at.x, at.y, 0});
     s->SetLocalRotation(o.WorldRotation());
-    Vec2 size = o.Size();
-
-    if (o.type == "Dirt" || o.type == "Rock") {
-      auto* ground = s->AddComponent<DestructibleSprite>();
-      ground->Points = o.LocalPoints();
-      ground->Indestructible = o.type == "Rock";
-      ground->TextureName = ground->Indestructible ? "rock_b" : "dirt_b";
-    } else if (o.type == "House") {
-      auto* house = s->AddComponent<OnFireFinish>();
-      house->waterToPutOutFire = Int(o, "waterToPutOutFire", 0);
-      if (house->waterToPutOutFire < 0) Fail(o.where, "property \"waterToPutOutFire\": must be 0 or more");
-      house->isFloatingHouse = Bool(o, "isFloatingHouse", false);
-      Box(s, size);
-      house->HouseSpriteRenderer =
-          Sprite(Child(*s, "Sprite"), house->isFloatingHouse ? "house_float_b_0" : "house_b_0", size, kHouseOrder);
-      house->HouseSpriteRenderer->Color = ::Color(GameplayPrefabs::kScorched, GameplayPrefabs::kScorched, GameplayPrefabs::kScorched, 1);
-      auto* putOut = s->AddComponent<Animation>();
-      putOut->PlayAutomatically = false;
-      putOut->AddClip(GameplayPrefabs::HousePutOutClip());
-      house->housePutOutFireAnim = putOut;
-      SceneObject* bar = Child(*s, "FireBar");
-      bar->SetLocalPosition({0, size.y / 2 + 0.3f, 0});
-      Sprite(bar, "ui_fire_bar_bg", {}, kBarOrder);
-      SceneObject* fill = Child(*bar, "Fill");
-      Sprite(fill, "ui_fire_bar_fill", {}, kBarOrder + 1);
-      house->fillContainer = bar;
-      house->fillObject = fill;
-      SoundOn(s, GameplayPrefabs::kPutOutEvent, "fire_out", 0.8f);
-      house->firePsPref = GameplayPrefabs::Fire();
-      house->smokePsPref = GameplayPrefabs::Smoke();
-    } else if (o.type == "WaterPipe") {
-      auto* settings = s->AddComponent<PipeSpawnerSettings>();
-      auto* spawner = s->AddComponent<WaterSpawner>();
-      auto* pipe = s->AddComponent<WaterPipe>();
-      auto rule = o.props.find("inputSpawnType");
-      if (rule != o.props.end()) {
-        const json& v = (*rule->second)["value"];
-        settings->inputSpawnType = v.is_string() ? *SpawnTypeFromName(v.get<std::string>()) : SpawnType(v.get<int>());
-      }
-      settings->initSpeed = Float(o, "initSpeed", 3.0f);
-      CheckPositive(o, "initSpeed", settings->initSpeed, true);
-      pipe->LifeTime = Float(o, "LifeTime", 5.0f);
-      CheckPositive(o, "LifeTime", pipe->LifeTime);
-      spawner->DefaultCount = Int(o, "Count", 100);
-      CheckPositive(o, "Count", float(spawner->DefaultCount));
-      spawner->EmitInterval = Float(o, "EmitInterval", 0.02f);
-      CheckPositive(o, "EmitInterval", spawner->EmitInterval, true);
-      spawner->InitSpeed = settings->initSpeed;
-      spawner->LifeTime = pipe->LifeTime;
-      s->AddComponent<PourSound>()->Spawner = spawner;
-      pipe->SpawnerSettings = settings;
-      pipe->WaterSpawner = spawner;
-      SceneObject* look = Child(*s, "Sprite");
-      look->SetLocalPosition({0, 0.3f, 0});
-      Sprite(look, "pipe", {}, kPipeOrder);
-    } else if (o.type == "PipeEntrance") {
-      Vec2 box = o.shape == Shape::Point ? Vec2{1.0f, 0.6f} : size;
-      Box(s, box);
-      s->AddComponent<PipeEnterPoint>();
-      Sprite(Child(*s, "Sprite"), "pipe_entrance", box, kPipeOrder);
-    } else if (o.type == "PipeExit") {
-      auto* exit = s->AddComponent<PipeExitPoint>();
-      exit->exitVelocity = Float(o, "exitVelocity", 4.0f);
-      CheckPositive(o, "exitVelocity", exit->exitVelocity, true);
-      SceneObject* look = Child(*s, "Sprite");
-      look->SetLocalPosition({0, 0.3f, 0});
-      Sprite(look, "pipe_exit", {}, kPipeOrder);
-    } else if (o.type == "LevelButton") {
-      Box(s, size);
-      s->AddComponent<InteractableButton>();
-      Sprite(Child(*s, "Sprite"), "button_base", size, kPipeOrder);
-      SceneObject* cap = Child(*s, "Cap");
-      cap->SetLocalPosition({0, size.y / 2, 0});
-      Sprite(cap, "button_cap", {size.x * 0.7f, std::max(0.12f, size.y * 0.6f)}, kPipeOrder + 1);
-      s->AddComponent<Animator>()->SetController(GameplayPrefabs::ButtonController());
-      SoundOn(s, GameplayPrefabs::kClickEvent, "level_button", 0.9f);
-      SceneObject* area = Child(*s, "Trigger");
-      area->SetLocalPosition({0, size.y / 2 + 0.1f, 0});
-      Box(area, {size.x, 0.2f}, true);
-      area->AddComponent<InterButtonTrigger>();
-    } else if (o.type == "Platform") {
-      Box(s, size);
-      auto* platform = s->AddComponent<InteractPlatform>();
-      platform->animTime = Float(o, "animTime", 1.0f);
-      CheckPositive(o, "animTime", platform->animTime, true);
-      platform->spline = s->AddComponent<Spline>();
-      SceneObject* look = Child(*s, "Sprite");
-      Sprite(look, "platform", size, kPipeOrder);
-      platform->visual = look;
-      s->AddComponent<MoveSound>();
-    } else if (o.type == "AnimPlatform") {
-      BuildAnimPlatform(o, s, size);
-    } else if (o.type == "WaterTower") {
-      Box(s, size);
-      s->AddComponent<WaterTowerSpawnButton>();
-      Sprite(Child(*s, "Sprite"), "pipe_tower", size, kPipeOrder);
-    } else if (o.type == "Gem") {
-      auto* gem = s->AddComponent<Gem>();
-      gem->Coins = Int(o, "Coins", 10);
-      auto* c = s->AddComponent<CircleCollider2D>();
-      c->SetRadius(o.shape == Shape::Point ? 0.3f : std::max(size.x, size.y) / 2);
-      c->SetTrigger(true);
-      Sprite(Child(*s, "Sprite"), "gem", o.shape == Shape::Point ? Vec2{} : size, kPipeOrder);
-      auto* sparkle = Child(*s, "Sparkle")->AddComponent<ParticleSystem>();
-      ParticlePresets::Sparkle(*sparkle);
-      sparkle->ShapeRadius = c->Radius();
-      sparkle->SortingOrder = kPipeOrder + 1;
-      SceneObject* fx = s->AppendDetachedChild(Prefab::Copy(*GameplayPrefabs::GemGetFx()));
-      gem->GetFxs.push_back(fx->GetComponent<ParticleSystem>());
-      auto* anim = s->AddComponent<Animator>();
-      anim->SetController(GameplayPrefabs::GemController());
-      gem->Anim = anim;
-      SoundOn(s, GameplayPrefabs::kChimeEvent, "gem_chime", 0.8f);
-    } else if (o.type == "Decoration") {
-      Sprite(s, Text(o, "sprite", ""), o.shape == Shape::Point ? Vec2{} : size, Int(o, "sortingOrder", 1));
-    } else if (o.type == "Hint") {
-      BuildHint(o, s);
-    }
+    (this->*o.rule->build)(o, s, o.Size());
     if (!o.visible) s->SetActive(false);
-  }
-
-  void BuildHint(const MapObject& o, SceneObject* s) {
-    // The stroke runs through the drawn points in the level's space, starting at the first.
-    std::vector<Vec2> path = o.WorldPoints();
-    s->SetLocalPosition({path.front().x, path.front().y, 0});
-    s->SetLocalRotation(0);
-    auto* hint = s->AddComponent<Hint>();
-    hint->Num = Int(o, "Num", 0);
-    auto* follower = s->AddComponent<PathFollower>();
-    follower->Points = path;
-    follower->Mode = PathMode::Linear;
-    follower->Speed = Float(o, "speed", 6.0f);
-    CheckPositive(o, "speed", follower->Speed);
-    auto* trail = s->AddComponent<TrailRenderer>();
-    trail->Time = 30.0f;  // the whole stroke stays drawn
-    trail->Width = 0.22f;
-    trail->EndWidth = 0.22f;
-    trail->Color = ::Color(1, 1, 1, 0.85f);
-    trail->EndColor = ::Color(1, 1, 1, 0.85f);
-    trail->SortingOrder = kHintOrder;
-    SceneObject* label = Child(*s, "Num");
-    label->SetLocalPosition({0.35f, 0.35f, 0});
-    auto* text = label->AddComponent<WorldText>();
-    text->Size = 0.45f;
-    text->SortingOrder = kHintOrder + 1;
-    hint->Trail = trail;
-    hint->Follower = follower;
-    hint->NumText = text;
-  }
-
-  void Link(MapObject& o) {
-    if (o.type == "PipeEntrance") {
-      auto* entrance = o.built->GetComponent<PipeEnterPoint>();
-      for (MapObject* t : Targets(o, "exitPipes")) {
-        if (t->type != "PipeExit") Fail(o.where, Format("property \"exitPipes\": object {0} \"{1}\" is a {2}, not a PipeExit", t->id, t->name, t->type));
-        entrance->exitPipes.push_back(t->built->GetComponent<PipeExitPoint>());
-      }
-      if (entrance->exitPipes.empty()) Fail(o.where, "property \"exitPipes\": names no exit");
-    } else if (o.type == "LevelButton") {
-      auto targets = Targets(o, "interactableObj");
-      if (targets.size() > 1) Fail(o.where, "property \"interactableObj\": names more than one object");
-      if (targets.empty()) return;
-      MapObject* t = targets.front();
-      InteractableObject* target = t->built ? t->built->GetComponent<InteractableObject>() : nullptr;
-      if (!target) Fail(o.where, Format("property \"interactableObj\": object {0} \"{1}\" is a {2}, not a WaterPipe, Platform or AnimPlatform", t->id, t->name, t->type));
-      o.built->GetComponent<InteractableButton>()->interactableObj = target;
-    } else if (o.type == "Platform") {
-      auto targets = Targets(o, "path");
-      if (targets.size() != 1 || targets.front()->type != "Path")
-        Fail(o.where, "property \"path\": must name one Path object");
-      std::vector<Vec2> nodes = targets.front()->WorldPoints();
-      o.built->GetComponent<Spline>()->nodes = nodes;
-      Rail(o, nodes);
-    } else if (o.type == "WaterTower") {
-      auto targets = Targets(o, "pipe");
-      if (targets.size() != 1 || targets.front()->type != "WaterPipe")
-        Fail(o.where, "property \"pipe\": must name one WaterPipe object");
-      auto* button = o.built->GetComponent<WaterTowerSpawnButton>();
-      SceneObject* pipe = targets.front()->built;
-      button->WaterPipe = pipe->GetComponent<WaterPipe>();
-      button->tower = pipe->GetComponent<PipeSpawnerSettings>();
-    }
-  }
-
-  // The rail a platform slides on, one stretched piece per leg of its path, fixed in the level.
-  void Rail(const MapObject& o, const std::vector<Vec2>& nodes) {
-    SceneObject* level = o.built->Parent();
-    for (size_t i = 1; i < nodes.size(); i++) {
-      Vec2 a = nodes[i - 1], b = nodes[i], d = b - a;
-      float len = d.Length();
-      if (len <= 0) continue;
-      SceneObject* piece = Child(*level, Format("{0}_Rail_{1}", o.built->Name(), i));
-      Vec2 mid = (a + b) * 0.5f;
-      piece->SetLocalPosition({mid.x, mid.y, 0});
-      piece->SetLocalRotation(std::atan2(d.y, d.x) * 180.0f / 3.14159265358979f);
-      Sprite(piece, "platform_rail", {len, 0.16f}, kRailOrder);
-    }
-  }
-
-  // A platform moved by its own clip: from where it is drawn, by moveX, moveY (map pixels) and turn
-  // (degrees clockwise, as Tiled turns) over animTime seconds; or by a clip resource named by clip.
-  void BuildAnimPlatform(const MapObject& o, SceneObject* s, Vec2 size) {
-    Box(s, size);
-    SceneObject* look = Child(*s, "Sprite");
-    Sprite(look, "platform", size, kPipeOrder);
-    auto* platform = s->AddComponent<InteractAnimPlatform>();
-    s->AddComponent<MoveSound>();
-    auto* anim = s->AddComponent<Animation>();
-    anim->PlayAutomatically = false;
-    platform->anim = anim;
-    std::string clip = Text(o, "clip", "");
-    if (!clip.empty()) {
-      try {
-        Clip::Get(clip);
-      } catch (const std::exception& e) {
-        Fail(o.where, Format("property \"clip\": {0}", e.what()));
-      }
-      anim->Clips.push_back(clip);
-      return;
-    }
-    float time = Float(o, "animTime", 1.0f);
-    CheckPositive(o, "animTime", time);
-    float dx = Float(o, "moveX", 0) / LevelMap::kPixelsPerUnit, dy = -Float(o, "moveY", 0) / LevelMap::kPixelsPerUnit;
-    float turn = -Float(o, "turn", 0);
-    if (dx == 0 && dy == 0 && turn == 0) Fail(o.where, "an AnimPlatform needs moveX, moveY, turn or clip");
-    Vec3 p = s->LocalPosition();
-    float r = s->LocalRotation();
-    auto c = std::make_shared<Clip>(Format("{0}#{1}", m_source, o.id), time);
-    c->Key("", "position.x", 0, p.x, KeyInterp::EaseInOut).Key("", "position.x", time, p.x + dx);
-    c->Key("", "position.y", 0, p.y, KeyInterp::EaseInOut).Key("", "position.y", time, p.y + dy);
-    c->Key("", "rotation", 0, r, KeyInterp::EaseInOut).Key("", "rotation", time, r + turn);
-    anim->AddClip(c);
   }
 
   const json& m_map;
@@ -640,6 +434,342 @@ class Builder {
   std::map<int, size_t> m_byId;
   std::map<std::string, std::vector<size_t>> m_byName;
 };
+
+const std::vector<TypeRule>& Builder::Types() {
+  static const std::vector<TypeRule> types = {
+      {"Dirt", {Shape::Polygon}, {}, &Builder::BuildGround, nullptr},
+      {"Rock", {Shape::Polygon}, {}, &Builder::BuildGround, nullptr},
+      {"House",
+       {Shape::Rectangle},
+       {{"waterToPutOutFire", Kind::Int, true}, {"isFloatingHouse", Kind::Bool, false}},
+       &Builder::BuildHouse,
+       nullptr},
+      {"WaterPipe",
+       {Shape::Point, Shape::Rectangle},
+       {{"inputSpawnType", Kind::SpawnRule, false},
+        {"initSpeed", Kind::Float, false},
+        {"LifeTime", Kind::Float, false},
+        {"Count", Kind::Int, false},
+        {"EmitInterval", Kind::Float, false}},
+       &Builder::BuildWaterPipe,
+       nullptr},
+      {"PipeEntrance",
+       {Shape::Rectangle, Shape::Point},
+       {{"exitPipes", Kind::NameList, true}},
+       &Builder::BuildPipeEntrance,
+       &Builder::LinkPipeEntrance},
+      {"PipeExit", {Shape::Point, Shape::Rectangle}, {{"exitVelocity", Kind::Float, false}}, &Builder::BuildPipeExit, nullptr},
+      {"LevelButton",
+       {Shape::Rectangle},
+       {{"interactableObj", Kind::ObjectRef, false}},
+       &Builder::BuildLevelButton,
+       &Builder::LinkLevelButton},
+      {"Platform",
+       {Shape::Rectangle},
+       {{"path", Kind::ObjectRef, true}, {"animTime", Kind::Float, false}},
+       &Builder::BuildPlatform,
+       &Builder::LinkPlatform},
+      {"AnimPlatform",
+       {Shape::Rectangle},
+       {{"moveX", Kind::Float, false},
+        {"moveY", Kind::Float, false},
+        {"turn", Kind::Float, false},
+        {"animTime", Kind::Float, false},
+        {"clip", Kind::Text, false}},
+       &Builder::BuildAnimPlatform,
+       nullptr},
+      {"WaterTower", {Shape::Rectangle}, {{"pipe", Kind::ObjectRef, true}}, &Builder::BuildWaterTower, &Builder::LinkWaterTower},
+      {"Path", {Shape::Polyline}, {}, nullptr, nullptr},
+      {"Gem", {Shape::Rectangle, Shape::Ellipse, Shape::Point}, {{"Coins", Kind::Int, false}}, &Builder::BuildGem, nullptr},
+      {"Decoration",
+       {Shape::Rectangle, Shape::Point},
+       {{"sprite", Kind::Text, true}, {"sortingOrder", Kind::Int, false}},
+       &Builder::BuildDecoration,
+       nullptr},
+      {"Hint", {Shape::Polyline}, {{"Num", Kind::Int, true}, {"speed", Kind::Float, false}}, &Builder::BuildHint, nullptr},
+  };
+  return types;
+}
+
+// The polygon cut to the rectangle lo..hi (Sutherland-Hodgman, one edge of the rectangle at a time).
+// A concave polygon may come out with edges running along the rectangle, which the even-odd fill of the
+// ground takes as it should.
+std::vector<Vec2> ClipToRect(std::vector<Vec2> poly, Vec2 lo, Vec2 hi) {
+  auto clip = [&](auto inside, auto cross) {
+    std::vector<Vec2> out;
+    for (size_t i = 0; i < poly.size(); i++) {
+      Vec2 a = poly[i], b = poly[(i + 1) % poly.size()];
+      bool ina = inside(a), inb = inside(b);
+      if (ina) out.push_back(a);
+      if (ina != inb) out.push_back(cross(a, b));
+    }
+    poly = std::move(out);
+  };
+  auto at = [](Vec2 a, Vec2 b, float t) { return Vec2{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; };
+  clip([&](Vec2 p) { return p.x >= lo.x; }, [&](Vec2 a, Vec2 b) { return at(a, b, (lo.x - a.x) / (b.x - a.x)); });
+  clip([&](Vec2 p) { return p.x <= hi.x; }, [&](Vec2 a, Vec2 b) { return at(a, b, (hi.x - a.x) / (b.x - a.x)); });
+  clip([&](Vec2 p) { return p.y >= lo.y; }, [&](Vec2 a, Vec2 b) { return at(a, b, (lo.y - a.y) / (b.y - a.y)); });
+  clip([&](Vec2 p) { return p.y <= hi.y; }, [&](Vec2 a, Vec2 b) { return at(a, b, (hi.y - a.y) / (b.y - a.y)); });
+  return poly;
+}
+
+void Builder::BuildGround(const MapObject& o, SceneObject* s, Vec2) {
+  auto* ground = s->AddComponent<DestructibleSprite>();
+  // Cut to the level's area in the world, then back into the object's own (turned) space.
+  float margin = kGroundMargin / LevelMap::kPixelsPerUnit;
+  Vec2 lo = LevelMap::MapToWorld({0, float(LevelMap::kHeight)}) - Vec2{margin, margin};
+  Vec2 hi = LevelMap::MapToWorld({float(LevelMap::kWidth), 0}) + Vec2{margin, margin};
+  std::vector<Vec2> points;
+  for (Vec2 p : ClipToRect(o.WorldPoints(), lo, hi)) points.push_back(Rotate(p - o.Anchor(), -o.WorldRotation()));
+  if (points.size() < 3) Fail(o.where, "the polygon lies wholly outside the level");
+  ground->Points = std::move(points);
+  ground->Indestructible = o.type == "Rock";
+  ground->TextureName = ground->Indestructible ? "rock_b" : "dirt_b";
+}
+
+void Builder::BuildHouse(const MapObject& o, SceneObject* s, Vec2 size) {
+  auto* house = s->AddComponent<OnFireFinish>();
+  house->waterToPutOutFire = Int(o, "waterToPutOutFire", 0);
+  if (house->waterToPutOutFire < 0) Fail(o.where, "property \"waterToPutOutFire\": must be 0 or more");
+  house->isFloatingHouse = Bool(o, "isFloatingHouse", false);
+  Box(s, size);
+  house->HouseSpriteRenderer =
+      Sprite(Child(*s, "Sprite"), house->isFloatingHouse ? "house_float_b_0" : "house_b_0", size, kHouseOrder);
+  house->HouseSpriteRenderer->Color =
+      ::Color(GameplayPrefabs::kScorched, GameplayPrefabs::kScorched, GameplayPrefabs::kScorched, 1);
+  auto* putOut = s->AddComponent<Animation>();
+  putOut->PlayAutomatically = false;
+  putOut->AddClip(GameplayPrefabs::HousePutOutClip());
+  house->housePutOutFireAnim = putOut;
+  SceneObject* bar = Child(*s, "FireBar");
+  bar->SetLocalPosition({0, size.y / 2 + 0.3f, 0});
+  Sprite(bar, "ui_fire_bar_bg", {}, kBarOrder);
+  SceneObject* fill = Child(*bar, "Fill");
+  Sprite(fill, "ui_fire_bar_fill", {}, kBarOrder + 1);
+  house->fillContainer = bar;
+  house->fillObject = fill;
+  SoundOn(s, GameplayPrefabs::kPutOutEvent, "fire_out", 0.8f);
+  house->firePsPref = GameplayPrefabs::Fire();
+  house->smokePsPref = GameplayPrefabs::Smoke();
+}
+
+void Builder::BuildWaterPipe(const MapObject& o, SceneObject* s, Vec2) {
+  auto* settings = s->AddComponent<PipeSpawnerSettings>();
+  auto* spawner = s->AddComponent<WaterSpawner>();
+  auto* pipe = s->AddComponent<WaterPipe>();
+  auto rule = o.props.find("inputSpawnType");
+  if (rule != o.props.end()) {
+    const json& v = (*rule->second)["value"];
+    settings->inputSpawnType = v.is_string() ? *SpawnTypeFromName(v.get<std::string>()) : SpawnType(v.get<int>());
+  }
+  settings->initSpeed = Float(o, "initSpeed", 3.0f);
+  CheckPositive(o, "initSpeed", settings->initSpeed, true);
+  pipe->LifeTime = Float(o, "LifeTime", 5.0f);
+  CheckPositive(o, "LifeTime", pipe->LifeTime);
+  spawner->DefaultCount = Int(o, "Count", 100);
+  CheckPositive(o, "Count", float(spawner->DefaultCount));
+  spawner->EmitInterval = Float(o, "EmitInterval", 0.02f);
+  CheckPositive(o, "EmitInterval", spawner->EmitInterval, true);
+  spawner->InitSpeed = settings->initSpeed;
+  spawner->LifeTime = pipe->LifeTime;
+  s->AddComponent<PourSound>()->Spawner = spawner;
+  pipe->SpawnerSettings = settings;
+  pipe->WaterSpawner = spawner;
+  SceneObject* look = Child(*s, "Sprite");
+  look->SetLocalPosition({0, 0.3f, 0});
+  Sprite(look, "pipe", {}, kPipeOrder);
+}
+
+void Builder::BuildPipeEntrance(const MapObject& o, SceneObject* s, Vec2 size) {
+  Vec2 box = o.shape == Shape::Point ? Vec2{1.0f, 0.6f} : size;
+  Box(s, box);
+  s->AddComponent<PipeEnterPoint>();
+  Sprite(Child(*s, "Sprite"), "pipe_entrance", box, kPipeOrder);
+}
+
+void Builder::BuildPipeExit(const MapObject& o, SceneObject* s, Vec2) {
+  auto* exit = s->AddComponent<PipeExitPoint>();
+  exit->exitVelocity = Float(o, "exitVelocity", 4.0f);
+  CheckPositive(o, "exitVelocity", exit->exitVelocity, true);
+  SceneObject* look = Child(*s, "Sprite");
+  look->SetLocalPosition({0, 0.3f, 0});
+  Sprite(look, "pipe_exit", {}, kPipeOrder);
+}
+
+void Builder::BuildLevelButton(const MapObject&, SceneObject* s, Vec2 size) {
+  Box(s, size);
+  s->AddComponent<InteractableButton>();
+  Sprite(Child(*s, "Sprite"), "button_base", size, kPipeOrder);
+  SceneObject* cap = Child(*s, "Cap");
+  cap->SetLocalPosition({0, size.y / 2, 0});
+  Sprite(cap, "button_cap", {size.x * 0.7f, std::max(0.12f, size.y * 0.6f)}, kPipeOrder + 1);
+  s->AddComponent<Animator>()->SetController(GameplayPrefabs::ButtonController());
+  SoundOn(s, GameplayPrefabs::kClickEvent, "level_button", 0.9f);
+  SceneObject* area = Child(*s, "Trigger");
+  area->SetLocalPosition({0, size.y / 2 + 0.1f, 0});
+  Box(area, {size.x, 0.2f}, true);
+  area->AddComponent<InterButtonTrigger>();
+}
+
+void Builder::BuildPlatform(const MapObject& o, SceneObject* s, Vec2 size) {
+  Box(s, size);
+  auto* platform = s->AddComponent<InteractPlatform>();
+  platform->animTime = Float(o, "animTime", 1.0f);
+  CheckPositive(o, "animTime", platform->animTime, true);
+  platform->spline = s->AddComponent<Spline>();
+  SceneObject* look = Child(*s, "Sprite");
+  Sprite(look, "platform", size, kPipeOrder);
+  platform->visual = look;
+  s->AddComponent<MoveSound>();
+}
+
+void Builder::BuildWaterTower(const MapObject&, SceneObject* s, Vec2 size) {
+  Box(s, size);
+  s->AddComponent<WaterTowerSpawnButton>();
+  Sprite(Child(*s, "Sprite"), "pipe_tower", size, kPipeOrder);
+}
+
+void Builder::BuildGem(const MapObject& o, SceneObject* s, Vec2 size) {
+  auto* gem = s->AddComponent<Gem>();
+  gem->Coins = Int(o, "Coins", 10);
+  auto* c = s->AddComponent<CircleCollider2D>();
+  c->SetRadius(o.shape == Shape::Point ? 0.3f : std::max(size.x, size.y) / 2);
+  c->SetTrigger(true);
+  Sprite(Child(*s, "Sprite"), "gem", o.shape == Shape::Point ? Vec2{} : size, kPipeOrder);
+  auto* sparkle = Child(*s, "Sparkle")->AddComponent<ParticleSystem>();
+  ParticlePresets::Sparkle(*sparkle);
+  sparkle->ShapeRadius = c->Radius();
+  sparkle->SortingOrder = kPipeOrder + 1;
+  SceneObject* fx = s->AppendDetachedChild(Prefab::Copy(*GameplayPrefabs::GemGetFx()));
+  gem->GetFxs.push_back(fx->GetComponent<ParticleSystem>());
+  auto* anim = s->AddComponent<Animator>();
+  anim->SetController(GameplayPrefabs::GemController());
+  gem->Anim = anim;
+  SoundOn(s, GameplayPrefabs::kChimeEvent, "gem_chime", 0.8f);
+}
+
+void Builder::BuildDecoration(const MapObject& o, SceneObject* s, Vec2 size) {
+  Sprite(s, Text(o, "sprite", ""), o.shape == Shape::Point ? Vec2{} : size, Int(o, "sortingOrder", 1));
+}
+
+void Builder::BuildHint(const MapObject& o, SceneObject* s, Vec2) {
+  // The stroke runs through the drawn points in the level's space, starting at the first.
+  std::vector<Vec2> path = o.WorldPoints();
+  s->SetLocalPosition({path.front().x, path.front().y, 0});
+  s->SetLocalRotation(0);
+  auto* hint = s->AddComponent<Hint>();
+  hint->Num = Int(o, "Num", 0);
+  auto* follower = s->AddComponent<PathFollower>();
+  follower->Points = path;
+  follower->Mode = PathMode::Linear;
+  follower->Speed = Float(o, "speed", 6.0f);
+  CheckPositive(o, "speed", follower->Speed);
+  auto* trail = s->AddComponent<TrailRenderer>();
+  trail->Time = 30.0f;  // the whole stroke stays drawn
+  trail->Width = 0.22f;
+  trail->EndWidth = 0.22f;
+  trail->Color = ::Color(1, 1, 1, 0.85f);
+  trail->EndColor = ::Color(1, 1, 1, 0.85f);
+  trail->SortingOrder = kHintOrder;
+  SceneObject* label = Child(*s, "Num");
+  label->SetLocalPosition({0.35f, 0.35f, 0});
+  auto* text = label->AddComponent<WorldText>();
+  text->Size = 0.45f;
+  text->SortingOrder = kHintOrder + 1;
+  hint->Trail = trail;
+  hint->Follower = follower;
+  hint->NumText = text;
+}
+
+void Builder::LinkPipeEntrance(MapObject& o) {
+  auto* entrance = o.built->GetComponent<PipeEnterPoint>();
+  for (MapObject* t : Targets(o, "exitPipes")) {
+    if (t->type != "PipeExit")
+      Fail(o.where, Format("property \"exitPipes\": object {0} \"{1}\" is a {2}, not a PipeExit", t->id, t->name, t->type));
+    entrance->exitPipes.push_back(t->built->GetComponent<PipeExitPoint>());
+  }
+  if (entrance->exitPipes.empty()) Fail(o.where, "property \"exitPipes\": names no exit");
+}
+
+void Builder::LinkLevelButton(MapObject& o) {
+  auto targets = Targets(o, "interactableObj");
+  if (targets.size() > 1) Fail(o.where, "property \"interactableObj\": names more than one object");
+  if (targets.empty()) return;
+  MapObject* t = targets.front();
+  InteractableObject* target = t->built ? t->built->GetComponent<InteractableObject>() : nullptr;
+  if (!target)
+    Fail(o.where, Format("property \"interactableObj\": object {0} \"{1}\" is a {2}, not a WaterPipe, Platform or AnimPlatform",
+                         t->id, t->name, t->type));
+  o.built->GetComponent<InteractableButton>()->interactableObj = target;
+}
+
+void Builder::LinkPlatform(MapObject& o) {
+  auto targets = Targets(o, "path");
+  if (targets.size() != 1 || targets.front()->type != "Path") Fail(o.where, "property \"path\": must name one Path object");
+  std::vector<Vec2> nodes = targets.front()->WorldPoints();
+  o.built->GetComponent<Spline>()->nodes = nodes;
+  Rail(o, nodes);
+}
+
+void Builder::LinkWaterTower(MapObject& o) {
+  auto targets = Targets(o, "pipe");
+  if (targets.size() != 1 || targets.front()->type != "WaterPipe")
+    Fail(o.where, "property \"pipe\": must name one WaterPipe object");
+  auto* button = o.built->GetComponent<WaterTowerSpawnButton>();
+  SceneObject* pipe = targets.front()->built;
+  button->WaterPipe = pipe->GetComponent<WaterPipe>();
+  button->tower = pipe->GetComponent<PipeSpawnerSettings>();
+}
+
+// The rail a platform slides on, one stretched piece per leg of its path, fixed in the level.
+void Builder::Rail(const MapObject& o, const std::vector<Vec2>& nodes) {
+  SceneObject* level = o.built->Parent();
+  for (size_t i = 1; i < nodes.size(); i++) {
+    Vec2 a = nodes[i - 1], b = nodes[i], d = b - a;
+    float len = d.Length();
+    if (len <= 0) continue;
+    SceneObject* piece = Child(*level, Format("{0}_Rail_{1}", o.built->Name(), i));
+    Vec2 mid = (a + b) * 0.5f;
+    piece->SetLocalPosition({mid.x, mid.y, 0});
+    piece->SetLocalRotation(std::atan2(d.y, d.x) * 180.0f / 3.14159265358979f);
+    Sprite(piece, "platform_rail", {len, 0.16f}, kRailOrder);
+  }
+}
+
+// A platform moved by its own clip: from where it is drawn, by moveX, moveY (map pixels) and turn
+// (degrees clockwise, as Tiled turns) over animTime seconds; or by a clip resource named by clip.
+void Builder::BuildAnimPlatform(const MapObject& o, SceneObject* s, Vec2 size) {
+  Box(s, size);
+  SceneObject* look = Child(*s, "Sprite");
+  Sprite(look, "platform", size, kPipeOrder);
+  auto* platform = s->AddComponent<InteractAnimPlatform>();
+  s->AddComponent<MoveSound>();
+  auto* anim = s->AddComponent<Animation>();
+  anim->PlayAutomatically = false;
+  platform->anim = anim;
+  std::string clip = Text(o, "clip", "");
+  if (!clip.empty()) {
+    try {
+      Clip::Get(clip);
+    } catch (const std::exception& e) {
+      Fail(o.where, Format("property \"clip\": {0}", e.what()));
+    }
+    anim->Clips.push_back(clip);
+    return;
+  }
+  float time = Float(o, "animTime", 1.0f);
+  CheckPositive(o, "animTime", time);
+  float dx = Float(o, "moveX", 0) / LevelMap::kPixelsPerUnit, dy = -Float(o, "moveY", 0) / LevelMap::kPixelsPerUnit;
+  float turn = -Float(o, "turn", 0);
+  if (dx == 0 && dy == 0 && turn == 0) Fail(o.where, "an AnimPlatform needs moveX, moveY, turn or clip");
+  Vec3 p = s->LocalPosition();
+  float r = s->LocalRotation();
+  auto c = std::make_shared<Clip>(Format("{0}#{1}", m_source, o.id), time);
+  c->Key("", "position.x", 0, p.x, KeyInterp::EaseInOut).Key("", "position.x", time, p.x + dx);
+  c->Key("", "position.y", 0, p.y, KeyInterp::EaseInOut).Key("", "position.y", time, p.y + dy);
+  c->Key("", "rotation", 0, r, KeyInterp::EaseInOut).Key("", "rotation", time, r + turn);
+  anim->AddClip(c);
+}
 
 std::map<std::string, std::unique_ptr<SceneObject>>& Cache() {
   static std::map<std::string, std::unique_ptr<SceneObject>> cache;
@@ -652,7 +782,7 @@ Vec2 LevelMap::MapToWorld(Vec2 px) {
 }
 
 SceneObject* LevelMap::Load(const std::string& resourcePath) {
-  std::string file = Resources::Find(resourcePath).value_or(resourcePath);
+  std::string file = Resources::NameOf(resourcePath);
   auto it = Cache().find(file);
   if (it != Cache().end()) return it->second.get();
   json map = Resources::LoadJson(resourcePath);

@@ -1,5 +1,8 @@
 #include "platform/Input.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 struct State {
   std::vector<PointerEvent> queued, frame;
@@ -13,7 +16,15 @@ State& S() {
 }
 }  // namespace
 
-void Input::Push(const PointerEvent& e) { S().queued.push_back(e); }
+void Input::Push(const PointerEvent& e) {
+  // A finger cannot leave the screen: a position beyond it (a script's, or a window's during a drag
+  // outside it) lands on its edge, and one that is no number at all stays where the pointer was.
+  PointerEvent in = e;
+  Vec2 last = S().queued.empty() ? S().position : S().queued.back().position;
+  in.position.x = std::isfinite(e.position.x) ? std::clamp(e.position.x, 0.0f, kReferenceWidth) : last.x;
+  in.position.y = std::isfinite(e.position.y) ? std::clamp(e.position.y, 0.0f, kReferenceHeight) : last.y;
+  S().queued.push_back(in);
+}
 void Input::PushKey(Key k) { S().queuedKeys.push_back(k); }
 const std::vector<PointerEvent>& Input::FrameEvents() { return S().frame; }
 const std::vector<Key>& Input::FrameKeys() { return S().frameKeys; }

@@ -20,7 +20,8 @@ enum class Key { F1, Backquote, Escape, Space, Enter, Back };
 
 class Input {
  public:
-  // Events are queued by the window or the automation script and delivered in the next frame.
+  // Events are queued by the window or the automation script and delivered in the next frame; a position
+  // off the screen is clamped to its edge.
   static void Push(const PointerEvent& e);
   static void PushKey(Key k);
   static const std::vector<PointerEvent>& FrameEvents();  // this frame's pointer events, in order

@@ -11,6 +11,7 @@
 #include "platform/Log.h"
 #include "platform/internal/PlatformRuntimeBackend.h"
 #include "platform/ScriptRunner.h"
+#include "platform/TerminationSignal.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/debug/DebugConsole.h"
 #include "platform/render/Letterbox.h"
@@ -154,6 +155,9 @@ bool StartWindow(std::string& error) {
 
 bool PlatformRuntime::Start(bool headless, std::string& error) {
   Uint32 flags = SDL_INIT_TIMER | SDL_INIT_EVENTS;
+  // SDL would turn SIGTERM into a quit event that a stuck frame never reads; ours ends even that.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  TerminationSignal::Install();
   if (SDL_Init(flags) != 0) {
     error = std::string("SDL could not start: ") + SDL_GetError();
     return false;
@@ -208,6 +212,7 @@ bool PlatformRuntime::PumpEvents() {
   if (!g_started) return true;
   SDL_Event e;
   bool keepGoing = true;
+  if (TerminationSignal::Requested()) keepGoing = false;
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_QUIT) keepGoing = false;
     if (g_eventHook && g_eventHook(e)) continue;

@@ -2,13 +2,20 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+#include <climits>
 #include <cmath>
+#include <condition_variable>
 #include <ctime>
 #include <filesystem>
+#include <limits>
+#include <map>
 #include <mutex>
 #include <optional>
+#include <thread>
 
 #include "platform/Log.h"
+#include "platform/Quote.h"
 
 namespace fs = std::filesystem;
 
@@ -18,53 +25,91 @@ constexpr const char* kFileName = "prefs.sqlite3";
 constexpr const char* kCreateTable =
     "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL CHECK(kind IN ('int','float','string')), "
     "value NOT NULL)";
+// Opening may wait this long for another process's lock (once, before the first frame); writes never wait.
+constexpr int kOpenBusyMs = 500;
+// Close waits this long for a lock before it gives pending writes up (logging each).
+constexpr int kCloseBusyMs = 2000;
+constexpr auto kRetryInterval = std::chrono::milliseconds(250);
+// The background checkpoint runs once writes have paused this long.
+constexpr auto kCheckpointAfter = std::chrono::milliseconds(500);
 
-enum Statement { kGet, kSet, kHas, kDelete, kDeleteAll, kKeys, kStatementCount };
+enum Statement { kSet, kDelete, kDeleteAll, kBegin, kCommit, kRollback, kStatementCount };
 
 const char* const kStatementSql[kStatementCount] = {
-    "SELECT value FROM prefs WHERE key = ?1 AND kind = ?2",
     "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
     "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
-    "SELECT 1 FROM prefs WHERE key = ?1",
     "DELETE FROM prefs WHERE key = ?1",
     "DELETE FROM prefs",
-    "SELECT key FROM prefs ORDER BY key",
+    "BEGIN IMMEDIATE",
+    "COMMIT",
+    "ROLLBACK",
 };
+
+// One row as stored: its kind and the value with SQLite's own type of it.
+struct Row {
+  std::string kind;  // "int", "float", "string", or whatever a foreign writer put there
+  int type = SQLITE_NULL;
+  sqlite3_int64 i = 0;
+  double d = 0;
+  std::string text;  // text and blob values
+};
+
+// The row as a line of the log: kind, SQLite type and the value, quoted cut.
+std::string Describe(const Row& r) {
+  std::string value;
+  switch (r.type) {
+    case SQLITE_INTEGER: value = std::to_string(r.i); break;
+    case SQLITE_FLOAT: value = std::to_string(r.d); break;
+    case SQLITE_TEXT: value = "'" + Quote::Text(r.text, 200) + "'"; break;
+    case SQLITE_BLOB: value = "a blob of " + std::to_string(r.text.size()) + " bytes"; break;
+    default: value = "null"; break;
+  }
+  return "kind " + Quote::Text(r.kind, 40) + ", value " + value;
+}
+
+enum class Op { Set, Delete, DeleteAll };
+struct Write {
+  Op op;
+  std::string key;
+  Row row;
+};
+
+enum class Mode { Closed, Memory, File, ReadOnly, Unsaved };
 
 struct Store {
   std::mutex mutex;
+  Mode mode = Mode::Closed;
   sqlite3* db = nullptr;
   sqlite3_stmt* statements[kStatementCount] = {};
-  std::string path;           // empty for an in-memory store
-  bool explicitlyOpened = false;
+  std::string path;  // the file in use
+  std::string file;  // the file Open was given, also when it could not be used
+  std::map<std::string, Row> rows;
+  std::vector<Write> pending;
+  bool failing = false;       // the last attempt to write failed; logged once per episode
   bool warnedNotOpen = false;
-  int errorsLogged = 0;
+  bool opened = false;  // by Open or OpenInMemory
+  std::chrono::steady_clock::time_point lastWrite;
+  int writesSinceCheckpoint = 0;
+  // The background writer: retries pending writes and checkpoints.
+  std::thread worker;
+  std::condition_variable wake;
+  bool stop = false;
+
+  ~Store() {
+    // A process that ends without Close still lets the writer finish its round.
+    if (!worker.joinable()) return;
+    {
+      std::lock_guard lock(mutex);
+      stop = true;
+    }
+    wake.notify_all();
+    worker.join();
+  }
 };
 
 Store& S() {
   static Store store;
   return store;
-}
-
-// A failing disk fails every call: keep the log readable.
-void LogFailure(Store& s, const std::string& what) {
-  constexpr int kMaxErrors = 20;
-  if (s.errorsLogged < kMaxErrors) {
-    Log::Error("PrefStore: " + what);
-  } else if (s.errorsLogged == kMaxErrors) {
-    Log::Error("PrefStore: further errors are not logged");
-  }
-  ++s.errorsLogged;
-}
-
-void CloseDb(Store& s) {
-  for (sqlite3_stmt*& st : s.statements) {
-    sqlite3_finalize(st);
-    st = nullptr;
-  }
-  if (s.db) sqlite3_close_v2(s.db);
-  s.db = nullptr;
-  s.path.clear();
 }
 
 // Why a file could not be used as a store.
@@ -137,6 +182,17 @@ std::optional<OpenFailure> CheckSchema(sqlite3* db) {
   return std::nullopt;
 }
 
+
+void CloseDb(Store& s) {
+  for (sqlite3_stmt*& st : s.statements) {
+    sqlite3_finalize(st);
+    st = nullptr;
+  }
+  if (s.db) sqlite3_close_v2(s.db);
+  s.db = nullptr;
+  s.path.clear();
+}
+
 std::optional<OpenFailure> Prepare(Store& s) {
   for (int i = 0; i < kStatementCount; ++i) {
     if (sqlite3_prepare_v3(s.db, kStatementSql[i], -1, SQLITE_PREPARE_PERSISTENT, &s.statements[i], nullptr) !=
@@ -147,7 +203,36 @@ std::optional<OpenFailure> Prepare(Store& s) {
   return std::nullopt;
 }
 
+// Reads every row into memory.
+std::optional<OpenFailure> LoadRows(sqlite3* db, std::map<std::string, Row>& rows) {
+  rows.clear();
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &st, nullptr) != SQLITE_OK)
+    return OpenFailure{IsBadFileCode(sqlite3_extended_errcode(db)), sqlite3_errmsg(db)};
+  int rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    Row r;
+    r.kind = ColumnText(st, 1);
+    r.type = sqlite3_column_type(st, 2);
+    if (r.type == SQLITE_INTEGER) r.i = sqlite3_column_int64(st, 2);
+    else if (r.type == SQLITE_FLOAT) r.d = sqlite3_column_double(st, 2);
+    else if (r.type == SQLITE_TEXT) r.text = ColumnText(st, 2);
+    else if (r.type == SQLITE_BLOB)
+      r.text.assign(static_cast<const char*>(sqlite3_column_blob(st, 2)), size_t(sqlite3_column_bytes(st, 2)));
+    rows[ColumnText(st, 0)] = std::move(r);
+  }
+  std::optional<OpenFailure> failure;
+  if (rc != SQLITE_DONE) failure = OpenFailure{IsBadFileCode(sqlite3_extended_errcode(db)), sqlite3_errmsg(db)};
+  sqlite3_finalize(st);
+  return failure;
+}
+
 std::optional<OpenFailure> TryOpen(Store& s, const std::string& file) {
+  // A folder, a device or a pipe in the store's place is no store, and must not be written through.
+  std::error_code ec;
+  auto status = fs::status(file, ec);
+  if (!ec && status.type() != fs::file_type::regular && status.type() != fs::file_type::not_found)
+    return OpenFailure{false, "not a regular file"};
   int rc = sqlite3_open_v2(file.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                            nullptr);
   if (rc != SQLITE_OK) {
@@ -156,42 +241,47 @@ std::optional<OpenFailure> TryOpen(Store& s, const std::string& file) {
     return f;
   }
   sqlite3_extended_result_codes(s.db, 1);
-  sqlite3_busy_timeout(s.db, 2000);
+  sqlite3_busy_timeout(s.db, kOpenBusyMs);
+  auto fail = [&](std::optional<OpenFailure> f) {
+    CloseDb(s);
+    return f;
+  };
   // Reads the whole file once: a damaged store is caught here rather than on some later read.
-  if (auto f = QuickCheck(s.db)) {
-    CloseDb(s);
-    return f;
+  if (auto f = QuickCheck(s.db)) return fail(f);
+  // WAL with NORMAL sync: a commit is in the log (and so survives the process being killed) when the set
+  // returns, without an fsync; the log is synced at checkpoints, which the background writer runs.
+  for (const char* sql : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL", "PRAGMA wal_autocheckpoint = 0"}) {
+    if (auto f = Exec(s.db, sql)) return fail(f);
   }
-  // WAL with FULL sync: each commit is on disk when the set returns, also across power loss, at the cost
-  // of one fsync of the log per set; the main file is only written at checkpoints.
-  for (const char* sql : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = FULL"}) {
-    if (auto f = Exec(s.db, sql)) {
-      CloseDb(s);
-      return f;
-    }
-  }
-  if (auto f = CheckSchema(s.db)) {
-    CloseDb(s);
-    return f;
-  }
-  if (auto f = Prepare(s)) {
-    CloseDb(s);
-    return f;
-  }
+  if (auto f = CheckSchema(s.db)) return fail(f);
+  if (auto f = Prepare(s)) return fail(f);
+  if (auto f = LoadRows(s.db, s.rows)) return fail(f);
+  sqlite3_busy_timeout(s.db, 0);
   s.path = file;
   return std::nullopt;
 }
 
-bool OpenMemoryDb(Store& s) {
-  if (sqlite3_open_v2(":memory:", &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                      nullptr) != SQLITE_OK ||
-      Exec(s.db, kCreateTable) || Prepare(s)) {
-    Log::Error(std::string("PrefStore: cannot create an in-memory store: ") + (s.db ? sqlite3_errmsg(s.db) : ""));
-    CloseDb(s);
-    return false;
+// Reads the rows of a store that cannot be opened for writing; nothing is ever written to it.
+std::optional<OpenFailure> ReadRowsOnly(Store& s, const std::string& file) {
+  std::error_code ec;
+  if (fs::status(file, ec).type() != fs::file_type::regular) return OpenFailure{false, "not a regular file"};
+  std::optional<OpenFailure> failure;
+  // A store in a folder that cannot be written has no room for the log's index: read it as it is.
+  for (const std::string& name : {file, "file:" + file + "?immutable=1"}) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI, nullptr);
+    if (rc == SQLITE_OK) {
+      sqlite3_busy_timeout(db, kOpenBusyMs);
+      failure = LoadRows(db, s.rows);
+      if (failure && failure->message.find("no such table") != std::string::npos) failure.reset(), s.rows.clear();
+    } else {
+      failure = OpenFailure{false, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)};
+    }
+    sqlite3_close_v2(db);
+    if (!failure) return failure;
   }
-  s.path.clear();
-  return true;
+  s.rows.clear();
+  return failure;
 }
 
 std::string CorruptName(const std::string& file) {
@@ -222,88 +312,170 @@ bool MoveAside(const std::string& file, const std::string& target) {
   return true;
 }
 
-// The store for a call, falling back to memory before Open. Caller holds the mutex.
-sqlite3* Db(Store& s) {
-  if (s.db) return s.db;
-  if (!s.warnedNotOpen) {
-    s.warnedNotOpen = true;
-    Log::Warning("PrefStore used before Open: values are kept in memory only");
-  }
-  return OpenMemoryDb(s) ? s.db : nullptr;
-}
-
-sqlite3_stmt* Use(Store& s, Statement which) {
-  if (!Db(s)) return nullptr;
-  sqlite3_stmt* st = s.statements[which];
-  sqlite3_reset(st);
-  sqlite3_clear_bindings(st);
-  return st;
-}
 
 void BindText(sqlite3_stmt* st, int index, const std::string& text) {
   sqlite3_bind_text(st, index, text.data(), int(text.size()), SQLITE_TRANSIENT);
 }
 
-// Runs a lookup of key with kind; calls read on the row. False when absent or on failure.
+// Runs one statement to its end; the error text, or empty.
+std::string Step(Store& s, sqlite3_stmt* st) {
+  int rc = sqlite3_step(st);
+  std::string error = rc == SQLITE_DONE || rc == SQLITE_ROW ? "" : sqlite3_errmsg(s.db);
+  sqlite3_reset(st);
+  sqlite3_clear_bindings(st);
+  return error;
+}
+
+std::string Apply(Store& s, const Write& w) {
+  sqlite3_stmt* st = nullptr;
+  switch (w.op) {
+    case Op::Set:
+      st = s.statements[kSet];
+      BindText(st, 1, w.key);
+      sqlite3_bind_text(st, 2, w.row.kind.c_str(), -1, SQLITE_TRANSIENT);
+      if (w.row.type == SQLITE_INTEGER) sqlite3_bind_int64(st, 3, w.row.i);
+      else if (w.row.type == SQLITE_FLOAT) sqlite3_bind_double(st, 3, w.row.d);
+      else BindText(st, 3, w.row.text);
+      break;
+    case Op::Delete:
+      st = s.statements[kDelete];
+      BindText(st, 1, w.key);
+      break;
+    case Op::DeleteAll: st = s.statements[kDeleteAll]; break;
+  }
+  return Step(s, st);
+}
+
+// Writes every pending set to the file, in order and as one transaction, without waiting for a lock.
+// Caller holds the mutex.
+void Flush(Store& s) {
+  if (s.pending.empty() || !s.db) return;
+  std::string error;
+  if (s.pending.size() == 1) {
+    error = Apply(s, s.pending.front());
+  } else {
+    error = Step(s, s.statements[kBegin]);
+    for (size_t i = 0; error.empty() && i < s.pending.size(); i++) error = Apply(s, s.pending[i]);
+    if (error.empty()) error = Step(s, s.statements[kCommit]);
+    if (!error.empty() && !sqlite3_get_autocommit(s.db)) Step(s, s.statements[kRollback]);
+  }
+  if (!error.empty()) {
+    if (!s.failing)
+      Log::Error("PrefStore: cannot write " + s.path + " now (" + error + "); " + std::to_string(s.pending.size()) +
+                 " write(s) wait and are retried");
+    s.failing = true;
+    s.wake.notify_all();
+    return;
+  }
+  if (s.failing) Log::Info("PrefStore: the waiting writes are saved in " + s.path);
+  s.failing = false;
+  s.writesSinceCheckpoint += int(s.pending.size());
+  s.pending.clear();
+  s.lastWrite = std::chrono::steady_clock::now();
+}
+
+// Retries pending writes and checkpoints once writes pause, on a connection of its own for the latter, so
+// the sync of a checkpoint never holds up a set.
+void Work(std::string file) {
+  Store& s = S();
+  sqlite3* checkpointer = nullptr;
+  if (sqlite3_open_v2(file.c_str(), &checkpointer, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    sqlite3_close_v2(checkpointer);
+    checkpointer = nullptr;
+  }
+  std::unique_lock lock(s.mutex);
+  while (!s.stop) {
+    s.wake.wait_for(lock, kRetryInterval);
+    if (s.stop) break;
+    if (!s.pending.empty()) Flush(s);
+    bool idle = s.pending.empty() && std::chrono::steady_clock::now() - s.lastWrite >= kCheckpointAfter;
+    if (checkpointer && idle && s.writesSinceCheckpoint > 0) {
+      s.writesSinceCheckpoint = 0;
+      lock.unlock();
+      sqlite3_wal_checkpoint_v2(checkpointer, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+      lock.lock();
+    }
+  }
+  lock.unlock();
+  sqlite3_close_v2(checkpointer);
+}
+
+void StopWorker(Store& s, std::unique_lock<std::mutex>& lock) {
+  if (!s.worker.joinable()) return;
+  s.stop = true;
+  s.wake.notify_all();
+  lock.unlock();
+  s.worker.join();
+  lock.lock();
+  s.stop = false;
+}
+
+// Saves what is pending (waiting for a lock this once), then closes. Caller holds the lock.
+void CloseStore(Store& s, std::unique_lock<std::mutex>& lock) {
+  StopWorker(s, lock);
+  if (s.db && !s.pending.empty()) {
+    sqlite3_busy_timeout(s.db, kCloseBusyMs);
+    Flush(s);
+    for (const Write& w : s.pending)
+      Log::Error("PrefStore: could not save " + (w.op == Op::DeleteAll ? std::string("the deletion of every key")
+                                                  : Quote::Text(w.key, 80) + (w.op == Op::Set ? " = " + Describe(w.row)
+                                                                                               : std::string(" (deleted)"))) +
+                 " to " + s.path);
+  }
+  CloseDb(s);
+  s.pending.clear();
+  s.rows.clear();
+  s.failing = false;
+  s.writesSinceCheckpoint = 0;
+  s.mode = Mode::Closed;
+}
+
+// Values before Open live in memory, with one warning. Caller holds the mutex.
+void EnsureUsable(Store& s) {
+  if (s.mode != Mode::Closed) return;
+  if (!s.warnedNotOpen) {
+    s.warnedNotOpen = true;
+    Log::Warning("PrefStore used before Open: values are kept in memory only");
+  }
+  s.mode = Mode::Memory;
+}
+
+void Put(const std::string& key, Row row) {
+  Store& s = S();
+  std::lock_guard lock(s.mutex);
+  EnsureUsable(s);
+  s.rows[key] = row;
+  if (s.mode != Mode::File) return;
+  // A later write of the key replaces its earlier pending one.
+  std::erase_if(s.pending, [&](const Write& w) { return w.op != Op::DeleteAll && w.key == key; });
+  s.pending.push_back({Op::Set, key, std::move(row)});
+  Flush(s);
+}
+
+// The row of a key, with a warning when it is there but not of the wanted kind.
 template <typename Read>
 bool Lookup(const std::string& key, const char* kind, Read read) {
   Store& s = S();
   std::lock_guard lock(s.mutex);
-  sqlite3_stmt* st = Use(s, kGet);
-  if (!st) return false;
-  BindText(st, 1, key);
-  sqlite3_bind_text(st, 2, kind, -1, SQLITE_STATIC);
-  int rc = sqlite3_step(st);
-  bool found = false;
-  if (rc == SQLITE_ROW) {
-    read(st);
-    found = true;
-  } else if (rc != SQLITE_DONE) {
-    LogFailure(s, "reading " + key + " failed: " + sqlite3_errmsg(s.db));
-  }
-  sqlite3_reset(st);
-  return found;
-}
-
-template <typename Bind>
-void Write(const std::string& key, const char* kind, Bind bind) {
-  Store& s = S();
-  std::lock_guard lock(s.mutex);
-  sqlite3_stmt* st = Use(s, kSet);
-  if (!st) return;
-  BindText(st, 1, key);
-  sqlite3_bind_text(st, 2, kind, -1, SQLITE_STATIC);
-  bind(st);
-  if (sqlite3_step(st) != SQLITE_DONE) {
-    LogFailure(s, "setting " + key + " failed: " + sqlite3_errmsg(s.db));
-  }
-  sqlite3_reset(st);
-}
-
-// Runs a statement that returns no rows.
-void Run(Statement which, const std::string* key, const char* what) {
-  Store& s = S();
-  std::lock_guard lock(s.mutex);
-  sqlite3_stmt* st = Use(s, which);
-  if (!st) return;
-  if (key) BindText(st, 1, *key);
-  if (sqlite3_step(st) != SQLITE_DONE) {
-    LogFailure(s, std::string(what) + " failed: " + sqlite3_errmsg(s.db));
-  }
-  sqlite3_reset(st);
+  EnsureUsable(s);
+  auto it = s.rows.find(key);
+  if (it == s.rows.end()) return false;
+  if (it->second.kind == kind && read(it->second)) return true;
+  Log::Warning("PrefStore: " + Quote::Text(key, 80) + " is stored as " + Describe(it->second) + ", not a valid " + kind +
+               "; its default applies");
+  return false;
 }
 
 }  // namespace
 
 void PrefStore::Open(const std::string& dataDir) {
   Store& s = S();
-  std::lock_guard lock(s.mutex);
-  CloseDb(s);
-  s.explicitlyOpened = true;
-  s.errorsLogged = 0;
+  std::unique_lock lock(s.mutex);
+  CloseStore(s, lock);
   std::error_code ec;
   if (!dataDir.empty()) fs::create_directories(dataDir, ec);
   std::string file = (fs::path(dataDir.empty() ? "." : dataDir) / kFileName).string();
+  s.file = file;
 
   auto failure = TryOpen(s, file);
   if (failure && failure->badFile) {
@@ -314,57 +486,108 @@ void PrefStore::Open(const std::string& dataDir) {
       failure = TryOpen(s, file);
     }
   }
-  if (failure) {
-    Log::Error("PrefStore: cannot open " + file + " (" + failure->message + "); values are kept in memory only");
-    OpenMemoryDb(s);
+  if (!failure) {
+    s.opened = true;
+    s.mode = Mode::File;
+    s.lastWrite = std::chrono::steady_clock::now();
+    s.worker = std::thread(Work, file);
+    return;
+  }
+  s.opened = true;
+  if (!ReadRowsOnly(s, file)) {
+    s.mode = Mode::ReadOnly;
+    Log::Error("PrefStore: cannot open " + file + " for writing (" + failure->message +
+               "); read it read-only: progress will not be saved this time");
+  } else {
+    s.mode = Mode::Unsaved;
+    Log::Error("PrefStore: cannot open " + file + " (" + failure->message +
+               "); values are kept in memory only: progress will not be saved this time");
   }
 }
 
 void PrefStore::OpenInMemory() {
   Store& s = S();
-  std::lock_guard lock(s.mutex);
-  CloseDb(s);
-  s.explicitlyOpened = true;
-  s.errorsLogged = 0;
-  OpenMemoryDb(s);
+  std::unique_lock lock(s.mutex);
+  CloseStore(s, lock);
+  s.file.clear();
+  s.mode = Mode::Memory;
+  s.opened = true;
 }
 
 void PrefStore::Close() {
   Store& s = S();
-  std::lock_guard lock(s.mutex);
-  CloseDb(s);
-  s.explicitlyOpened = false;
+  std::unique_lock lock(s.mutex);
+  CloseStore(s, lock);
+  s.file.clear();
   s.warnedNotOpen = false;
+  s.opened = false;
 }
 
 bool PrefStore::IsOpen() {
   Store& s = S();
   std::lock_guard lock(s.mutex);
-  return s.explicitlyOpened && s.db;
+  return s.opened && s.mode != Mode::Closed;
 }
 
 const std::string& PrefStore::Path() { return S().path; }
 
+bool PrefStore::SavesLost() {
+  Store& s = S();
+  std::lock_guard lock(s.mutex);
+  return s.mode == Mode::ReadOnly || s.mode == Mode::Unsaved;
+}
+
+std::string PrefStore::Notice() {
+  Store& s = S();
+  std::lock_guard lock(s.mutex);
+  if (s.mode != Mode::ReadOnly && s.mode != Mode::Unsaved) return {};
+  return "Progress will not be saved this time: the saved game cannot be written.";
+}
+
+size_t PrefStore::PendingWrites() {
+  Store& s = S();
+  std::lock_guard lock(s.mutex);
+  return s.pending.size();
+}
+
 int PrefStore::GetInt(const std::string& key, int def) {
   int value = def;
-  Lookup(key, "int", [&](sqlite3_stmt* st) { value = sqlite3_column_int(st, 0); });
+  Lookup(key, "int", [&](const Row& r) {
+    if (r.type != SQLITE_INTEGER || r.i < INT_MIN || r.i > INT_MAX) return false;
+    value = int(r.i);
+    return true;
+  });
   return value;
 }
 
 float PrefStore::GetFloat(const std::string& key, float def) {
   float value = def;
-  Lookup(key, "float", [&](sqlite3_stmt* st) { value = float(sqlite3_column_double(st, 0)); });
+  Lookup(key, "float", [&](const Row& r) {
+    double d = r.type == SQLITE_FLOAT ? r.d : r.type == SQLITE_INTEGER ? double(r.i) : NAN;
+    // Infinities round-trip; finite values beyond a float do not fit one.
+    if (std::isnan(d) || (std::isfinite(d) && std::fabs(d) > double(std::numeric_limits<float>::max()))) return false;
+    value = float(d);
+    return true;
+  });
   return value;
 }
 
 std::string PrefStore::GetString(const std::string& key, const std::string& def) {
   std::string value = def;
-  Lookup(key, "string", [&](sqlite3_stmt* st) { value = ColumnText(st, 0); });
+  Lookup(key, "string", [&](const Row& r) {
+    if (r.type != SQLITE_TEXT) return false;
+    value = r.text;
+    return true;
+  });
   return value;
 }
 
 void PrefStore::SetInt(const std::string& key, int v) {
-  Write(key, "int", [&](sqlite3_stmt* st) { sqlite3_bind_int(st, 3, v); });
+  Row r;
+  r.kind = "int";
+  r.type = SQLITE_INTEGER;
+  r.i = v;
+  Put(key, std::move(r));
 }
 
 void PrefStore::SetFloat(const std::string& key, float v) {
@@ -373,40 +596,55 @@ void PrefStore::SetFloat(const std::string& key, float v) {
     Log::Error("PrefStore: not storing NaN for " + key);
     return;
   }
-  Write(key, "float", [&](sqlite3_stmt* st) { sqlite3_bind_double(st, 3, double(v)); });
+  Row r;
+  r.kind = "float";
+  r.type = SQLITE_FLOAT;
+  r.d = double(v);
+  Put(key, std::move(r));
 }
 
 void PrefStore::SetString(const std::string& key, const std::string& v) {
-  Write(key, "string", [&](sqlite3_stmt* st) { BindText(st, 3, v); });
+  Row r;
+  r.kind = "string";
+  r.type = SQLITE_TEXT;
+  r.text = v;
+  Put(key, std::move(r));
 }
 
 bool PrefStore::HasKey(const std::string& key) {
   Store& s = S();
   std::lock_guard lock(s.mutex);
-  sqlite3_stmt* st = Use(s, kHas);
-  if (!st) return false;
-  BindText(st, 1, key);
-  int rc = sqlite3_step(st);
-  if (rc != SQLITE_ROW && rc != SQLITE_DONE) LogFailure(s, "looking up " + key + " failed: " + sqlite3_errmsg(s.db));
-  sqlite3_reset(st);
-  return rc == SQLITE_ROW;
+  EnsureUsable(s);
+  return s.rows.count(key) > 0;
 }
 
-void PrefStore::DeleteKey(const std::string& key) { Run(kDelete, &key, ("deleting " + key).c_str()); }
-
-void PrefStore::DeleteAll() { Run(kDeleteAll, nullptr, "deleting all keys"); }
-
-std::vector<std::string> PrefStore::Keys() {
-  std::vector<std::string> keys;
+void PrefStore::DeleteKey(const std::string& key) {
   Store& s = S();
   std::lock_guard lock(s.mutex);
-  sqlite3_stmt* st = Use(s, kKeys);
-  if (!st) return keys;
-  int rc;
-  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-    keys.push_back(ColumnText(st, 0));
-  }
-  if (rc != SQLITE_DONE) LogFailure(s, std::string("listing keys failed: ") + sqlite3_errmsg(s.db));
-  sqlite3_reset(st);
+  EnsureUsable(s);
+  s.rows.erase(key);
+  if (s.mode != Mode::File) return;
+  std::erase_if(s.pending, [&](const Write& w) { return w.op != Op::DeleteAll && w.key == key; });
+  s.pending.push_back({Op::Delete, key, {}});
+  Flush(s);
+}
+
+void PrefStore::DeleteAll() {
+  Store& s = S();
+  std::lock_guard lock(s.mutex);
+  EnsureUsable(s);
+  s.rows.clear();
+  if (s.mode != Mode::File) return;
+  s.pending.clear();
+  s.pending.push_back({Op::DeleteAll, {}, {}});
+  Flush(s);
+}
+
+std::vector<std::string> PrefStore::Keys() {
+  Store& s = S();
+  std::lock_guard lock(s.mutex);
+  EnsureUsable(s);
+  std::vector<std::string> keys;
+  for (const auto& [key, row] : s.rows) keys.push_back(key);
   return keys;
 }

@@ -1,5 +1,11 @@
 // The key-value store every saved value lives in: <dataDir>/prefs.sqlite3, one row per key with its kind.
-// Every set is committed before it returns, so a killed process loses nothing it had set.
+//
+// Reads are served from memory (the whole store is read at Open), so they never wait for the disk. A set
+// is committed to the file before it returns, without ever waiting for a lock: the write-ahead log with
+// normal sync costs no fsync per set, and a killed process loses nothing it had set. A set that cannot be
+// made at once (another process holds the store, the disk is full) stays pending, in order, and is retried
+// in the background every quarter second and at Close; it is never dropped unseen. Checkpoints (the
+// syncs) run in the background once writes pause.
 #pragma once
 #include <string>
 #include <vector>
@@ -7,16 +13,27 @@
 class PrefStore {
  public:
   // Opens (creating) <dataDir>/prefs.sqlite3. A file that is not a readable store of ours is moved aside to
-  // prefs.sqlite3.corrupt-YYYYmmdd-HHMMSS (logged as a warning) and a fresh store starts. When the file
-  // cannot be opened at all (permissions, full disk), the error is logged and values stay in memory.
+  // prefs.sqlite3.corrupt-YYYYmmdd-HHMMSS (logged as a warning) and a fresh store starts. When it cannot
+  // be opened for writing, it is read read-only, so saved progress still shows; when it cannot be read
+  // at all (a folder, a device, locked by another process), values stay in memory. Either way the run
+  // saves nothing: SavesLost() is true and the error is logged (and so written to standard error).
   static void Open(const std::string& dataDir);
   static void OpenInMemory();
+  // Saves what is pending (waiting up to two seconds for a lock), then closes.
   static void Close();
   static bool IsOpen();
   // The database file in use; empty when in memory or closed.
   static const std::string& Path();
+  // True when the store was opened on a file but nothing set in this run will reach it; Notice() is the
+  // line to show the player.
+  static bool SavesLost();
+  static std::string Notice();
+  // Sets that are not in the file yet.
+  static size_t PendingWrites();
 
-  // Kinds are separate: reading a key stored with another kind gives the default.
+  // Kinds are separate. A key stored with another kind, or with a value its kind cannot hold (the text
+  // 'abc' as an int, 99999999999, 7.9), reads as absent: the default, with one warning naming the key and
+  // quoting the stored row, so nothing is overwritten unseen.
   static int GetInt(const std::string& key, int def = 0);
   static float GetFloat(const std::string& key, float def = 0);
   static std::string GetString(const std::string& key, const std::string& def = "");

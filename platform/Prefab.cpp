@@ -88,7 +88,7 @@ SceneObject* Prefab::Load(const std::string& path) {
   nlohmann::json j = Resources::LoadJson(path);
   std::unique_ptr<SceneObject> t;
   try {
-    t = FromJson(j, Resources::Find(path).value_or(path));
+    t = FromJson(j, Resources::NameOf(path));
   } catch (const ResourceLoadError&) {
     throw;
   } catch (const std::exception& e) {

@@ -1,5 +1,6 @@
 // Game data under the Resources/ folder, addressed by a path without extension ("Table/Levels").
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -36,8 +37,32 @@ class Resources {
   // The same without throwing: false with the error filled in.
   static bool TryLoadJson(const std::string& path, nlohmann::json& out, ResourceError& error);
 
-  // Parses text from anywhere (services.json, scripts); errors read "<nameForErrors>:line:column: <what>".
+  // Parses text from anywhere (services.json, scripts). Every failure, a syntax error or a number beyond
+  // the range of a double alike, throws ResourceLoadError "<nameForErrors>:line:column: <what>".
   static nlohmann::json ParseJson(const std::string& text, const std::string& nameForErrors);
+
+  // Runs a reader of a parsed document; a JSON exception it lets out (a value of the wrong type read
+  // with get or value) becomes ResourceLoadError "<source>: <what>".
+  template <class F>
+  static auto Reading(const std::string& source, F&& read) -> decltype(read()) {
+    try {
+      return read();
+    } catch (const nlohmann::json::exception& e) {
+      throw ResourceLoadError({source + ": " + JsonWhat(e)});
+    }
+  }
+  // The text of a JSON exception without nlohmann's prefix and position.
+  static std::string JsonWhat(const std::exception& e);
+
+  // Reads a file that comes from outside the game (services.json): false with error set to "<path>: <why>"
+  // when it is missing ("not found"), not a regular file (a folder, a pipe or a device, which could block
+  // the start for ever or never end) or larger than maxBytes.
+  static bool ReadOutsideFile(const std::string& path, std::string& text, std::string& error,
+                              std::uintmax_t maxBytes = 1 << 20);
+
+  // How errors name a resource file: "Resources/" and the path under the root, with the extension of
+  // the file found ("Resources/Level/Maps/level_1.tmj"), whatever folder the root actually is.
+  static std::string NameOf(const std::string& path);
 
   // exeDir/Resources, then exeDir/../Resources, then the source tree's Resources; empty when none exists.
   static std::string FindDefaultRoot(const std::string& exeDir);

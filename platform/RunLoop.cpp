@@ -1,5 +1,6 @@
 #include "platform/RunLoop.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/PrefStore.h"
+#include "platform/Quote.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/internal/RunBackend.h"
@@ -27,6 +29,9 @@ bool ReadScript(const std::string& path, std::string& text) {
   if (path == "-") {
     ss << std::cin.rdbuf();
   } else {
+    // A folder opens as a stream that reads nothing; it is no (empty) script.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return false;
     std::ifstream in(path);
     if (!in) return false;
     ss << in.rdbuf();
@@ -94,7 +99,16 @@ int RunLoop::Main(int argc, char** argv, const RunProgram& program) {
     std::cout << CommandLine::Usage(program.name, program.keepsData);
     return 0;
   }
-  return Run(program, options);
+  // The last guard: whatever escapes the run ends it with one line and the code of a program that could
+  // not go on.
+  try {
+    return Run(program, options);
+  } catch (const std::exception& e) {
+    std::cerr << program.name << ": stopped by an unexpected error: " << Quote::Text(e.what(), 300) << std::endl;
+  } catch (...) {
+    std::cerr << program.name << ": stopped by an unexpected error" << std::endl;
+  }
+  return 4;
 }
 
 RunProgram RunLoop::Example(const std::string& name, std::function<void()> buildScene) {

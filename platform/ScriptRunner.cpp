@@ -1,13 +1,18 @@
 #include "platform/ScriptRunner.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <iostream>
 #include <sstream>
 
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/Quote.h"
 
 namespace {
 std::vector<std::string> SplitArgs(const std::string& line, bool& badQuote) {
@@ -39,17 +44,23 @@ std::string NumbersCheck(const std::vector<std::string>& a) {
   for (auto& s : a) {
     try {
       ScriptRunner::Number(s);
-    } catch (...) {
-      return "\"" + s + "\" is not a number";
+    } catch (const std::invalid_argument& e) {
+      return e.what();
     }
   }
   return "";
 }
 
-std::string NonNegativeCheck(const std::vector<std::string>& a) {
-  std::string e = NumbersCheck(a);
-  if (!e.empty()) return e;
-  return ScriptRunner::Number(a[0]) < 0 ? "a negative count" : "";
+// One argument from 0 to hi.
+std::function<std::string(const std::vector<std::string>&)> RangeCheck(double hi) {
+  return [hi](const std::vector<std::string>& a) -> std::string {
+    try {
+      ScriptRunner::Number(a[0], 0, hi);
+    } catch (const std::invalid_argument& e) {
+      return e.what();
+    }
+    return "";
+  };
 }
 
 Vec2 At(const std::vector<std::string>& a, size_t i) {
@@ -66,7 +77,7 @@ nlohmann::json ParseValue(const std::string& s) {
   if (s == "true") return true;
   if (s == "false") return false;
   if (s == "null") return nullptr;
-  return ScriptRunner::Number(s);
+  return ScriptRunner::Number(s, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
 }
 
 void RegisterBuiltins() {
@@ -74,18 +85,23 @@ void RegisterBuiltins() {
   if (done) return;
   done = true;
   auto& v = ScriptRunner::AddVerb;
-  v("wait", {1, 1, NonNegativeCheck, [](ScriptRunner&, const ScriptCommand& c) {
-       return ScriptRunner::Frames(int(std::lround(ScriptRunner::Number(c.args[0]) * 60.0)));
+  v("wait", {1, 1, RangeCheck(ScriptRunner::kMaxSeconds), [](ScriptRunner&, const ScriptCommand& c) {
+       return ScriptRunner::Frames(ScriptRunner::FramesOf(ScriptRunner::Number(c.args[0], 0, ScriptRunner::kMaxSeconds)));
      }});
-  v("frames", {1, 1, NonNegativeCheck, [](ScriptRunner&, const ScriptCommand& c) {
-       return ScriptRunner::Frames(int(ScriptRunner::Number(c.args[0])));
+  v("frames", {1, 1, RangeCheck(ScriptRunner::kMaxFrames), [](ScriptRunner&, const ScriptCommand& c) {
+       return ScriptRunner::Frames(int(ScriptRunner::Number(c.args[0], 0, ScriptRunner::kMaxFrames)));
      }});
   v("down", {2, 2, NumbersCheck, [](ScriptRunner&, const ScriptCommand& c) { return Pointer(PointerPhase::Down, At(c.args, 0)); }});
   v("move", {2, 2, NumbersCheck, [](ScriptRunner&, const ScriptCommand& c) { return Pointer(PointerPhase::Move, At(c.args, 0)); }});
   v("up", {2, 2, NumbersCheck, [](ScriptRunner&, const ScriptCommand& c) { return Pointer(PointerPhase::Up, At(c.args, 0)); }});
-  v("drag", {5, 5, NumbersCheck, [](ScriptRunner&, const ScriptCommand& c) {
-       return ScriptRunner::Drag(At(c.args, 0), At(c.args, 2), float(ScriptRunner::Number(c.args[4])));
-     }});
+  v("drag", {5, 5,
+             [](const std::vector<std::string>& a) {
+               std::string e = NumbersCheck(a);
+               return e.empty() ? RangeCheck(ScriptRunner::kMaxSeconds)({a[4]}) : e;
+             },
+             [](ScriptRunner&, const ScriptCommand& c) {
+               return ScriptRunner::Drag(At(c.args, 0), At(c.args, 2), float(ScriptRunner::Number(c.args[4])));
+             }});
   v("click", {1, 1, nullptr, [](ScriptRunner& r, const ScriptCommand& c) -> ScriptTask {
        std::string err;
        auto& hook = ScriptRunner::Hooks().click;
@@ -117,11 +133,11 @@ void RegisterBuiltins() {
                  static const char* ops[] = {"==", "!=", "<", "<=", ">", ">="};
                  bool ok = false;
                  for (auto* o : ops) ok |= a[1] == o;
-                 if (!ok) return "unknown comparison \"" + a[1] + "\"";
+                 if (!ok) return "unknown comparison \"" + Quote::Text(a[1]) + "\"";
                  try {
                    ParseValue(a[2]);
                  } catch (...) {
-                   return "\"" + a[2] + "\" is not a number, true, false or a quoted text";
+                   return "\"" + Quote::Text(a[2]) + "\" is not a number, true, false or a quoted text";
                  }
                  return "";
                },
@@ -154,11 +170,31 @@ ScriptHooks& ScriptRunner::Hooks() {
   return hooks;
 }
 
-double ScriptRunner::Number(const std::string& s) {
-  size_t used = 0;
-  double d = std::stod(s, &used);
-  if (used != s.size() || !std::isfinite(d)) throw std::invalid_argument(s);
+double ScriptRunner::Number(const std::string& s, double lo, double hi) {
+  auto fail = [&](const std::string& why) -> double {
+    throw std::invalid_argument("\"" + Quote::Text(s) + "\" " + why);
+  };
+  if (s.empty() || std::isspace(static_cast<unsigned char>(s.front()))) return fail("is not a number");
+  errno = 0;
+  char* end = nullptr;
+  double d = std::strtod(s.c_str(), &end);
+  if (end != s.c_str() + s.size()) return fail("is not a number");
+  // strtod answers a number beyond the range of a double with ERANGE (and an infinity or a zero).
+  if (errno == ERANGE || !std::isfinite(d) || d < lo || d > hi) {
+    auto spell = [](double v) {
+      std::ostringstream out;
+      if (std::fabs(v) < 1e15 && v == std::floor(v)) out << (long long)v;
+      else out << v;
+      return out.str();
+    };
+    return fail("is not a number from " + spell(lo) + " to " + spell(hi));
+  }
   return d;
+}
+
+int ScriptRunner::FramesOf(double seconds) {
+  double frames = std::round(std::clamp(seconds, 0.0, kMaxSeconds) * 60.0);
+  return frames >= kMaxFrames ? int(kMaxFrames) : int(frames);
 }
 
 std::vector<ScriptCommand> ScriptRunner::Parse(const std::string& text, const std::string& source) {
@@ -183,7 +219,7 @@ std::vector<ScriptCommand> ScriptRunner::Parse(const std::string& text, const st
     if (words.empty()) continue;
     ScriptCommand c{n, words[0], {words.begin() + 1, words.end()}};
     auto it = Verbs().find(c.verb);
-    if (it == Verbs().end()) throw ScriptFailure{2, where + "unknown verb \"" + c.verb + "\""};
+    if (it == Verbs().end()) throw ScriptFailure{2, where + "unknown verb \"" + Quote::Text(c.verb) + "\""};
     const ScriptVerb& v = it->second;
     if (int(c.args.size()) < v.minArgs || int(c.args.size()) > v.maxArgs)
       throw ScriptFailure{2, where + c.verb + " takes " +

@@ -55,7 +55,15 @@ class ScriptRunner {
   static ScriptTask Frames(int n);
   static ScriptTask Drag(Vec2 from, Vec2 to, float seconds);
   std::string Where(const ScriptCommand& c) const { return m_source + ":" + std::to_string(c.line); }
-  static double Number(const std::string& s);  // throws std::invalid_argument
+  // The number an argument spells, checked against [lo, hi] before anything converts it (by default the
+  // range of a float, which every coordinate and time becomes); throws std::invalid_argument with a
+  // short text ("\"1e309\" is not a number from 0 to 35791394").
+  static double Number(const std::string& s, double lo = -3.4028234663852886e38, double hi = 3.4028234663852886e38);
+  // The longest wait a script can ask for: 2^31 - 1 frames of 1/60 s.
+  static constexpr double kMaxSeconds = 35791394.0;
+  static constexpr double kMaxFrames = 2147483647.0;
+  // Frames of 1/60 s in a number of seconds already checked against [0, kMaxSeconds].
+  static int FramesOf(double seconds);
 
   // Reads a dotted path ("houses.0.out") in a dump; empty when absent.
   static std::optional<nlohmann::json> Lookup(const nlohmann::json& dump, const std::string& path);

@@ -25,15 +25,17 @@ std::string Dotted(const std::string& where, const char* key) { return where.emp
 
 void ServicesConfig::Load(const std::string& dataDir) {
   const std::string path = (std::filesystem::path(dataDir) / "services.json").string();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  // A pipe or a device in its place would block the start for ever; such a file is refused.
+  std::string text, error;
+  if (!Resources::ReadOutsideFile(path, text, error)) {
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) || std::filesystem::is_symlink(path, ec))
+      Log::Error(error + "; every service keeps its defaults");
     Clear();
     S().name = path;
     return;
   }
-  std::stringstream buf;
-  buf << in.rdbuf();
-  LoadText(buf.str(), path);
+  LoadText(text, path);
 }
 
 void ServicesConfig::LoadText(const std::string& text, const std::string& name) {

@@ -75,10 +75,13 @@ TEST_F(AdAdaptersTest, GoogleInterstitialOrderA2A1FailsOverToTheOneUnit) {
   EXPECT_EQ(AdScreen::Describe()["unit"], "fake-admob/interstitial-1");
   // "a2" names the second unit, which does not exist; the event names the banner unit at that index.
   EXPECT_TRUE(HasAdEvent("failed_show", "admob", ""));
-  EXPECT_TRUE(HasAdEvent("show", "admob", "fake-admob/interstitial-1"));
+  // The game is covered: the network's events wait for the close.
+  EXPECT_TRUE(SdkDispatcher::Held());
   Seconds(1);
+  EXPECT_FALSE(HasAdEvent("show", "admob", "fake-admob/interstitial-1"));
   AdScreen::Close();
   Frames(4);
+  EXPECT_TRUE(HasAdEvent("show", "admob", "fake-admob/interstitial-1"));
   ASSERT_EQ(answers.size(), 1u);
   EXPECT_TRUE(answers[0].succ);
 }

@@ -104,7 +104,9 @@ TEST_F(AdsRemoteConfigTest, EveryFetchOutcomeIsLogged) {
              R"(", "values": {"ad_inter": "{\"default\": \"a1\"}"}}})");
     StartRemote();
     EXPECT_TRUE(Log::CapturedContains(LogLevel::Info, c.first)) << c.fetch;
-    if (c.second) EXPECT_TRUE(Log::CapturedContains(LogLevel::Info, c.second)) << c.fetch;
+    if (c.second) {
+      EXPECT_TRUE(Log::CapturedContains(LogLevel::Info, c.second)) << c.fetch;
+    }
     // The fetched values were not activated: the built-in default stays.
     EXPECT_EQ(AdsRemoteConfig::GetInterstitialOrder(), "a2,a1,f1,f2,u") << c.fetch;
   }

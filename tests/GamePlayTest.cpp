@@ -1,17 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <limits>
+
 #include "GameFixture.h"
 #include "data/AttrName.h"
 #include "gameplay/GamePlay.h"
 #include "gameplay/Gem.h"
 #include "gameplay/Hint.h"
 #include "gameplay/LayerPrefab.h"
+#include "gameplay/LevelAutomation.h"
 #include "gameplay/LevelMap.h"
 #include "gameplay/OnFireFinish.h"
 #include "platform/Prefab.h"
 #include "platform/anim/PathFollower.h"
 #include "platform/ui/PointerHandler.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/WorldText.h"
 #include "platform/terrain/DestructibleSprite.h"
@@ -193,6 +198,49 @@ TEST_F(GamePlayTest, AWinAdvancesTheLevelNumberThreeSecondsLaterAndOnlyOnce) {
   EXPECT_EQ(game->GameState, GameState::Gaming);
   EXPECT_EQ(game->CurrentLevel(), 2);
   EXPECT_EQ(game->FinishCount, 0);
+}
+
+TEST_F(GamePlayTest, AWinAtTheLastLevelNumberKeepsIt) {
+  WriteAllGroups();
+  PrefStore::SetInt(AttrName::LevelNum, INT_MAX);
+  GamePlay* game = StartGame(1);
+  game->Level->Object()->GetComponentInChildren<OnFireFinish>()->PutOutFire();
+  Seconds(3.5f);
+  EXPECT_EQ(Game::User().LevelNum(), INT_MAX);  // was -2147483648, a signed overflow
+  EXPECT_EQ(PrefStore::GetInt(AttrName::LevelNum), INT_MAX);
+}
+
+TEST_F(GamePlayTest, TheDigWalkEndsForAFarCut) {
+  WriteAllGroups();
+  GamePlay* game = StartGame(1);
+  // Steps of 0.3 units from 1e9 stayed in place below float precision: the walk never ended.
+  game->OnBeforeStamp({1e9f, 1e9f, 0}, {0, 0, 0});
+  game->OnBeforeStamp({0, 0, 0}, {std::numeric_limits<float>::infinity(), 0, 0});
+  SUCCEED();
+}
+
+TEST_F(GamePlayTest, AHintThatWouldTakeHoursIsRefusedInOneLine) {
+  // 20,000 points, each at least a frame of dragging: over five minutes of play (it dragged for hours).
+  json hint = HintAt(3, 1, 540);
+  hint["polyline"] = json::array();
+  for (int i = 0; i < 20000; i++) hint["polyline"].push_back({{"x", (i % 2) * 40}, {"y", 0}});
+  json map = HouseMap();
+  map["layers"][0]["objects"].push_back(hint);
+  WriteGroup("a", 1, 1, map);
+  WriteGroup("b", 1, 1, map);
+  WriteGroup("c", 1, 101, map);
+  SceneObject::Create("Camera")->AddComponent<Camera>();  // strokes are read on the screen
+  StartGame(1);
+  ASSERT_EQ(LevelAutomation::HintStrokes().size(), 1u);
+  std::vector<SolutionStep> steps(1);
+  steps[0].kind = SolutionStep::Kind::Stroke;
+  ScriptTask play = LevelAutomation::PlaySteps(steps);
+  try {
+    play.Resume();
+    ADD_FAILURE() << "the hint was played";
+  } catch (const std::invalid_argument& e) {
+    EXPECT_NE(std::string(e.what()).find("s of play, more than the 300 s a hint may take"), std::string::npos) << e.what();
+  }
 }
 
 TEST_F(GamePlayTest, QuittingBeforeThePopupKeepsTheLevelNumber) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "GameFixture.h"
 #include "data/LevelData.h"
 #include "data/LevelRef.h"
@@ -91,6 +93,9 @@ TEST(ThemeConfigTest, BackgroundsFollowGroupLevelAndBonus) {
   EXPECT_EQ(t.BackgroundFor(true, 3, true), "b4");
   EXPECT_EQ(t.BackgroundFor(false, 6, true), "o");
   EXPECT_EQ(t.BackgroundFor(false, 26, false), "o");
+  // A stored level number of INT_MIN (from a hostile store) has no level before it.
+  EXPECT_EQ(t.BackgroundFor(true, INT_MIN, false), "b0");
+  EXPECT_EQ(t.BackgroundFor(true, INT_MAX, false), "b4");
 }
 
 TEST(ThemeConfigTest, ALaterItemSpriteOfTheSameNameWins) {

@@ -112,6 +112,28 @@ TEST(LevelMapTest, BrokenMapsAreRefusedNamingTheFileTheObjectAndTheProperty) {
       {"animated platform with a missing clip",
        [](json& m) { Objects(m).push_back(Object(20, "Lift", "AnimPlatform", 0, 600, 100, 40, {Prop("clip", "string", "Anim/NoSuchClip")})); },
        "object 20 \"Lift\": property \"clip\":"},
+      // Numbers beyond a float, or so large the physics would lose its precision, never reach it.
+      {"house of 1e39 width", [](json& m) { Obj(m, 2)["width"] = 1e39; }, "object 3 \"House_1\": \"width\" is 1e+39; it must be from"},
+      {"house turned by 1e39", [](json& m) { Obj(m, 2)["rotation"] = 1e39; }, "object 3 \"House_1\": \"rotation\" is 1e+39"},
+      {"platform at y 1e10",
+       [](json& m) { Objects(m).push_back(Object(20, "Lift", "AnimPlatform", 0, 1e10f, 100, 40, {Prop("moveX", "float", 50)})); },
+       "object 20 \"Lift\": \"y\" is"},
+      {"dirt point at x 1e39", [](json& m) { Obj(m, 0)["polygon"][1]["x"] = 1e39; }, "object 1 \"Dirt\": \"x\" is 1e+39"},
+      {"map of 1e300 tiles", [](json& m) { m["width"] = 1e300; }, "\"width\" is 1e+300"},
+      {"life time beyond a float", [](json& m) { Obj(m, 3)["properties"][1] = Prop("LifeTime", "float", 1e39); },
+       "property \"LifeTime\": expected a float from"},
+      {"count beyond 32 bits", [](json& m) { Obj(m, 3)["properties"][2] = Prop("Count", "int", 99999999999LL); },
+       "property \"Count\": expected int, got int 99999999999"},
+      {"object id beyond 32 bits", [](json& m) { Obj(m, 2)["id"] = 4294967299LL; }, "an object id of 4294967299"},
+      // A deeply nested value is quoted cut, not dumped whole (which overflowed the stack).
+      {"deeply nested value",
+       [](json& m) {
+         json* deep = &Obj(m, 2)["properties"][0]["value"];  // built in place: a copy would recurse too
+         for (int i = 0; i < 100000; i++) deep = &(*deep = json::array({json::array()}))[0];
+       },
+       "property \"waterToPutOutFire\": expected int, got int [[[...]]]"},
+      // A value of the wrong JSON type read anywhere still names the file.
+      {"layer name of the wrong kind", [](json& m) { m["layers"][0]["name"] = 5; }, "type must be string, but is number"},
   };
   for (auto& c : cases) {
     json map = GoodMap();
@@ -166,3 +188,28 @@ TEST(LevelMapTest, PiecesLandInTheWorldWithTheirProperties) {
 }
 
 }  // namespace
+
+TEST(LevelMapTest, GroundIsCutToTheLevelsArea) {
+  // Far-off points (but finite and within the map's range) would otherwise make a mask of gigabytes.
+  json map = GoodMap();
+  Obj(map, 0)["polygon"] = Points({{-9000, -300}, {19000, -300}, {19000, 200}, {-9000, 200}});
+  Obj(map, 1)["rotation"] = 30;
+  Obj(map, 1)["polygon"] = Points({{0, 0}, {19000, 0}, {19000, 15000}});
+  auto root = LevelMap::Build(map, "good.tmj", "good");
+  auto grounds = root->GetComponentsInChildren<DestructibleSprite>(true);
+  ASSERT_EQ(grounds.size(), 2u);
+  for (DestructibleSprite* g : grounds) {
+    SCOPED_TRACE(g->Object()->Name());
+    Vec3 at = g->Object()->LocalPosition();
+    float turn = g->Object()->LocalRotation() * 3.14159265f / 180;
+    for (Vec2 p : g->Points) {
+      Vec2 w{at.x + p.x * std::cos(turn) - p.y * std::sin(turn), at.y + p.x * std::sin(turn) + p.y * std::cos(turn)};
+      // The level is 10.8 x 19.2 units round the origin; ground may reach half a screen beyond it.
+      EXPECT_LE(std::fabs(w.x), 5.4f + 5.4f + 1e-3f);
+      EXPECT_LE(std::fabs(w.y), 9.6f + 5.4f + 1e-3f);
+    }
+  }
+  // Ground wholly outside the level is refused.
+  Obj(map, 0)["polygon"] = Points({{5000, 0}, {6000, 0}, {6000, 100}});
+  EXPECT_NE(BuildError(map).find("object 1 \"Dirt\": the polygon lies wholly outside the level"), std::string::npos);
+}

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -275,4 +276,138 @@ TEST(InstanceLock, SecondInstanceIsRefusedUntilTheFirstDies) {
   EXPECT_FALSE(third.Acquire(data.Dir()));
   second.Release();
   EXPECT_TRUE(third.Acquire(data.Dir()));
+}
+
+namespace {
+// Writes rows into the store file behind PrefStore's back, as another program (or a damaged disk) could.
+void WriteRawRows(const std::string& file, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  char* err = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+  sqlite3_free(err);
+  sqlite3_close(db);
+}
+
+int Warnings() {
+  int n = 0;
+  for (const auto& [level, line] : Log::Captured()) n += level == LogLevel::Warning;
+  return n;
+}
+}  // namespace
+
+TEST(PrefStore, ValuesOfTheWrongKindReadAsAbsentWithOneWarning) {
+  struct Case {
+    const char* row;     // kind, value as SQL
+    const char* read;    // which getter
+    const char* quoted;  // what the warning keeps of the row
+  } cases[] = {
+      {"'int', 'abc'", "int", "value 'abc'"},             // was 0: level 15 for a player on level 1
+      {"'int', 99999999999", "int", "value 99999999999"},  // was 1215752191
+      {"'int', 7.9", "int", "value 7.9"},                  // was 7
+      {"'string', 'lots'", "int", "kind string"},
+      {"'float', 'x'", "float", "value 'x'"},
+      {"'float', 1e300", "float", "value 1000000"},       // beyond a float
+      {"'string', 5", "string", "value 5"},
+      {"'string', x'00ff'", "string", "a blob of 2 bytes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    TempDataDir data;
+    PrefStore::Open(data.Dir());
+    PrefStore::Close();
+    WriteRawRows(data.File(), std::string("INSERT INTO prefs VALUES('LevelNum', ") + c.row + ")");
+    PrefStore::Open(data.Dir());
+    Log::ClearCaptured();
+    if (std::string(c.read) == "int") EXPECT_EQ(PrefStore::GetInt("LevelNum", 1), 1);
+    if (std::string(c.read) == "float") EXPECT_EQ(PrefStore::GetFloat("LevelNum", 1.5f), 1.5f);
+    if (std::string(c.read) == "string") EXPECT_EQ(PrefStore::GetString("LevelNum", "d"), "d");
+    EXPECT_EQ(Warnings(), 1);
+    EXPECT_TRUE(Log::CapturedContains(LogLevel::Warning, "LevelNum is stored as "));
+    EXPECT_TRUE(Log::CapturedContains(LogLevel::Warning, c.quoted)) << Log::Captured().front().second;
+  }
+}
+
+TEST(PrefStore, AStoreThatCannotBeOpenedKeepsValuesInMemoryAndSaysSo) {
+  const std::pair<const char*, std::function<void(const TempDataDir&)>> cases[] = {
+      {"a folder", [](const TempDataDir& d) { fs::create_directory(d.File()); }},
+      {"a link to /dev/null", [](const TempDataDir& d) { fs::create_symlink("/dev/null", d.File()); }},
+      {"a dangling link", [](const TempDataDir& d) { fs::create_symlink(d.Dir() + "/no/such/folder/x", d.File()); }},
+  };
+  for (const auto& [name, make] : cases) {
+    SCOPED_TRACE(name);
+    TempDataDir data;
+    make(data);
+    PrefStore::Open(data.Dir());
+    EXPECT_TRUE(PrefStore::SavesLost());
+    EXPECT_NE(PrefStore::Notice().find("will not be saved"), std::string::npos);
+    EXPECT_TRUE(Log::CapturedContains(LogLevel::Error, "progress will not be saved this time"));
+    PrefStore::SetInt("Coins", 5);
+    EXPECT_EQ(PrefStore::GetInt("Coins"), 5);
+    PrefStore::Close();
+    EXPECT_FALSE(fs::is_regular_file(data.File()));  // nothing was written through it
+  }
+}
+
+TEST(PrefStore, AStoreThatCannotBeWrittenIsReadReadOnly) {
+  // A store in a folder that cannot be written: switching to the write-ahead log needed a write, so the
+  // saved coins were not even read. Root writes anywhere, so the reader runs as nobody then.
+  TempDataDir data;
+  PrefStore::Open(data.Dir());
+  PrefStore::SetInt("Coins", 123);
+  PrefStore::Close();
+  fs::permissions(data.File(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(data.Dir(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                  fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  int report[2];
+  ASSERT_EQ(pipe(report), 0);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+    PrefStore::Open(data.Dir());
+    int got[3] = {PrefStore::GetInt("Coins", -1), PrefStore::SavesLost() ? 1 : 0, 0};
+    PrefStore::SetInt("Coins", 7);
+    got[2] = PrefStore::GetInt("Coins", -1);
+    PrefStore::Close();
+    _exit(write(report[1], got, sizeof got) == sizeof got ? 0 : 4);
+  }
+  close(report[1]);
+  int got[3] = {};
+  ssize_t n = read(report[0], got, sizeof got);
+  close(report[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  fs::permissions(data.Dir(), fs::perms::owner_all);
+  ASSERT_EQ(n, ssize_t(sizeof got)) << "the reader ended with " << status;
+  EXPECT_EQ(got[0], 123);
+  EXPECT_EQ(got[1], 1);
+  EXPECT_EQ(got[2], 7);  // kept in memory for the run
+  PrefStore::Open(data.Dir());
+  EXPECT_EQ(PrefStore::GetInt("Coins"), 123);
+}
+
+TEST(PrefStore, AWriteBlockedByAnotherProcessWaitsAndIsSavedLater) {
+  TempDataDir data;
+  PrefStore::Open(data.Dir());
+  PrefStore::SetInt("Coins", 1);
+  // Another connection holds the write lock, as a second program on the file would.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(data.File().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  for (int i = 2; i <= 30; i++) PrefStore::SetInt("Coins", i);  // a coin counted up, piece by piece
+  PrefStore::SetString("Name", "x");
+  EXPECT_EQ(PrefStore::PendingWrites(), 2u);  // one per key, in order, nothing waited for or dropped
+  EXPECT_EQ(PrefStore::GetInt("Coins"), 30);
+  int errors = 0;
+  for (const auto& [level, line] : Log::Captured()) errors += level == LogLevel::Error;
+  EXPECT_EQ(errors, 1);
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  for (int i = 0; i < 200 && PrefStore::PendingWrites() > 0; i++) usleep(20000);
+  EXPECT_EQ(PrefStore::PendingWrites(), 0u);
+  PrefStore::Close();
+  PrefStore::Open(data.Dir());
+  EXPECT_EQ(PrefStore::GetInt("Coins"), 30);
+  EXPECT_EQ(PrefStore::GetString("Name"), "x");
 }

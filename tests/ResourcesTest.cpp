@@ -93,3 +93,20 @@ TEST(Resources, DefaultRootNextToBinaryThenParent) {
   fs::create_directories(fs::path(root.Dir()) / "game/bin/Resources");
   EXPECT_EQ(Resources::FindDefaultRoot(root.Dir() + "/game/bin"), root.Dir() + "/game/bin/Resources");
 }
+
+TEST(Resources, EveryJsonFailureNamesTheFileAndThePlace) {
+  TempRoot root;
+  // A number beyond the range of a double was nlohmann's out_of_range, which went through uncaught.
+  root.Write("Table/Huge.json", "{\n  \"a\": [1, -1e400]\n}");
+  EXPECT_EQ(LoadError("Table/Huge"), "Resources/Table/Huge.json:2:12: number overflow parsing '-1e400'");
+  EXPECT_EQ(Resources::NameOf("Table/Huge"), "Resources/Table/Huge.json");
+  // A value of the wrong type read from the document names the file too.
+  root.Write("Table/List.json", "{\"a\": [1]}");
+  nlohmann::json doc = Resources::LoadJson("Table/List");
+  try {
+    Resources::Reading(Resources::NameOf("Table/List"), [&] { return doc["a"].get<std::string>(); });
+    ADD_FAILURE() << "read a list as a text";
+  } catch (const ResourceLoadError& e) {
+    EXPECT_STREQ(e.what(), "Resources/Table/List.json: type must be string, but is array");
+  }
+}

@@ -89,6 +89,20 @@ TEST(CarSkinInfo, RowKeysMatchWithoutCaseAndBadValuesKeepDefaults) {
   EXPECT_TRUE(Log::CapturedContains(LogLevel::Error, "skin.0.json row 3"));
 }
 
+TEST(CarSkinInfo, HostileValuesKeepDefaultsAndAreQuotedCut) {
+  Log::SetQuiet(true);
+  Log::ClearCaptured();
+  // An id beyond an int (was an out-of-range float conversion) and 100,000 nested arrays (whose whole
+  // dump in the error line overflowed the stack).
+  auto row = nlohmann::json::parse(R"({"SkinId": 1e30, "Icon": )" + std::string(100000, '[') + std::string(100000, ']') + "}");
+  CarSkinInfo info = CarSkinInfo::FromJson(row, "skin.0.json row 1");
+  EXPECT_EQ(info.SkinId, 0);
+  EXPECT_EQ(info.Icon, "");
+  EXPECT_TRUE(Log::CapturedContains(LogLevel::Error, "skin.0.json row 1: \"SkinId\" has a value of the wrong kind: 1e+30"));
+  EXPECT_TRUE(Log::CapturedContains(LogLevel::Error, "skin.0.json row 1: \"Icon\" has a value of the wrong kind: [[[...]]]"));
+  for (const auto& [level, line] : Log::Captured()) EXPECT_LT(line.size(), 200u);
+}
+
 TEST_F(SkinManagerTest, HouseSkinsComeInBothLooks) {
   SkinConfig config = SkinConfig::Load();
   ASSERT_GE(config.HouseSkins.size(), 6u);

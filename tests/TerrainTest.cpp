@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <map>
 
 #include "platform/terrain/Polyline.h"
@@ -177,4 +178,18 @@ TEST(Terrain, IncrementalRebuildMatchesAFullOne) {
     EXPECT_EQ(a.FixtureCount(), b.FixtureCount());
     EXPECT_EQ(a.VertexCount(), b.VertexCount());
   }
+}
+
+TEST(Terrain, HostileSizesAreCappedNotAllocated) {
+  // A point at 1e9 asked for 14 GB and more; 1e39 (an infinity as a float) for an impossible size.
+  TerrainMask far(Box(0, 0, 1e9f, 2), 0.05f);
+  EXPECT_EQ(far.Width(), TerrainMask::kMaxCells);
+  EXPECT_EQ(far.At(10, 10), 255);  // the part near its corner is still ground
+  TerrainMask inf({{0, 0}, {std::numeric_limits<float>::infinity(), 0}, {0, 2}}, 0.05f);
+  EXPECT_EQ(inf.Width(), 0);
+  EXPECT_FALSE(inf.CutCapsule({0, 0}, {1, 1}, 0.3f));
+  // A capsule from far away converts no out-of-range cell index.
+  TerrainMask small(Box(0, 0, 2, 2), 0.05f);
+  EXPECT_TRUE(small.CutCapsule({-1e30f, 1}, {1, 1}, 0.3f));
+  EXPECT_FALSE(small.Solid({1e30f, -1e30f}));
 }

@@ -17,7 +17,9 @@
 #include "gameplay/GameplayPrefabs.h"
 #include "gameplay/LevelAutomation.h"
 #include "gameplay/PutOutFireButton.h"
+#include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/PrefStore.h"
 #include "platform/Prefab.h"
 #include "platform/Resources.h"
 #include "platform/SceneObject.h"
@@ -34,6 +36,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiModule.h"
+#include "platform/ui/UiText.h"
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/water/MetaballRenderer.h"
@@ -67,6 +70,42 @@ SceneObject* ShardTemplate() {
   scrape->SetClip(AudioClips::Find("AudioClip/dig_scrape"));
   scrape->SetVolume(0.5f);
   return Prefab::Keep(std::move(t));
+}
+
+// When the saved game cannot be written, a strip at the top says so for the first seconds of the run,
+// over everything else; the dump shows it as "StoreNotice".
+void StoreNotice(SceneObject* root) {
+  static Ref<SceneObject> shown;
+  static bool dumpAdded = false;
+  if (!dumpAdded) {
+    dumpAdded = true;
+    Engine::Get().AddDumpProvider([](nlohmann::json& j) {
+      if (shown && shown->ActiveInHierarchy()) j["StoreNotice"] = PrefStore::Notice();
+    });
+  }
+  shown = nullptr;
+  if (!PrefStore::SavesLost()) return;
+  RectTransform* strip = RectTransform::Create("StoreNotice", root);
+  strip->SetAnchors({0, 1}, {1, 1});
+  strip->Pivot = {0.5f, 1};
+  strip->AnchoredPosition = {0, -160};
+  strip->SizeDelta = {-60, 130};
+  auto* band = strip->Object()->AddComponent<UiImage>();
+  band->Color = ::Color(0.1f, 0.1f, 0.12f, 0.85f);
+  RectTransform* label = RectTransform::Create("Text", strip->Object());
+  label->Stretch();
+  label->SizeDelta = {-40, -20};
+  auto* text = label->Object()->AddComponent<UiText>();
+  text->Text = PrefStore::Notice();
+  text->FontSize = 38;
+  text->BestFit = true;
+  text->MinFontSize = 20;
+  text->Color = ::Color(1, 1, 1, 1);
+  auto* hide = strip->Object()->AddComponent<AutoDesactive>();
+  hide->Delay = 8;
+  hide->IgnoreTimeScale = true;
+  hide->Init();
+  shown = strip->Object();
 }
 
 // The one canvas: the touch surface under everything, the game and home screens, then the popup layer
@@ -103,6 +142,7 @@ UIManager* BuildInterface() {
   ui->ReviveScreenPrefab = FailScreenBuilder::ReviveScreenTemplate();
   ui->GuideScreenPrefab = GuideScreenBuilder::GuideScreenTemplate();
   UIManager::AddDump();
+  StoreNotice(root);
   return ui;
 }
 }  // namespace

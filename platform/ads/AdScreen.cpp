@@ -11,6 +11,7 @@
 #include "platform/Time.h"
 #include "platform/TypeRegistry.h"
 #include "platform/ads/AdNetworkSettings.h"
+#include "platform/ads/SdkDispatcher.h"
 #include "platform/ads/StandInAd.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -135,6 +136,7 @@ void EndPause() {
   Card& c = S().card;
   if (Time::TimeScale() == 0) Time::SetTimeScale(c.savedScale);
   Application::SetPaused(false, AdScreen::kPauseSource);
+  SdkDispatcher::SetHeld(false);
 }
 }  // namespace
 
@@ -186,6 +188,7 @@ void AdScreen::ShowFullScreen(const std::shared_ptr<StandInAd>& ad) {
   // Covered by the ad's own screen, as on a phone.
   Time::SetTimeScale(0);
   Application::SetPaused(true, kPauseSource);
+  SdkDispatcher::SetHeld(true);
 }
 
 void AdScreen::Advance(double realSeconds) {
@@ -283,5 +286,6 @@ nlohmann::json AdScreen::DescribeBanner() {
 void AdScreen::Reset() {
   State& s = S();
   if (s.cardShown) Application::SetPaused(false, kPauseSource);
+  SdkDispatcher::SetHeld(false);
   s = State{};
 }

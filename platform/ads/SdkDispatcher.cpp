@@ -15,6 +15,7 @@ struct Pending {
 struct State {
   std::vector<Pending> queue;
   long seq = 0;
+  bool held = false;
 };
 State& S() {
   static State s;
@@ -46,10 +47,17 @@ void SdkDispatcher::Post(double seconds, std::function<void()> call) {
 
 int SdkDispatcher::Pending() { return int(S().queue.size()); }
 
-void SdkDispatcher::Clear() { S().queue.clear(); }
+void SdkDispatcher::Clear() {
+  S().queue.clear();
+  S().held = false;
+}
+
+void SdkDispatcher::SetHeld(bool held) { S().held = held; }
+bool SdkDispatcher::Held() { return S().held; }
 
 void SdkDispatcher::RunDue() {
   State& s = S();
+  if (s.held) return;
   const double now = double(Time::RealTime());
   const long lastSeq = s.seq;  // calls posted while running wait for the next frame
   for (;;) {
@@ -62,5 +70,6 @@ void SdkDispatcher::RunDue() {
     std::function<void()> call = std::move(best->call);
     s.queue.erase(best);
     call();
+    if (s.held) return;
   }
 }

@@ -15,4 +15,8 @@ class SdkDispatcher {
   static void Clear();
   // Runs the calls that are due now (the engine module does this each frame).
   static void RunDue();
+  // While held, nothing runs: the calls wait, in order, until the hold ends (a full-screen ad covers
+  // the game, whose main loop would not run on a phone).
+  static void SetHeld(bool held);
+  static bool Held();
 };

@@ -54,13 +54,14 @@ void LoadServices() {
   s.values.clear();
   if (s.dataDir.empty()) return;
   const std::string path = (fs::path(s.dataDir) / "services.json").string();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return;
-  std::stringstream buf;
-  buf << in.rdbuf();
+  std::string text, error;
+  if (!Resources::ReadOutsideFile(path, text, error)) {
+    if (fs::exists(path) || fs::is_symlink(path)) Log::Error(error + "; the service values are not read");
+    return;
+  }
   nlohmann::json doc;
   try {
-    doc = Resources::ParseJson(buf.str(), path);
+    doc = Resources::ParseJson(text, path);
   } catch (const ResourceLoadError& e) {
     Log::Error(e.what());
     return;

@@ -158,10 +158,13 @@ bool DestructibleSprite::Cut(Vec2 worldA, Vec2 worldB, float radius, float hardn
     return false;
   if (!m_mask->CutCapsule(a, b, radius, hardness)) return false;
   const float inv = 1.0f / m_mask->CellSize();
-  m_picture->Touch(int(std::floor((std::min(a.x, b.x) - radius - lo.x) * inv)) - 1,
-                   int(std::floor((std::min(a.y, b.y) - radius - lo.y) * inv)) - 1,
-                   int(std::ceil((std::max(a.x, b.x) + radius - lo.x) * inv)) + 1,
-                   int(std::ceil((std::max(a.y, b.y) + radius - lo.y) * inv)) + 1);
+  // Cells to repaint, clamped to the mask before the conversion (a capsule may reach far beyond it).
+  auto cell = [](float v, int n) { return int(std::clamp(v, -2.0f, float(n) + 2.0f)); };
+  const int w = m_mask->Width(), h = m_mask->Height();
+  m_picture->Touch(cell(std::floor((std::min(a.x, b.x) - radius - lo.x) * inv), w) - 1,
+                   cell(std::floor((std::min(a.y, b.y) - radius - lo.y) * inv), h) - 1,
+                   cell(std::ceil((std::max(a.x, b.x) + radius - lo.x) * inv), w) + 1,
+                   cell(std::ceil((std::max(a.y, b.y) + radius - lo.y) * inv), h) + 1);
   if (DestructibleCollider* c = GroundCollider()) c->Refresh();
   return true;
 }

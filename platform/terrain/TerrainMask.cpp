@@ -1,5 +1,6 @@
 #include "platform/terrain/TerrainMask.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/terrain/ContourTracer.h"
@@ -12,12 +13,22 @@ TerrainMask::TerrainMask(const std::vector<Vec2>& polygon, float cellSize) : m_c
   }
   Vec2 lo = polygon[0], hi = polygon[0];
   for (Vec2 p : polygon) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
+      m_chunksX = m_chunksY = 0;  // no ground rather than a mask of undefined size
+      return;
+    }
     lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
     hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
   }
   m_origin = lo - Vec2{m_cellSize, m_cellSize};
-  m_width = static_cast<int>(std::ceil((hi.x - lo.x) / m_cellSize)) + 2;
-  m_height = static_cast<int>(std::ceil((hi.y - lo.y) / m_cellSize)) + 2;
+  // Sizes are worked out in double and capped before they become ints: a polygon reaching far out
+  // keeps the cells from its lower-left corner up to the cap, and its scanlines stop there.
+  auto cells = [this](float extent) {
+    double n = std::ceil(double(extent) / m_cellSize) + 2;
+    return static_cast<int>(std::clamp(n, 3.0, double(kMaxCells)));
+  };
+  m_width = cells(hi.x - lo.x);
+  m_height = cells(hi.y - lo.y);
   m_cells.assign(static_cast<size_t>(m_width) * m_height, 0);
 
   // Even-odd scanlines through the cell centres; a cell is ground when its centre is inside.
@@ -33,8 +44,10 @@ TerrainMask::TerrainMask(const std::vector<Vec2>& polygon, float cellSize) : m_c
     }
     std::sort(xs.begin(), xs.end());
     for (size_t k = 0; k + 1 < xs.size(); k += 2) {
-      const int i0 = std::max(0, static_cast<int>(std::ceil((xs[k] - m_origin.x) / m_cellSize - 0.5f)));
-      const int i1 = std::min(m_width - 1, static_cast<int>(std::ceil((xs[k + 1] - m_origin.x) / m_cellSize - 0.5f)) - 1);
+      const double c0 = std::ceil(double(xs[k] - m_origin.x) / m_cellSize - 0.5);
+      const double c1 = std::ceil(double(xs[k + 1] - m_origin.x) / m_cellSize - 0.5) - 1;
+      const int i0 = static_cast<int>(std::clamp(c0, 0.0, double(m_width)));
+      const int i1 = static_cast<int>(std::clamp(c1, -1.0, double(m_width - 1)));
       for (int i = i0; i <= i1; ++i) m_cells[static_cast<size_t>(j) * m_width + i] = 255;
     }
   }
@@ -52,10 +65,14 @@ bool TerrainMask::CutCapsule(Vec2 a, Vec2 b, float radius, float hardness) {
   // Cell-space capsule; cell (i, j) has its centre at (i + 0.5, j + 0.5).
   const Vec2 ca = (a - m_origin) * inv - Vec2{0.5f, 0.5f}, cb = (b - m_origin) * inv - Vec2{0.5f, 0.5f};
   const float r = radius * inv, r2 = r * r;
-  const int i0 = std::max(0, static_cast<int>(std::ceil(std::min(ca.x, cb.x) - r)));
-  const int i1 = std::min(m_width - 1, static_cast<int>(std::floor(std::max(ca.x, cb.x) + r)));
-  const int j0 = std::max(0, static_cast<int>(std::ceil(std::min(ca.y, cb.y) - r)));
-  const int j1 = std::min(m_height - 1, static_cast<int>(std::floor(std::max(ca.y, cb.y) + r)));
+  if (!std::isfinite(ca.x) || !std::isfinite(ca.y) || !std::isfinite(cb.x) || !std::isfinite(cb.y) || !std::isfinite(r))
+    return false;
+  // Clamped in float before the conversion, so a capsule far off the mask converts no huge value.
+  auto cell = [](float v, int hiCell) { return static_cast<int>(std::clamp(v, -1.0f, float(hiCell) + 1.0f)); };
+  const int i0 = std::max(0, cell(std::ceil(std::min(ca.x, cb.x) - r), m_width));
+  const int i1 = std::min(m_width - 1, cell(std::floor(std::max(ca.x, cb.x) + r), m_width));
+  const int j0 = std::max(0, cell(std::ceil(std::min(ca.y, cb.y) - r), m_height));
+  const int j1 = std::min(m_height - 1, cell(std::floor(std::max(ca.y, cb.y) + r), m_height));
   if (i0 > i1 || j0 > j1) return false;
   const Vec2 e = cb - ca;
   const float len2 = e.LengthSquared();
@@ -84,7 +101,8 @@ bool TerrainMask::CutCapsule(Vec2 a, Vec2 b, float radius, float hardness) {
 
 bool TerrainMask::Solid(Vec2 p) const {
   const Vec2 c = (p - m_origin) / m_cellSize;
-  return At(static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(c.y))) >= kSolidLevel;
+  if (!(c.x >= 0 && c.y >= 0 && c.x < float(m_width) && c.y < float(m_height))) return false;
+  return At(static_cast<int>(c.x), static_cast<int>(c.y)) >= kSolidLevel;
 }
 
 float TerrainMask::SolidFraction() const {

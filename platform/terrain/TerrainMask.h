@@ -15,6 +15,9 @@ class TerrainMask {
   // (the collider's sliver filter, marching squares) stay within it.
   static constexpr int kDirtyMargin = 6;
   static constexpr uint8_t kSolidLevel = 128;
+  // At most this many cells a side (at 0.05 units a cell, 51 units): a polygon reaching further keeps
+  // the part from its lower-left corner up to the cap. Levels cut their ground to their area at load.
+  static constexpr int kMaxCells = 1024;
 
   // Any simple polygon, concave allowed, either winding. One empty cell is kept round the outside so
   // every outline closes.

@@ -13,7 +13,7 @@
 
 namespace {
 
-TEST(AdsBinaryTest, slow_AnInterstitialAfterLevelThreeIsShownClosedAndRecorded) {
+TEST(AdsPlaythroughTest, AnInterstitialAfterLevelThreeIsShownClosedAndRecorded) {
   ScratchDir dir;
   const std::string data = dir.File("data");
   PrefStore::Open(data);
