@@ -4,6 +4,7 @@
 #include "data/Game.h"
 #include "data/User.h"
 #include "device/screenshot.h"
+#include "framework/GameEvents.h"
 #include "platform/Log.h"
 #include "platform/PrefStore.h"
 #include "platform/Scene.h"
@@ -21,6 +22,7 @@ DOUSE_COMPONENT(SROptions) {
       "LevelNum", [](const SROptions& o) { return o.LevelNum(); }, [](SROptions& o, int v) { o.SetLevelNum(v); },
       "关卡号");
   t.Operation("TakeScreenshot", &SROptions::TakeScreenshot, "Utilities", "Screenshot");
+  t.Operation("Rate", &SROptions::Rate, "Utilities", "Rate");
   t.Operation("ShowFailScreen", &SROptions::ShowFailScreen, "Screens", "Fail screen");
   t.Operation("ShowFailScreenRevive", &SROptions::ShowFailScreenRevive, "Screens", "Fail screen, revive");
   t.Operation("ShowFailScreenScore", &SROptions::ShowFailScreenScore, "Screens", "Fail screen, score");
@@ -99,6 +101,8 @@ void SROptions::TakeScreenshot() {
     }
   Log::Warning("debug options: no screenshot component in the scene");
 }
+
+void SROptions::Rate() { RateEvent().Run(); }
 
 void SROptions::ShowFailScreen() { OpenFail(false, false); }
 void SROptions::ShowFailScreenRevive() { OpenFail(false, true); }

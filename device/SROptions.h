@@ -27,6 +27,8 @@ class SROptions : public Component {
 
   // Saves a capture of the screen into the data folder.
   void TakeScreenshot();
+  // Sends the "Rate" event: the store page (on the desktop, a log line naming it).
+  void Rate();
 
   // "Screens"
   void ShowFailScreen();

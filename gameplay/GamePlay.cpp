@@ -14,6 +14,7 @@
 #include "economy/SkinManager.h"
 #include "framework/ComponentSingleton.h"
 #include "framework/FxPool.h"
+#include "gameplay/CameraShake.h"
 #include "gameplay/LayerPrefab.h"
 #include "gameplay/LevelMap.h"
 #include "gameplay/OnFireFinish.h"
@@ -320,6 +321,7 @@ void GamePlay::OnCloseSettingScreen() {
 void GamePlay::GameSuccess() {
   if (GameState == ::GameState::Result) return;
   Vibrator::VibratorMedium();
+  if (CameraShake* shake = GameCamera ? GameCamera->Object()->GetComponent<CameraShake>() : nullptr) shake->ShakeIt();
   GameUsedTime = Time::GameTime() - GameStartTime;
   EnterResultState(false);
   StartRoutine(SuccessSequence());

@@ -1,6 +1,7 @@
 #include "gameplay/GameplayPrefabs.h"
 
 #include "framework/AutoDesactive.h"
+#include "gameplay/AutoDestroy.h"
 #include "platform/Prefab.h"
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioSource.h"
@@ -59,9 +60,10 @@ SceneObject* GameplayPrefabs::Smoke() {
         OneShot(ps, 0.4f);
         ps.RateOverTime = 0;
         ps.Bursts = {{0, 4}};
-      },
-      3.0f);
+      });
   static const bool sounded = [] {
+    // A puff removes itself once its smoke has cleared.
+    t->AddComponent<AutoDestroy>()->delay = 3.0f;
     // Water reaching the fire: a hiss, and the water there turns to steam for a moment.
     Sound(t, "fire_hiss", 0.7f, false);
     t->AddComponent<WaterSteam>();

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "gameplay/AlignToView.h"
 #include "platform/Prefab.h"
 #include "platform/SceneObject.h"
 #include "platform/anim/Animation.h"
@@ -43,6 +44,7 @@ std::shared_ptr<Clip> TapClip() {
 void MakeStep(SceneObject* overlay, const char* name, const std::string& text, float captionY,
               std::shared_ptr<Clip> clip) {
   SceneObject* step = SceneObject::Create(name, overlay);
+  step->AddComponent<AlignToView>();  // upright as the camera is
   SceneObject* plate = SceneObject::Create("Plate", step);
   plate->SetLocalPosition({0, captionY, 0});
   auto* back = plate->AddComponent<SpriteRenderer>();

@@ -69,7 +69,9 @@ TEST_F(FailScreenTest, TheCountDownOffersTheDeclineAfterTwoSecondsAndEndsInThePl
     EXPECT_EQ(Shown(screen->BtnRestart), s.plain);
     EXPECT_EQ(Shown(screen->BtnRevive), !s.plain);
     EXPECT_EQ(screen->CountdownRunning(), !s.plain);
-    if (!s.plain) EXPECT_EQ(screen->CountdownText->Text, s.text);
+    if (!s.plain) {
+      EXPECT_EQ(screen->CountdownText->Text, s.text);
+    }
   }
   EXPECT_NEAR(screen->CountdownProgress->FillAmount, 0, 1e-5f);
 }

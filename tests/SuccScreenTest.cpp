@@ -55,8 +55,11 @@ TEST_F(SuccScreenTest, TheScreenIsFilledBeforeItsFirstFrameIsDrawn) {
     SuccScreen* screen = Ui()->Popup->GetComponentInChildren<SuccScreen>();
     ASSERT_NE(screen, nullptr);
     EXPECT_FALSE(screen->Started());
-    if (group == 0) EXPECT_TRUE(screen->RankText->Text.ends_with("%")) << screen->RankText->Text;
-    else EXPECT_EQ(screen->SuccText->Text, "Level 7");
+    if (group == 0) {
+      EXPECT_TRUE(screen->RankText->Text.ends_with("%")) << screen->RankText->Text;
+    } else {
+      EXPECT_EQ(screen->SuccText->Text, "Level 7");
+    }
     TearDown();
     SetUp();
   }
@@ -132,9 +135,11 @@ TEST_F(SuccScreenTest, TheShownStarsStandCentredSideBySide) {
       sum += star->AnchoredPosition.x;
     }
     EXPECT_NEAR(sum, 0, 0.01f);
-    if (houses == 2) EXPECT_NEAR(screen->Stars[1]->Object()->GetComponent<RectTransform>()->AnchoredPosition.x -
-                                     screen->Stars[0]->Object()->GetComponent<RectTransform>()->AnchoredPosition.x,
-                                 230, 0.01f);
+    if (houses == 2) {
+      EXPECT_NEAR(RectTransform::Of(screen->Stars[1]->Object())->AnchoredPosition.x -
+                      RectTransform::Of(screen->Stars[0]->Object())->AnchoredPosition.x,
+                  230, 0.01f);
+    }
     TearDown();
     SetUp();
   }

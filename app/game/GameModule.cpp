@@ -3,7 +3,9 @@
 #include "ads/Ads.h"
 #include "ads/BannerAd.h"
 #include "ads/UIBanner.h"
+#include "analytics/Analysis.h"
 #include "analytics/GAWrapper.h"
+#include "analytics/MobileNotifications.h"
 #include "data/ThemeConfig.h"
 #include "device/AudioManager.h"
 #include "device/SROptions.h"
@@ -12,6 +14,7 @@
 #include "economy/HouseSkin.h"
 #include "framework/AutoDesactive.h"
 #include "framework/FxPool.h"
+#include "gameplay/CameraShake.h"
 #include "gameplay/GamePlay.h"
 #include "gameplay/GameplayDump.h"
 #include "gameplay/GameplayPrefabs.h"
@@ -157,6 +160,9 @@ void GameModule::BuildScene() {
 
   // Analytics starts with the scene: it opens the SDK session and draws or loads the A/B group.
   SceneObject::Create("GAWrapper")->AddComponent<GAWrapper>();
+  // The other trackers start with it; the notifications component schedules nothing yet.
+  SceneObject::Create("Analysis")->AddComponent<Analysis>();
+  SceneObject::Create("MobileNotifications")->AddComponent<MobileNotifications>();
   SceneObject::Create("AudioManager")->AddComponent<AudioManager>();
   // Advertising: the mediator starts the ad configuration and its network adapters.
   SceneObject::Create("Ads")->AddComponent<Ads>();
@@ -164,6 +170,17 @@ void GameModule::BuildScene() {
   SceneObject::Create("VibratorAndroid")->AddComponent<VibratorAndroid>();
 
   auto* camera = SceneObject::Create("GameCamera")->AddComponent<Camera>();
+  // A win shakes the view a little, under a soft white flash.
+  auto* shake = camera->Object()->AddComponent<CameraShake>();
+  shake->shakeAmount = 1.5f;
+  shake->shakeDuration = 0.6f;
+  SceneObject* flash = SceneObject::Create("Flash", camera->Object());
+  auto* glow = flash->AddComponent<SpriteRenderer>();
+  glow->SpriteName = "fx_glow";
+  glow->Size = {16, 22};
+  glow->SortingOrder = 100;
+  flash->SetActive(false);
+  shake->Flash = glow;
   auto* background = SceneObject::Create("Background")->AddComponent<SpriteRenderer>();
   background->Size = {10.8f, 19.2f};
   background->SortingOrder = -100;

@@ -119,6 +119,8 @@ void AnalyticsSdk::Initialize() {
 
 bool AnalyticsSdk::Initialized() { return S().initialized; }
 
+void AnalyticsSdk::Record(const nlohmann::ordered_json& line) { Write(line); }
+
 void AnalyticsSdk::Design(const std::string& id) { Write({{"kind", "design"}, {"id", id}}); }
 
 void AnalyticsSdk::Design(const std::string& id, float value) {

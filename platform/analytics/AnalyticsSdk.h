@@ -14,6 +14,8 @@
 #include <optional>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/Signal.h"
 
 enum class ProgressionStatus { Start, Complete, Fail };
@@ -47,6 +49,9 @@ class AnalyticsSdk {
 
   // Named timers over real (unscaled) time. Starting a running timer starts it again; stopping one that
   // does not run gives 0.
+  // One line of another kind, from the other trackers' stand-ins ({"kind": "social", ...}).
+  static void Record(const nlohmann::ordered_json& line);
+
   static void StartTimer(const std::string& name);
   static void PauseTimer(const std::string& name);
   static void ResumeTimer(const std::string& name);

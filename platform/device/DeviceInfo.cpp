@@ -79,6 +79,17 @@ int DeviceInfo::ScreenHeight() {
   return h > 0 ? h : g_headlessHeight;
 }
 
+namespace {
+int g_openedUrls = 0;
+}  // namespace
+
+void DeviceInfo::OpenUrl(const std::string& url) {
+  g_openedUrls++;
+  Log::Info("would open " + url);
+}
+
+int DeviceInfo::OpenedUrlCount() { return g_openedUrls; }
+
 void DeviceInfo::SetHeadlessScreenSize(int width, int height) {
   bool reset = width <= 0 || height <= 0;
   g_headlessWidth = reset ? kHeadlessWidth : width;

@@ -33,6 +33,13 @@ class DeviceInfo {
   // The player's first preferred locale as "en_US" (language, underscore, region when known).
   static std::string Locale();
 
+  // The running app's identifier in the app stores.
+  static std::string ApplicationIdentifier() { return "com.douse.game"; }
+  // Opens a web address with the system's default handler. On the desktop it opens nothing: it logs the
+  // address it would open ("would open https://...") and counts it.
+  static void OpenUrl(const std::string& url);
+  static int OpenedUrlCount();
+
   static void Vibrate();
   static int VibrationCount();  // since the start (or the last ResetVibrationCount)
   static void ResetVibrationCount();
