@@ -38,6 +38,7 @@
 #include "platform/fx/ParticleSystem.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
+#include "platform/render/PressedLook.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/render/WorldText.h"
@@ -49,6 +50,7 @@ using nlohmann::json;
 namespace {
 // Drawing order of the pieces; dirt (2) and rock (3) are set by the level itself.
 constexpr int kHouseOrder = 4, kRailOrder = 5, kPipeOrder = 6, kBarOrder = 8, kHintOrder = 20;
+constexpr float kPipeLookHeight = 0.78f;  // the "pipe" picture from its pivot (the mouth) to its top
 
 enum class Shape { Rectangle, Point, Ellipse, Polygon, Polyline };
 
@@ -180,6 +182,8 @@ class Builder {
 
  private:
   void Rail(const MapObject& o, const std::vector<Vec2>& nodes);
+  static void MarkPair(SceneObject* button, size_t pair, SceneObject* pipe);
+  static void DressTower(SceneObject* tower, SceneObject* pipe);
   std::unique_ptr<SceneObject> BuildAll(const std::string& name) {
     CheckMap();
     auto layers = m_map.find("layers");
@@ -431,6 +435,7 @@ class Builder {
   const json& m_map;
   std::string m_source;
   std::vector<MapObject> m_objects;
+  int m_buttonPairs = 0;  // Button pipes marked so far, one badge each
   std::map<int, size_t> m_byId;
   std::map<std::string, std::vector<size_t>> m_byName;
 };
@@ -542,9 +547,13 @@ void Builder::BuildHouse(const MapObject& o, SceneObject* s, Vec2 size) {
   putOut->AddClip(GameplayPrefabs::HousePutOutClip());
   house->housePutOutFireAnim = putOut;
   SceneObject* bar = Child(*s, "FireBar");
-  bar->SetLocalPosition({0, size.y / 2 + 0.3f, 0});
+  bar->SetLocalPosition({0, size.y / 2 + 0.35f, 0});
   Sprite(bar, "ui_fire_bar_bg", {}, kBarOrder);
+  SceneObject* flame = Child(*bar, "Icon");
+  flame->SetLocalPosition({-0.86f, 0, 0});
+  Sprite(flame, "ui_fire_bar_icon", {0.52f, 0.52f}, kBarOrder + 2);
   SceneObject* fill = Child(*bar, "Fill");
+  fill->SetLocalPosition({-0.8f, 0, 0});  // the fill's left end, where it drains to
   Sprite(fill, "ui_fire_bar_fill", {}, kBarOrder + 1);
   house->fillContainer = bar;
   house->fillObject = fill;
@@ -701,6 +710,8 @@ void Builder::LinkLevelButton(MapObject& o) {
     Fail(o.where, Format("property \"interactableObj\": object {0} \"{1}\" is a {2}, not a WaterPipe, Platform or AnimPlatform",
                          t->id, t->name, t->type));
   o.built->GetComponent<InteractableButton>()->interactableObj = target;
+  if (auto* pipe = dynamic_cast<PipeSpawnerSettings*>(target); pipe && pipe->inputSpawnType == SpawnType::Button)
+    MarkPair(o.built, size_t(m_buttonPairs++), t->built);
 }
 
 void Builder::LinkPlatform(MapObject& o) {
@@ -719,6 +730,46 @@ void Builder::LinkWaterTower(MapObject& o) {
   SceneObject* pipe = targets.front()->built;
   button->WaterPipe = pipe->GetComponent<WaterPipe>();
   button->tower = pipe->GetComponent<PipeSpawnerSettings>();
+  DressTower(o.built, pipe);
+}
+
+// A Button pipe and the level button that starts it wear the same badge: a colour and a mark per pair.
+void Builder::MarkPair(SceneObject* button, size_t pair, SceneObject* pipe) {
+  static const ::Color kColours[] = {::Color::Hex(0xffb020), ::Color::Hex(0xb070ff), ::Color::Hex(0x40d080),
+                                     ::Color::Hex(0xff6fb0)};
+  const ::Color colour = kColours[pair % 4];
+  const std::string mark = Format("pipe_mark_{0}", pair % 4);
+  SceneObject* onButton = Child(*button, "Mark");
+  onButton->SetLocalPosition({0, -0.05f, 0});
+  Sprite(onButton, mark, {0.56f, 0.56f}, kPipeOrder + 2)->Color = colour;
+  if (SceneObject* look = pipe->Find("Sprite")) {
+    SceneObject* onPipe = Child(*pipe, "Mark");
+    onPipe->SetLocalPosition({look->LocalPosition().x - 0.02f, look->LocalPosition().y + 0.42f, 0});
+    Sprite(onPipe, mark, {0.44f, 0.44f}, kPipeOrder + 2)->Color = colour;
+  }
+  // The button's cap takes the pair's colour too.
+  if (SceneObject* cap = button->Find("Cap"))
+    if (auto* r = cap->GetComponent<SpriteRenderer>()) r->Color = ::Color::Lerp(::Color::White(), colour, 0.6f);
+}
+
+// A Hold tower stands on the pipe it feeds: its spout (the picture's pivot) meets the top of the pipe's
+// picture. A lever handle on its side turns down and the tower sinks a little while it is held.
+void Builder::DressTower(SceneObject* tower, SceneObject* pipe) {
+  SceneObject* look = tower->Find("Sprite");
+  SceneObject* pipeLook = pipe->Find("Sprite");
+  if (!look) return;
+  if (pipeLook) {
+    const Vec2 top = pipeLook->Position().XY() + Vec2{0, kPipeLookHeight};
+    const Vec2 at = top - tower->Position().XY();
+    if (std::fabs(at.x) < 1.5f && at.y < 0.5f) look->SetLocalPosition({at.x, at.y, 0});
+  }
+  SceneObject* handle = Child(*look, "Handle");
+  handle->SetLocalPosition({0.62f, 1.05f, 0});
+  Sprite(handle, "tower_handle", {0.7f, 0.7f}, kPipeOrder + 1);
+  auto* pressed = tower->AddComponent<PressedLook>();
+  pressed->Spawner = pipe->GetComponent<WaterSpawner>();
+  pressed->Look = look;
+  pressed->Handle = handle;
 }
 
 // The rail a platform slides on, one stretched piece per leg of its path, fixed in the level.

@@ -63,14 +63,26 @@ static SpriteArt BarBg(const std::string& name, int w, int h, float rim) {
   return Sliced(MakeSprite(name, c), b, b - 2, b, b - 2);
 }
 
-static SpriteArt BarFill(const std::string& name, int w, int h, float inset, ArtColor top, ArtColor bottom) {
+static SpriteArt BarFill(const std::string& name, int w, int h, float inset, ArtColor top, ArtColor bottom,
+                         float pivotX = 0.5f) {
   ArtCanvas c(w, h);
   const ArtShape bar = BoxAt(inset, inset, w - 2 * inset, h - 2 * inset, h * 0.5f - inset);
   c.Fill(bar, Vertical(inset, top, h - inset, bottom));
   c.Fill(Intersect(Expand(bar, -h * 0.1f), BoxAt(0, 0, w, h * 0.45f)), WithAlpha(kWhite, 0.4f));
   c.Fill(Subtract(bar, Translate(bar, {0, -h * 0.1f})), WithAlpha(Darker(bottom, 0.3f), 0.5f));
   const int b = h / 2;
-  return Sliced(MakeSprite(name, c), b, b - 2, b, b - 2);
+  return Sliced(MakeSprite(name, c, pivotX), b, b - 2, b, b - 2);
+}
+
+// A flame in a dark disc: what the fire bar measures.
+static SpriteArt FireBarIcon() {
+  ArtCanvas c(64, 64);
+  c.Fill(Circle({32, 32}, 30), ArtHex(0x3a2436));
+  c.Fill(Circle({32, 32}, 27), Vertical(5, ArtHex(0x54404e), 59, ArtHex(0x2a1c2a)));
+  const ArtShape outer = Union(Polygon({{32, 8}, {46, 30}, {18, 30}}, 2), Circle({32, 38}, 14));
+  c.Fill(outer, Vertical(8, ArtHex(0xffd04a), 52, ArtHex(0xf0501e)));
+  c.Fill(Union(Polygon({{32, 24}, {39, 38}, {25, 38}}, 1), Circle({32, 42}, 7)), ArtHex(0xfff3b0));
+  return MakeSprite("ui_fire_bar_icon", c);
 }
 
 static SpriteArt CircleSprite() {
@@ -128,8 +140,11 @@ void AddInterfaceArt(ArtJobs& jobs) {
   jobs.push_back([] { return Panel(true); });
   jobs.push_back([] { return BarBg("ui_bar_bg", 128, 40, 3); });
   jobs.push_back([] { return BarFill("ui_bar_fill", 128, 40, 6, ArtHex(0xb8f05a), ArtHex(0x48b030)); });
-  jobs.push_back([] { return BarBg("ui_fire_bar_bg", 120, 24, 2); });
-  jobs.push_back([] { return BarFill("ui_fire_bar_fill", 120, 24, 4, ArtHex(0xffe05a), ArtHex(0xf0501e)); });
+  // Big and bold enough to read at a glance on a phone, with a flame at its end.
+  jobs.push_back([] { return BarBg("ui_fire_bar_bg", 160, 40, 3); });
+  jobs.push_back(FireBarIcon);
+  // The fire bar's fill has its pivot at its left end: scaled down, it drains towards the flame.
+  jobs.push_back([] { return BarFill("ui_fire_bar_fill", 160, 40, 6, ArtHex(0xffe05a), ArtHex(0xf0501e), 0.0f); });
   jobs.push_back(CircleSprite);
   jobs.push_back(RingSprite);
   jobs.push_back(WhiteSprite);

@@ -160,7 +160,39 @@ static SpriteArt PipeTower() {
   return MakeSprite("pipe_tower", c, 0.5f, 4.0f / 260);
 }
 
+// The badge a Button pipe and its level button share: a white disc (tinted per pair when drawn) with a
+// dark mark, one shape per pair: 0 a ring, 1 a triangle, 2 a square, 3 a star.
+static SpriteArt PipeMark(int shape) {
+  ArtCanvas c(64, 64);
+  const ArtColor ink = ArtStyle::Ink();
+  const ArtVec m{32, 32};
+  c.Shadow(Circle(m, 27), {0, 2}, 2, 0.35f);
+  c.FillOutlined(Circle(m, 27), Vertical(5, ArtHex(0xffffff), 59, ArtHex(0xd8d8d8)), ink, 3.5f);
+  ArtShape mark = shape == 0   ? Ring(m, 11, 4)
+                  : shape == 1 ? Polygon({{32, 16}, {47, 42}, {17, 42}}, 2)
+                  : shape == 2 ? Box(m, {12, 12}, 2)
+                               : Star(m, 16, 7, 5, -1.5708f);
+  c.Fill(mark, ink);
+  return MakeSprite("pipe_mark_" + std::to_string(shape), c);
+}
+
+// The handle of a Hold tower: a lever on a pivot plate with a red grip, pointing up and to the right; the
+// pivot is the sprite's pivot, so turning the sprite pulls the lever down.
+static SpriteArt TowerHandle() {
+  ArtCanvas c(90, 90);
+  const ArtColor ink = ArtStyle::Ink();
+  c.FillOutlined(Capsule({14, 76}, {62, 28}, 5), Cylinder({14, 0}, {62, 0}, kSteel), ink, 3);
+  const ArtShape grip = Circle({66, 24}, 15);
+  c.Shadow(grip, {0, 3}, 2, 0.35f);
+  c.FillOutlined(grip, Radial({60, 18}, 20, ArtHex(0xff8a7a), ArtHex(0xc8302a)), ink, 3);
+  c.Fill(Ellipse({61, 17}, 6, 4), WithAlpha(ArtColor{1, 1, 1, 1}, 0.6f));
+  c.FillOutlined(Circle({14, 76}, 10), Radial({11, 72}, 12, ArtHex(0xf0f4f8), ArtHex(0x7a8a9a)), ink, 3);
+  return MakeSprite("tower_handle", c, 14.0f / 90, 14.0f / 90);
+}
+
 void AddPipeArt(ArtJobs& jobs) {
+  for (int k = 0; k < 4; k++) jobs.push_back([k] { return PipeMark(k); });
+  jobs.push_back(TowerHandle);
   jobs.push_back(Pipe);
   jobs.push_back(PipeSegment);
   jobs.push_back(PipeEntrance);

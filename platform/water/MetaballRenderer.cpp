@@ -34,6 +34,8 @@ std::vector<std::string>& FreeNames() {
 constexpr int kMaxSplashesPerFrame = 4;
 constexpr size_t kMaxDroplets = 160;
 constexpr float kDropletGravity = -15.0f;
+constexpr float kSettleAge = 0.25f;  // seconds a particle is out before it can splash
+constexpr float kJump = 0.8f;        // world units moved in a frame that mean a teleport
 }  // namespace
 
 MetaballRenderer::MetaballRenderer() {
@@ -51,6 +53,9 @@ MetaballRenderer::~MetaballRenderer() { FreeNames().push_back(m_spriteName); }
 void MetaballRenderer::RebuildTextures() {
   m_sprite = nullptr;
   m_image = Image();
+  // A new level: the last one's splashes are gone with its water.
+  m_droplets.clear();
+  m_lastSeen.clear();
 }
 
 float MetaballRenderer::NextRandom() {
@@ -78,10 +83,11 @@ void MetaballRenderer::StartSplash(Vec2 at, Vec2 velocityBefore) {
   m_splashesStarted++;
   if (SplashClip.empty()) return;
   const float now = Time::GameTime();
-  if (now - m_lastSplashSound < SplashInterval) return;
+  // A stream landing splashes all the time; the sound marks the harder hits, now and then.
+  if (now - m_lastSplashSound < SplashInterval || speed < SplashSpeed * 1.5f) return;
   m_lastSplashSound = now;
   if (const AudioClip* clip = AudioClips::Find(SplashClip))
-    AudioMixer::Get().Play(clip, std::clamp((speed - SplashSpeed) / 10.0f + 0.3f, 0.3f, 0.8f), false);
+    AudioMixer::Get().Play(clip, std::clamp((speed - SplashSpeed) / 20.0f + 0.2f, 0.2f, 0.5f), false);
 }
 
 void MetaballRenderer::UpdateSplashes(const std::vector<WaterParticle*>& particles, float dt) {
@@ -98,18 +104,21 @@ void MetaballRenderer::UpdateSplashes(const std::vector<WaterParticle*>& particl
   int started = 0;
   const float fast2 = SplashSpeed * SplashSpeed;
   for (const WaterParticle* p : particles) {
-    const Vec2 v = p->Velocity();
-    m_seen[p] = v;
-    if (started >= kMaxSplashesPerFrame) continue;
-    auto it = m_lastVelocity.find(p);
-    if (it == m_lastVelocity.end()) continue;
-    const Vec2 before = it->second;
+    const Vec2 v = p->Velocity(), at = p->Position();
+    m_seen[p] = {at, v};
+    // Water just out of a pipe is still finding its place in the stream.
+    if (started >= kMaxSplashesPerFrame || p->Age() < kSettleAge) continue;
+    auto it = m_lastSeen.find(p);
+    if (it == m_lastSeen.end()) continue;
+    const Vec2 before = it->second.velocity;
     if (before.LengthSquared() < fast2) continue;
+    // A particle carried from a pipe entrance to its exit jumped; it did not land.
+    if ((at - it->second.position).LengthSquared() > kJump * kJump) continue;
     if ((before - v).LengthSquared() < fast2 || v.LengthSquared() > before.LengthSquared() * 0.2f) continue;
-    StartSplash(p->Position(), before);
+    StartSplash(at, before);
     started++;
   }
-  std::swap(m_seen, m_lastVelocity);
+  std::swap(m_seen, m_lastSeen);
 }
 
 void MetaballRenderer::LateUpdate() {

@@ -24,12 +24,13 @@ class MetaballRenderer : public Component {
   MetaballSettings Settings;
   float SplashSpeed = 6.0f;      // world units per second a particle must lose at once to splash
   std::string SplashClip;        // clip path ("AudioClip/splash"); empty: silent splashes
-  float SplashInterval = 0.12f;  // seconds between splash sounds, at least
+  float SplashInterval = 0.35f;  // seconds between splash sounds, at least
 
   MetaballRenderer();
   ~MetaballRenderer() override;
 
-  // Makes the picture anew at the output's current size (after a level load or a window resize).
+  // Makes the picture anew at the output's current size (after a level load or a window resize), and
+  // drops the splashes in flight.
   void RebuildTextures();
   int FramesPainted() const { return m_painted; }
   int SplashesStarted() const { return m_splashesStarted; }
@@ -51,8 +52,11 @@ class MetaballRenderer : public Component {
   std::vector<MetaballSplash> m_splashes;
   std::vector<MetaballTint> m_tints;
   std::vector<Droplet> m_droplets;
-  std::unordered_map<const WaterParticle*, Vec2> m_lastVelocity;
-  std::unordered_map<const WaterParticle*, Vec2> m_seen;  // swapped with m_lastVelocity each frame
+  struct Seen {
+    Vec2 position, velocity;
+  };
+  std::unordered_map<const WaterParticle*, Seen> m_lastSeen;
+  std::unordered_map<const WaterParticle*, Seen> m_seen;  // swapped with m_lastSeen each frame
   Image m_image;
   const Sprite* m_sprite = nullptr;
   std::string m_spriteName;
