@@ -17,6 +17,7 @@
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 #include "platform/water/WaterParticle.h"
+#include "platform/render/Camera.h"
 #include "platform/water/WaterSystem.h"
 
 namespace {
@@ -52,9 +53,14 @@ void Dump(nlohmann::json& j) {
   GamePlay* game = GamePlay::Instance();
   if (game && game->Level) {
     SceneObject* level = game->Level->Object();
-    for (OnFireFinish* h : level->GetComponentsInChildren<OnFireFinish>())
+    Camera* camera = game->GameCamera ? game->GameCamera.Get() : Camera::Main();
+    for (OnFireFinish* h : level->GetComponentsInChildren<OnFireFinish>()) {
+      // Where a script taps the house: its centre on the reference screen.
+      Vec3 p = h->Object()->Position();
+      Vec2 s = camera ? camera->WorldToScreenPoint(Vec2{p.x, p.y}) : Vec2{0, 0};
       houses.push_back({{"name", h->Object()->Name()}, {"water", h->Water()}, {"need", h->waterToPutOutFire},
-                        {"out", h->IsFirPutOut()}});
+                        {"out", h->IsFirPutOut()}, {"screen", {std::round(s.x), std::round(s.y)}}});
+    }
     for (WaterPipe* p : level->GetComponentsInChildren<WaterPipe>()) {
       SpawnType type = p->SpawnerSettings ? p->SpawnerSettings->inputSpawnType : SpawnType::Tap;
       pipes.push_back({{"name", p->Object()->Name()}, {"pouring", p->IsStartEmit()}, {"type", SpawnTypeName(type)}});

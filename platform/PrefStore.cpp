@@ -85,6 +85,7 @@ struct Store {
   std::string file;  // the file Open was given, also when it could not be used
   std::map<std::string, Row> rows;
   std::vector<Write> pending;
+  int batchDepth = 0;  // open PrefStore::Batch scopes: their sets wait, then go in one transaction
   bool failing = false;       // the last attempt to write failed; logged once per episode
   bool warnedNotOpen = false;
   bool opened = false;  // by Open or OpenInMemory
@@ -387,7 +388,7 @@ void Work(std::string file) {
   while (!s.stop) {
     s.wake.wait_for(lock, kRetryInterval);
     if (s.stop) break;
-    if (!s.pending.empty()) Flush(s);
+    if (!s.pending.empty() && s.batchDepth == 0) Flush(s);
     bool idle = s.pending.empty() && std::chrono::steady_clock::now() - s.lastWrite >= kCheckpointAfter;
     if (checkpointer && idle && s.writesSinceCheckpoint > 0) {
       s.writesSinceCheckpoint = 0;
@@ -449,7 +450,7 @@ void Put(const std::string& key, Row row) {
   // A later write of the key replaces its earlier pending one.
   std::erase_if(s.pending, [&](const Write& w) { return w.op != Op::DeleteAll && w.key == key; });
   s.pending.push_back({Op::Set, key, std::move(row)});
-  Flush(s);
+  if (s.batchDepth == 0) Flush(s);
 }
 
 // The row of a key, with a warning when it is there but not of the wanted kind.
@@ -647,4 +648,19 @@ std::vector<std::string> PrefStore::Keys() {
   std::vector<std::string> keys;
   for (const auto& [key, row] : s.rows) keys.push_back(key);
   return keys;
+}
+
+PrefStore::Batch::Batch() {
+  Store& s = S();
+  std::lock_guard lock(s.mutex);
+  s.batchDepth++;
+}
+
+PrefStore::Batch::~Batch() {
+  Store& s = S();
+  std::lock_guard lock(s.mutex);
+  if (--s.batchDepth > 0) return;
+  // Everything pending goes in one transaction; when that cannot be made now it stays pending whole and
+  // the background writer retries it the same way.
+  Flush(s);
 }

@@ -45,4 +45,15 @@ class PrefStore {
   static void DeleteKey(const std::string& key);
   static void DeleteAll();
   static std::vector<std::string> Keys();  // sorted
+
+  // Sets made while a Batch lives reach the file in one commit when the outermost one ends: a process
+  // killed before then leaves none of them, one killed after leaves all (a purchase takes the coins and
+  // records the car together). Batches nest; only the outermost commits.
+  class Batch {
+   public:
+    Batch();
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+  };
 };

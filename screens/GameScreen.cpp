@@ -3,11 +3,14 @@
 #include "analytics/GAWrapper.h"
 #include "gameplay/GamePlay.h"
 #include "gameplay/PutOutFireButton.h"
+#include "gameplay/PutOutFireGuide.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/TypeRegistry.h"
 #include "platform/anim/Animator.h"
 #include "platform/ui/UiText.h"
+#include "screens/HintButton.h"
+#include "screens/SkipButton.h"
 #include "screens/UIManager.h"
 
 DOUSE_COMPONENT(GameScreen) {
@@ -42,17 +45,20 @@ void GameScreen::SetLevel(int lv) {
 void GameScreen::OnGameStart() {
   if (UIManager* ui = UIManager::Instance()) Hide(ui->CoinUi);
   Hide(Finish);
-  Hide(SkipButton);
-  Hide(HintButton);
+  if (SkipButton) SkipButton->Hide();
+  if (HintButton) HintButton->Hide();
   if (PutOutFireButton) PutOutFireButton->OnGameStart();
   if (ResetAnim) ResetAnim->SetTrigger(kStartGame);
 }
 
 void GameScreen::OnGameFinished() {
   Hide(Finish);
-  Hide(SkipButton);
-  Hide(HintButton);
-  if (PutOutFireButton) PutOutFireButton->Hide();
+  if (SkipButton) SkipButton->Hide();
+  if (HintButton) HintButton->Hide();
+  if (PutOutFireButton) {
+    PutOutFireButton->Hide();
+    if (PutOutFireButton->PutOutFireGuide) PutOutFireButton->PutOutFireGuide->Clear();
+  }
   if (ResetAnim) ResetAnim->ResetTrigger(kStartGame);
 }
 

@@ -5,6 +5,8 @@
 #include "platform/Ref.h"
 
 class Animator;
+class HintButton;
+class SkipButton;
 class PutOutFireButton;
 class SceneObject;
 class UiText;
@@ -12,9 +14,8 @@ class UiText;
 class GameScreen : public Component {
  public:
   Ref<UiText> LevelText;
-  // The hint and skip buttons are placeholders that stay hidden until those buttons exist.
-  Ref<SceneObject> SkipButton;
-  Ref<SceneObject> HintButton;
+  Ref<::SkipButton> SkipButton;
+  Ref<::HintButton> HintButton;
   Ref<::PutOutFireButton> PutOutFireButton;
   Ref<Animator> ResetAnim;    // trigger "StartGame", states "Notify" and "Retry"
   Ref<Animator> SettingAnim;  // state "Open"

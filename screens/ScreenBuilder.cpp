@@ -302,13 +302,6 @@ GameScreen* ScreenBuilder::BuildGameScreen(SceneObject* parent) {
   retry->OnClick.Add("OnClickReset", [screen] { screen->OnClickReset(); });
   screen->ResetAnim = AnimatorOn(retry->Object(), RetryController());
 
-  // Places kept for the level's own buttons; they stay hidden until those buttons arrive.
-  for (const char* name : {"HintButton", "SkipButton"}) {
-    SceneObject* o =
-        Box(name, topRight->Object(), {1, 1}, {-34, name[0] == 'H' ? -190.0f : -340.0f}, {132, 132})->Object();
-    o->SetActive(false);
-    (name[0] == 'H' ? screen->HintButton : screen->SkipButton) = o;
-  }
   Button* finish = MakeButton("Finish", game, {0.5f, 0}, {0, 260}, {420, 140}, "ui_button_green");
   Caption(finish->Object(), "Finish", 56, Color::White());
   finish->OnClick.Add("OnClickFinish", [screen] { screen->OnClickFinish(); });

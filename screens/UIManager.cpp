@@ -34,8 +34,10 @@ DOUSE_COMPONENT(UIManager) {
   t.Field("CoinRewardPrefab", &UIManager::CoinRewardPrefab);
   t.Field("SettingScreenPrefab", &UIManager::SettingScreenPrefab);
   t.Field("ScoreTipPrefab", &UIManager::ScoreTipPrefab);
+  t.Field("ShopScreenPrefab", &UIManager::ShopScreenPrefab);
   t.Operation("ShowSettingScreen", &UIManager::ShowSettingScreen);
   t.Operation("ShowPausedScreen", &UIManager::ShowPausedScreen);
+  t.Operation("ShowShopScreen", &UIManager::ShowShopScreen);
 }
 
 namespace {
@@ -146,6 +148,10 @@ void UIManager::ShowCoinReward() {
 
 void UIManager::ShowSettingScreen() {
   Open(SettingScreenPrefab, Top.Get(), "SettingScreen", "SettingScreenPrefab");
+}
+
+void UIManager::ShowShopScreen() {
+  if (!IsOpen("ShopScreen")) Open(ShopScreenPrefab, Top.Get(), "ShopScreen", "ShopScreenPrefab");
 }
 
 SceneObject* UIManager::OpenStandIn(const std::string& name) {

@@ -19,7 +19,7 @@ class UIManager : public Component {
  public:
   static UIManager* Instance();
 
-  Ref<SceneObject> CoinUi;  // the coin counter; a placeholder until the counter exists
+  Ref<SceneObject> CoinUi;  // the coin counter (a CoinUI); also the template of the counters coins fly to
   Ref<SceneObject> Top;
   Ref<SceneObject> Popup;
   Ref<SceneObject> ScoreTipRoot;
@@ -36,6 +36,7 @@ class UIManager : public Component {
   Ref<SceneObject> CoinRewardPrefab;
   Ref<SceneObject> SettingScreenPrefab;
   Ref<SceneObject> ScoreTipPrefab;
+  Ref<SceneObject> ShopScreenPrefab;  // the car shop, opened under the top layer by the skin button
 
   void Awake() override;
   void OnDestroy() override;
@@ -52,10 +53,11 @@ class UIManager : public Component {
   void ShowSuccOldScreen();
   void ShowPausedScreen();
   void ShowGuideScreen();
-  // The skin reward popup's object (its component arrives with the skin reward itself).
   SceneObject* ShowSkinReward();
   void ShowCoinReward();
   void ShowSettingScreen();
+  // Opens the shop unless it is open; its own close button destroys it.
+  void ShowShopScreen();
 
   // The kind of popup opened last ("SuccScreen", "SuccScreenOld", "SkinReward", ...), empty when the
   // popup layer was cleared after it.

@@ -19,11 +19,14 @@ constexpr const char* kPinnedState = "ef1fc90416d6e0eb";
 // The state that must come out the same: frame count, the level's result, every house, and where the
 // water is (the dump's waterDigest). Real time and the drawing stay out.
 std::string StableState(const nlohmann::json& dump) {
+  // Where a house shows on the screen is the camera's business, not the simulation's.
+  nlohmann::json houses = dump.at("houses");
+  for (auto& h : houses) h.erase("screen");
   nlohmann::json s = {{"frame", dump.at("frame")},         {"GameState", dump.at("GameState")},
                       {"level", dump.at("level")},         {"FinishCount", dump.at("FinishCount")},
                       {"WinTime", dump.at("WinTime")},     {"Poured", dump.at("Poured")},
                       {"particles", dump.at("particles")}, {"waterDigest", dump.at("waterDigest")},
-                      {"houses", dump.at("houses")}};
+                      {"houses", houses}};
   return s.dump();
 }
 

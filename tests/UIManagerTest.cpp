@@ -69,6 +69,7 @@ TEST_F(UIManagerTest, TheDumpNamesEachOpenScreenAndItsTemplate) {
 TEST_F(UIManagerTest, ARewardPopupWithoutItsTemplateStillLeadsToTheNextLevel) {
   GamePlay* game = StartGame(1);
   Game::User().SetLevelNum(2);
+  Ui()->SkinRewardPrefab = nullptr;
   SceneObject* popup = Ui()->ShowSkinReward();
   ASSERT_NE(popup, nullptr);
   popup->GetComponent<TouchMask>()->OnClick.Invoke();

@@ -11,6 +11,8 @@
 #include "device/SROptions.h"
 #include "device/screenshot.h"
 #include "device/VibratorAndroid.h"
+#include "economy/CoinUI.h"
+#include "economy/EconomyDump.h"
 #include "economy/HouseSkin.h"
 #include "framework/AutoDesactive.h"
 #include "framework/FxPool.h"
@@ -44,6 +46,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/water/MetaballRenderer.h"
 #include "platform/water/WaterSystem.h"
+#include "screens/EconomyScreens.h"
 #include "screens/FailScreenBuilder.h"
 #include "screens/GameScreen.h"
 #include "screens/GuideScreenBuilder.h"
@@ -120,11 +123,9 @@ UIManager* BuildInterface() {
 
   auto* pad = FullScreen("TouchPad", root)->Object()->AddComponent<TouchPad>();
   GameScreen* screen = ScreenBuilder::BuildGameScreen(root);
-  screen->PutOutFireButton = screen->Object()->AddComponent<PutOutFireButton>();
+  EconomyScreens::BuildGameButtons(screen);
   MainScreen* home = ScreenBuilder::BuildMainScreen(root);
-  // The coin counter's place; it stays hidden until the counter exists.
-  SceneObject* coins = FullScreen("CoinUI", root)->Object();
-  coins->SetActive(false);
+  SceneObject* coins = EconomyScreens::BuildCoinCounter(root)->Object();
   screen->CoinUI = coins;
 
   SceneObject* popup = FullScreen("Popup", root)->Object();
@@ -141,6 +142,9 @@ UIManager* BuildInterface() {
   ui->SuccScreenOldPrefab = ScreenBuilder::SuccScreenTemplate(false);
   ui->PausedScreenPrefab = ScreenBuilder::PausedScreenTemplate();
   ui->SettingScreenPrefab = ScreenBuilder::SettingScreenTemplate();
+  ui->ShopScreenPrefab = EconomyScreens::ShopScreenTemplate();
+  ui->CoinRewardPrefab = EconomyScreens::CoinRewardTemplate();
+  ui->SkinRewardPrefab = EconomyScreens::SkinRewardTemplate();
   ui->FailScreenPrefab = FailScreenBuilder::FailScreenTemplate();
   ui->ReviveScreenPrefab = FailScreenBuilder::ReviveScreenTemplate();
   ui->GuideScreenPrefab = GuideScreenBuilder::GuideScreenTemplate();
@@ -157,6 +161,7 @@ void GameModule::BuildScene() {
   AnimModule::Install();
   LevelAutomation::Install();
   GameplayDump::Install();
+  EconomyDump::Install();
 
   // Analytics starts with the scene: it opens the SDK session and draws or loads the A/B group.
   SceneObject::Create("GAWrapper")->AddComponent<GAWrapper>();

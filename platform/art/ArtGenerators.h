@@ -26,3 +26,4 @@ void AddBackgroundArt(ArtJobs& jobs);
 void AddInterfaceArt(ArtJobs& jobs);
 void AddIconArt(ArtJobs& jobs);
 void AddCarArt(ArtJobs& jobs);
+void AddEconomyArt(ArtJobs& jobs);

@@ -33,6 +33,7 @@ ArtLibrary ArtLibrary::Generate() {
   AddInterfaceArt(jobs);
   AddIconArt(jobs);
   AddCarArt(jobs);
+  AddEconomyArt(jobs);
 
   // Jobs share nothing, so the result does not depend on which thread ran which job.
   ArtLibrary lib;

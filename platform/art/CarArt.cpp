@@ -450,7 +450,32 @@ static SpriteArt Icon(int i, const Image& car) {
   return MakeSprite("car_icon_" + std::to_string(i), c);
 }
 
+// A car not owned yet: a grey badge with a dark silhouette and a padlock over it.
+static SpriteArt LockedIcon() {
+  ArtCanvas c(128, 128);
+  const ArtColor ink = ArtStyle::Ink();
+  const ArtColor badge = ArtHex(0xc9ced8);
+  c.Shadow(Circle({64, 64}, 58), {0, 3}, 3, 0.3f);
+  c.Fill(Circle({64, 64}, 61), ink);
+  c.Fill(Circle({64, 64}, 58), Vertical(6, ArtHex(0xffffff), 122, Darker(badge, 0.15f)));
+  c.Fill(Circle({64, 64}, 50), Vertical(14, Lighter(badge, 0.3f), 114, badge));
+  Image car = Render("car_0", DesignFor(0)).image.Resized(108, 65);
+  for (int y = 0; y < car.Height(); ++y)
+    for (int x = 0; x < car.Width(); ++x) {
+      Rgba& p = car.At(x, y);
+      p = {0x6a, 0x70, 0x80, uint8_t(p.a * 0.85f)};
+    }
+  c.Draw(car, 10, 28);
+  const ArtShape shackle = Intersect(Ring({92, 84}, 11, 4), BoxAt(60, 60, 64, 26));
+  const ArtShape body = BoxAt(76, 84, 32, 26, 6);
+  c.Shadow(Union(shackle, body), {0, 2}, 2, 0.35f);
+  c.FillOutlined(Union(shackle, body), Vertical(72, ArtHex(0xffe27a), 110, ArtHex(0xe0a020)), ink, 2.5f);
+  c.Fill(Circle({92, 96}, 3.5f), ink);
+  return MakeSprite("car_icon_locked", c);
+}
+
 void AddCarArt(ArtJobs& jobs) {
+  jobs.push_back([] { return LockedIcon(); });
   for (int i = 0; i < 18; ++i) {
     jobs.push_back([i] { return Render("car_" + std::to_string(i), DesignFor(i)); });
     // The badge redraws its car so each job stays independent of the others.

@@ -161,15 +161,19 @@ std::vector<Row> ReadTable(char group) {
 
 int GroupIndex(char g) { return g == 'a' ? 0 : g == 'b' ? 1 : 2; }
 
+// The store is one per process: each table's data folder gets its group before the tables play side by side.
+void PrepareStore(char group, const fs::path& dir) {
+  fs::create_directories(dir / "data");
+  PrefStore::Open((dir / "data").string());
+  PrefStore::SetInt(AttrName::ABLevel, GroupIndex(group));
+  PrefStore::Close();
+}
+
 // One game run for a whole table: each row built afresh by its level number for every trivial strategy,
 // then once more to be shot, solved and dumped.
 bool PlayTable(const std::string& douse, char group, const std::vector<Row>& table, float limit, bool strategies,
                const fs::path& dir, std::vector<Result>& results) {
   const size_t rows = table.size();
-  fs::create_directories(dir / "data");
-  PrefStore::Open((dir / "data").string());
-  PrefStore::SetInt(AttrName::ABLevel, GroupIndex(group));
-  PrefStore::Close();
   std::ofstream script(dir / "play.txt");
   script << "frames 2\n";
   for (size_t i = 0; i < rows; i++) {
@@ -298,7 +302,10 @@ int main(int argc, char** argv) {
   // The tables play side by side, one game each.
   std::map<char, bool> ran;
   std::vector<std::thread> runs;
-  for (char g : groups) ran[g] = false;
+  for (char g : groups) {
+    ran[g] = false;
+    PrepareStore(g, work / std::string(1, g));
+  }
   for (char g : groups)
     runs.emplace_back([&, g] { ran[g] = PlayTable(douse, g, rows[g], limit, strategies, work / std::string(1, g), results[g]); });
   for (auto& t : runs) t.join();

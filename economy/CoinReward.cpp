@@ -1,0 +1,161 @@
+#include "economy/CoinReward.h"
+
+#include <algorithm>
+
+#include "ads/Ads.h"
+#include "analytics/GAWrapper.h"
+#include "data/Game.h"
+#include "data/User.h"
+#include "economy/CoinFly.h"
+#include "gameplay/GamePlay.h"
+#include "platform/Log.h"
+#include "platform/SceneObject.h"
+#include "platform/Time.h"
+#include "platform/TypeRegistry.h"
+#include "platform/anim/Animator.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiText.h"
+#include "screens/UIManager.h"
+
+DOUSE_COMPONENT(CoinReward) {
+  t.Field("Anim", &CoinReward::Anim);
+  t.Field("BtnGet", &CoinReward::BtnGet);
+  t.Field("BtnNoThank", &CoinReward::BtnNoThank);
+  t.Field("Num", &CoinReward::Num);
+  t.Field("FlyCoins", &CoinReward::FlyCoins);
+  t.Field("TouchMask", &CoinReward::TouchMask);
+  t.Operation("OnClickGet", &CoinReward::OnClickGet);
+  t.Operation("OnClickNoThank", &CoinReward::OnClickNoThank);
+}
+
+namespace {
+constexpr float kNoThankDelay = 2.0f;
+constexpr float kVideoCheckInterval = 0.5f;
+constexpr float kClipWait = 1.1f;
+
+int CurrentLevel() {
+  GamePlay* game = GamePlay::Instance();
+  return game ? game->CurrentLevel() : 0;
+}
+}  // namespace
+
+void CoinReward::Awake() {
+  GamePlay* game = GamePlay::Instance();
+  m_num = std::max(game ? game->CoinsGet : 0, 1);
+  if (Num) Num->SetText(std::to_string(m_num));
+  SetNoThankVisible(false);
+  if (TouchMask) TouchMask->SetActive(false);
+  Invoke("ShowNoThank", kNoThankDelay, [this] { ShowNoThank(); });
+  UpdateVideoButton();
+  m_lastCheckVideoTime = Time::GameTime();
+  if (UIManager* ui = UIManager::Instance(); ui && ui->CoinUi) ui->CoinUi->SetActive(true);
+  if (FlyCoins) {
+    FlyCoins->onCoinFlyEnd.Add(Delegate<>(this, &CoinReward::CoinFlyEnd));
+    m_subscribed = true;
+  }
+}
+
+void CoinReward::OnDestroy() {
+  if (m_subscribed && FlyCoins) FlyCoins->onCoinFlyEnd.Remove(Delegate<>(this, &CoinReward::CoinFlyEnd));
+  m_subscribed = false;
+  if (FlyCoins) FlyCoins->Dismiss();
+}
+
+void CoinReward::Update() {
+  float now = Time::GameTime();
+  if (now - m_lastCheckVideoTime <= kVideoCheckInterval) return;
+  UpdateVideoButton();
+  m_lastCheckVideoTime = now;
+}
+
+void CoinReward::UpdateVideoButton() {
+  if (!BtnGet) return;
+  Ads* ads = Ads::Instance();
+  bool ready = ads && ads->IsRewardedVideoReady(AdPlacement::CoinReward);
+  if (BtnGet->Interactable != ready) BtnGet->SetInteractable(ready);
+}
+
+void CoinReward::SetNoThankVisible(bool b) {
+  if (!BtnNoThank) return;
+  if (UiImage* image = BtnNoThank->GetComponent<UiImage>()) image->SetEnabled(b);
+  Button* button = BtnNoThank->GetComponent<Button>();
+  UiGraphic* target = button ? button->TargetGraphic.Get() : nullptr;
+  // The button's label is its target graphic; hiding it also takes the button out of reach.
+  if (target && target->Object() != BtnNoThank.Get()) target->Object()->SetActive(b);
+  if (button) button->SetEnabled(b);
+}
+
+void CoinReward::ShowNoThank() { SetNoThankVisible(true); }
+
+void CoinReward::OnClickGet() {
+  int level = CurrentLevel();
+  if (GAWrapper* w = GAWrapper::Instance()) w->PE_ClickCoinRewardVideo(level, true);
+  Ads* ads = Ads::Instance();
+  if (!ads) {
+    NextLevel(false);
+    return;
+  }
+  Ref<CoinReward> self = this;
+  ads->ShowRewardedVideo(
+      [self](bool isReqSucc, bool isRewarded, Advertiser) {
+        if (!self) return;
+        if (isReqSucc && isRewarded) {
+          if (self->TouchMask) self->TouchMask->SetActive(true);
+          self->StartRoutine(self->FlyCoinsCo());
+        } else {
+          self->NextLevel(false);
+        }
+      },
+      AdPlacement::CoinReward);
+}
+
+Routine CoinReward::FlyCoinsCo() {
+  if (Num) Num->SetEnabled(false);
+  if (Anim) Anim->Play("Get", 0, 0);
+  co_await WaitSeconds(kClipWait);
+  if (FlyCoins) FlyCoins->FlyCoin(2 * m_num);
+  else NextLevel(false);  // nothing to fly the coins: credit them once, as a decline does
+}
+
+void CoinReward::CoinFlyEnd() {
+  if (TouchMask) TouchMask->SetActive(false);
+  NextLevel(true);
+}
+
+void CoinReward::OnClickNoThank() {
+  int level = CurrentLevel();
+  if (GAWrapper* w = GAWrapper::Instance()) w->PE_ClickCoinRewardVideo(level, false);
+  Ads* ads = Ads::Instance();
+  if (!ads || !ads->CanPlayInterstitial(level)) {
+    NextLevel(false);
+    return;
+  }
+  Log::Info("Play ads");
+  Ref<CoinReward> self = this;
+  ads->ShowInterstitial([self, level](bool isReqSucc, bool, Advertiser) {
+    if (isReqSucc) {
+      if (Ads* a = Ads::Instance()) a->PlayedInterstitialAds(level);
+      if (GAWrapper* w = GAWrapper::Instance()) w->PE_SuccessPageInterstitialOnClickNext(level);
+    }
+    if (self) self->NextLevel(false);
+  });
+}
+
+void CoinReward::NextLevel(bool coin) {
+  if (TouchMask) TouchMask->SetActive(true);
+  if (coin) {
+    if (GamePlay* game = GamePlay::Instance()) game->NextLevel();
+    return;
+  }
+  StartRoutine(NextLevelCo());
+}
+
+Routine CoinReward::NextLevelCo() {
+  if (Anim) Anim->Play("Coin_NoThank", 0, 0);
+  co_await WaitSeconds(kClipWait);
+  if (GamePlay* game = GamePlay::Instance()) game->NextLevel();
+  // The popup goes at the end of this frame; the credit is made before then.
+  User& user = Game::User();
+  user.Coins.SetValue(user.Coins.Value() + m_num);
+}

@@ -1,0 +1,71 @@
+#include "economy/CoinUI.h"
+
+#include <algorithm>
+
+#include "data/Game.h"
+#include "data/User.h"
+#include "platform/SceneObject.h"
+#include "platform/TypeRegistry.h"
+#include "platform/anim/Animation.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiText.h"
+
+DOUSE_COMPONENT(CoinUI) {
+  t.Field("Icon", &CoinUI::Icon);
+  t.Field("Num", &CoinUI::Num);
+  t.Field("CoinNum", &CoinUI::CoinNum);
+  t.Operation("PlayIconAnim", &CoinUI::PlayIconAnim);
+  t.Operation("PlayNumAnim", &CoinUI::PlayNumAnim);
+  t.Operation("StopIconAnim", &CoinUI::StopIconAnim);
+  t.Operation("StopNumAnim", &CoinUI::StopNumAnim);
+}
+
+namespace {
+void PlayFromStart(Animation* a) {
+  if (!a) return;
+  a->SetEnabled(true);
+  a->Stop();
+  a->Play();
+}
+
+void StopAtStart(Animation* a) {
+  if (!a) return;
+  a->Stop();
+  a->MoveToNormalizedTime(0);
+  a->SetEnabled(false);
+  a->Stop();
+}
+}  // namespace
+
+float CoinUI::TextWidth(const std::string& text) {
+  // Characters, not bytes: a count is plain digits and a minus sign.
+  int length = int(text.size());
+  return float(std::max(0, length - 1) * 23 + 160);
+}
+
+void CoinUI::Awake() {
+  User& user = Game::User();
+  SetNum(user.Coins.Value());
+  user.Coins.onChanged.Add(Delegate<int>(this, &CoinUI::SetNum));
+  m_subscribed = true;
+  StopIconAnim();
+}
+
+void CoinUI::OnEnable() { SetNum(Game::User().Coins.Value()); }
+
+void CoinUI::OnDestroy() {
+  if (m_subscribed) Game::User().Coins.onChanged.Remove(Delegate<int>(this, &CoinUI::SetNum));
+  m_subscribed = false;
+}
+
+void CoinUI::SetNum(int num) {
+  if (!CoinNum) return;
+  std::string text = std::to_string(num);
+  CoinNum->SetText(text);
+  if (RectTransform* rt = RectTransform::Of(CoinNum->Object())) rt->SetSizeDeltaX(TextWidth(text));
+}
+
+void CoinUI::PlayIconAnim() { PlayFromStart(Icon.Get()); }
+void CoinUI::PlayNumAnim() { PlayFromStart(Num.Get()); }
+void CoinUI::StopIconAnim() { StopAtStart(Icon.Get()); }
+void CoinUI::StopNumAnim() { StopAtStart(Num.Get()); }

@@ -1,0 +1,33 @@
+// The coin counter: the balance with a coin icon. It follows the balance through its change notification.
+// One sits on the canvas (UIManager::CoinUi); copies of it serve as the target of flying coins.
+#pragma once
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+class Animation;
+class UiText;
+
+class CoinUI : public Component {
+ public:
+  Ref<Animation> Icon;  // the icon's bounce clip
+  Ref<Animation> Num;   // the number's bounce clip
+  Ref<UiText> CoinNum;
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDestroy() override;
+
+  // Shows `num` and sizes the text box to it: (max(0, L - 1) * 23 + 160) wide for L characters.
+  void SetNum(int num);
+  void PlayIconAnim();
+  void PlayNumAnim();
+  void StopIconAnim();
+  void StopNumAnim();
+
+  static float TextWidth(const std::string& text);
+
+ private:
+  bool m_subscribed = false;
+};

@@ -1,0 +1,64 @@
+#include "screens/SkipButton.h"
+
+#include "ads/Ads.h"
+#include "analytics/GAWrapper.h"
+#include "data/Game.h"
+#include "data/User.h"
+#include "gameplay/GamePlay.h"
+#include "platform/SceneObject.h"
+#include "platform/Time.h"
+#include "platform/TypeRegistry.h"
+
+DOUSE_COMPONENT(SkipButton) {
+  t.Field("Button", &SkipButton::Button);
+  t.Field("EnableSkip", &SkipButton::EnableSkip);
+  t.Field("StartShowLevel", &SkipButton::StartShowLevel);
+  t.Operation("OnClickSkip", &SkipButton::OnClickSkip);
+}
+
+namespace {
+constexpr float kPressPause = 2.0f;
+constexpr float kCheckInterval = 0.5f;
+}  // namespace
+
+void SkipButton::Hide() {
+  if (Button) Button->SetActive(false);
+}
+
+void SkipButton::Update() {
+  GamePlay* game = GamePlay::Instance();
+  if (!game || game->GameState != GameState::Gaming) return;
+  float now = Time::GameTime();
+  if (now - m_lastClickSkipTime <= kPressPause) return;
+  if (now - m_lastCheckVideoTime <= kCheckInterval) return;
+  UpdateSkipButton();
+  m_lastCheckVideoTime = now;
+}
+
+void SkipButton::UpdateSkipButton() {
+  if (!EnableSkip || !Button) return;
+  GamePlay* game = GamePlay::Instance();
+  Ads* ads = Ads::Instance();
+  bool show = game && game->CurrentLevel() >= StartShowLevel && GAWrapper::ShowAd() && ads &&
+              ads->IsRewardedVideoReady(AdPlacement::SkipReward);
+  if (show != Button->ActiveSelf()) Button->SetActive(show);
+}
+
+void SkipButton::OnClickSkip() {
+  m_lastClickSkipTime = Time::GameTime();
+  Hide();
+  Ads* ads = Ads::Instance();
+  if (!ads) return;
+  ads->ShowRewardedVideo(
+      [](bool isReqSucc, bool isRewarded, Advertiser) {
+        GamePlay* game = GamePlay::Instance();
+        if (!isReqSucc || !isRewarded || !game) return;
+        int level = game->CurrentLevel();
+        if (Ads* a = Ads::Instance()) a->LastRewardVideoLevel = level;
+        if (GAWrapper* w = GAWrapper::Instance()) w->PE_SkipClick(level);
+        User& user = Game::User();
+        user.SetLevelNum(user.LevelNum() + 1);
+        game->NextLevel();
+      },
+      AdPlacement::SkipReward);
+}

@@ -1,0 +1,227 @@
+// The reward paths that go through a rewarded video, over scripted ad networks.
+#include <string>
+
+#include "VideoFixture.h"
+#include "economy/CoinFly.h"
+#include "economy/CoinReward.h"
+#include "economy/SkinReward.h"
+#include "gameplay/LayerPrefab.h"
+#include "gameplay/PutOutFireButton.h"
+#include "gameplay/PutOutFireGuide.h"
+#include "platform/ui/Button.h"
+#include "screens/GameScreen.h"
+#include "screens/HintButton.h"
+#include "screens/SkipButton.h"
+
+namespace {
+
+class RewardedVideoTest : public VideoFixture {
+ protected:
+  template <class Popup>
+  Popup* Win(GamePlay* game, bool bonus, int coins, bool skinReward) {
+    game->LevelData.Bonus = bonus;
+    game->LevelData.SkinReward = skinReward;
+    game->CoinsGet = coins;
+    game->GameSuccess();
+    Seconds(3.05f);
+    return ScreensFixture::Popup()->GetComponentInChildren<Popup>();
+  }
+};
+
+TEST_F(RewardedVideoTest, TheCoinRewardsVideoButtonFollowsTheVideoWithinHalfASecond) {
+  GamePlay* game = StartWithAds(1);
+  CoinReward* reward = Win<CoinReward>(game, true, 20, false);
+  ASSERT_NE(reward, nullptr);
+  EXPECT_FALSE(reward->BtnGet->Interactable);
+  Serve(true);
+  Seconds(0.55f);
+  EXPECT_TRUE(reward->BtnGet->Interactable);
+  Serve(false);
+  Seconds(0.55f);
+  EXPECT_FALSE(reward->BtnGet->Interactable);
+}
+
+TEST_F(RewardedVideoTest, AWatchedVideoDoublesTheCoinsAndAnUnfinishedOneGivesThemOnce) {
+  for (bool watched : {true, false}) {
+    GamePlay* game = StartWithAds(1);
+    Serve(true);
+    CoinReward* reward = Win<CoinReward>(game, true, 20, false);
+    ASSERT_NE(reward, nullptr);
+    Seconds(0.6f);
+    reward->OnClickGet();
+    Frames(1);
+    EndVideo(watched);
+    Seconds(5);
+    EXPECT_EQ(game->CurrentLevel(), 2) << watched;
+    EXPECT_EQ(Game::User().Coins.Value(), watched ? 40 : 20) << watched;
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(RewardedVideoTest, WithNoChargeAWatchedVideoGivesOneAndArmsTapModeARefusedOneNothing) {
+  for (bool watched : {true, false}) {
+    m_dir.Write("services.json", R"({"analytics": {"ready": true, "values": {"fct": "1"}}})");
+    AnalyticsSdk::Open(m_dir.Dir());
+    GamePlay* game = StartWithAds(1, 9);
+    PutOutFireButton* power = Ui()->GameScreen->PutOutFireButton.Get();
+    power->PutOutFireGuide->HasDoGuide.SetValue(true);
+    power->m_count.SetValue(0);
+    game->Restart();
+    Frames(1);
+    Serve(true);
+    power->OnClickPutOutFire();
+    Frames(1);
+    EndVideo(watched);
+    Frames(1);
+    EXPECT_EQ(power->m_count.Value(), watched ? 1 : 0) << watched;
+    EXPECT_EQ(game->CanPutOutFire, watched) << watched;
+    EXPECT_EQ(Ads::Instance()->LastRewardVideoLevel, watched ? 9 : 0) << watched;
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(RewardedVideoTest, TheSkinRewardMovesTheHouseOnOnlyForAWatchedVideo) {
+  const struct {
+    int from;
+    bool watched;
+    int to;
+    float closesAfter;
+  } cases[] = {{0, true, 1, 1.21f}, {4, true, 5, 1.21f}, {0, false, 0, 0.1f}};
+  for (const auto& c : cases) {
+    GamePlay* game = StartWithAds(1);
+    Game::SkinManager().CurrentHouse.SetValue(c.from);
+    Serve(true);
+    SkinReward* reward = Win<SkinReward>(game, false, 0, true);
+    ASSERT_NE(reward, nullptr) << c.from;
+    EXPECT_EQ(reward->SkinId(), c.from + 1);
+    Seconds(0.6f);
+    EXPECT_TRUE(reward->BtnGet->Interactable);
+    reward->OnClickUse();
+    Frames(1);
+    EndVideo(c.watched);
+    Seconds(c.closesAfter - 0.05f);
+    EXPECT_EQ(game->CurrentLevel(), 1) << c.from << " " << c.watched;
+    Seconds(0.1f);
+    EXPECT_EQ(game->CurrentLevel(), 2) << c.from << " " << c.watched;
+    EXPECT_EQ(Game::SkinManager().CurrentHouse.Value(), c.to);
+    EXPECT_EQ(PrefStore::GetInt(AttrName::LastSkinRewardLevel), c.watched ? 2 : 0);
+    EXPECT_EQ(PrefStore::GetInt(AttrName::SkinRewardToPlayed), -1);
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(RewardedVideoTest, AFailedVideoRequestLeavesTheSkinRewardOpen) {
+  GamePlay* game = StartWithAds(1);
+  SkinReward* reward = Win<SkinReward>(game, false, 0, true);
+  ASSERT_NE(reward, nullptr);
+  reward->OnClickUse();  // nothing is loaded: the request fails over every network
+  Seconds(1.5f);
+  EXPECT_EQ(game->CurrentLevel(), 1);
+  EXPECT_EQ(ScreensFixture::Popup()->GetComponentInChildren<SkinReward>(), reward);
+}
+
+class HintSkipTest : public RewardedVideoTest {
+ protected:
+  static HintButton* Hint() { return Ui()->GameScreen->HintButton.Get(); }
+  static SkipButton* Skip() { return Ui()->GameScreen->SkipButton.Get(); }
+};
+
+TEST_F(HintSkipTest, WithTheShippedMediatorBothButtonsStayHidden) {
+  StartWithAds(1, 5);
+  Serve(true);
+  Seconds(1.5f);
+  EXPECT_FALSE(Hint()->Button->ActiveSelf());
+  EXPECT_FALSE(Skip()->Button->ActiveSelf());
+}
+
+TEST_F(HintSkipTest, TheButtonsShowFromTheirLevelWhenAVideoIsReady) {
+  const struct {
+    int level;
+    bool help, showAd, hint, skip;
+  } cases[] = {{2, true, true, true, false},
+               {3, true, true, true, true},
+               {3, false, true, false, true},
+               {3, true, false, false, false}};
+  for (const auto& c : cases) {
+    if (!c.showAd) {
+      m_dir.Write("services.json", R"({"analytics": {"ready": true, "values": {"show_ad": "0"}}})");
+      AnalyticsSdk::Open(m_dir.Dir());
+    }
+    GamePlay* game = StartWithAds(1, c.level, true);
+    game->LevelData.Help = c.help;
+    Serve(true);
+    Seconds(0.6f);
+    EXPECT_EQ(Hint()->Button->ActiveSelf(), c.hint) << c.level << " help " << c.help << " ads " << c.showAd;
+    EXPECT_EQ(Skip()->Button->ActiveSelf(), c.skip) << c.level << " help " << c.help << " ads " << c.showAd;
+    Serve(false);
+    Seconds(0.6f);
+    EXPECT_FALSE(Hint()->Button->ActiveSelf());
+    EXPECT_FALSE(Skip()->Button->ActiveSelf());
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(HintSkipTest, ASkipVideoPassesTheLevelWithoutCoins) {
+  GamePlay* game = StartWithAds(1, 4, true);
+  Game::User().Coins.SetValue(3);
+  game->CoinsGet = 20;
+  Serve(true);
+  Seconds(0.6f);
+  ASSERT_TRUE(Skip()->Button->ActiveSelf());
+  Skip()->OnClickSkip();
+  EXPECT_FALSE(Skip()->Button->ActiveSelf());
+  Frames(1);
+  EndVideo(true);
+  Frames(1);
+  EXPECT_EQ(game->CurrentLevel(), 5);
+  EXPECT_EQ(Game::User().LevelNum(), 5);
+  EXPECT_EQ(Game::User().Coins.Value(), 3);
+  EXPECT_EQ(Ads::Instance()->LastRewardVideoLevel, 4);
+}
+
+TEST_F(HintSkipTest, AHintVideoReplaysTheLevelWithItsHintShownAndNoInterstitialAfter) {
+  GamePlay* game = StartWithAds(1, 4, true);
+  Serve(true);
+  Seconds(0.6f);
+  ASSERT_TRUE(Hint()->Button->ActiveSelf());
+  Hint()->OnClickHints();
+  Frames(1);
+  EndVideo(true);
+  Frames(1);
+  EXPECT_EQ(game->CurrentLevel(), 4);
+  ASSERT_TRUE(game->Level);
+  EXPECT_TRUE(game->Level->IsShowHint());
+  EXPECT_FALSE(Ads::Instance()->CanPlayInterstitial(4));
+  // The button comes back through its check once 2 s have passed since the press.
+  Seconds(1.0f);
+  EXPECT_FALSE(Hint()->Button->ActiveSelf());
+  Seconds(1.6f);
+  EXPECT_TRUE(Hint()->Button->ActiveSelf());
+}
+
+TEST_F(HintSkipTest, AnUnfinishedVideoGivesNothing) {
+  GamePlay* game = StartWithAds(1, 4, true);
+  Serve(true);
+  Seconds(0.6f);
+  Skip()->OnClickSkip();
+  Frames(1);
+  EndVideo(false);
+  Frames(1);
+  EXPECT_EQ(game->CurrentLevel(), 4);
+  EXPECT_EQ(Game::User().LevelNum(), 4);
+}
+
+TEST_F(HintSkipTest, ADisabledHintButtonIsLeftAsItWas) {
+  StartWithAds(1, 4, true);
+  Hint()->Enable = false;
+  Hint()->Button->SetActive(true);
+  Serve(false);
+  Seconds(1.2f);
+  EXPECT_TRUE(Hint()->Button->ActiveSelf());
+}
+
+}  // namespace
