@@ -2,11 +2,12 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <map>
 #include <memory>
 
+#include "bench/LegacyParticleSolver.h"
 #include "platform/water/ParticleSolver.h"
 
 namespace {
@@ -38,46 +39,59 @@ Vec2 Spawn(int k) {
 
 // Per-step times from the last run of each scene, for the closing table.
 struct Results {
-  std::map<int, double> water, box2d;
+  std::map<int, double> water, legacy, box2d, box2dDiscrete;
   ~Results() {
     if (water.empty()) return;
-    std::printf("\n%10s %14s %14s %8s\n", "particles", "water ms", "Box2D ms", "ratio");
+    std::printf("\n%10s %10s %10s %10s %10s %10s %10s\n", "particles", "water ms", "old ms", "new/old",
+                "Box2D ms", "no-CCD ms", "Box2D/new");
+    auto get = [](const std::map<int, double>& m, int n) { auto it = m.find(n); return it == m.end() ? 0.0 : it->second; };
     for (auto& [n, w] : water) {
-      const auto b = box2d.find(n);
-      if (b == box2d.end()) std::printf("%10d %14.3f %14s %8s\n", n, w, "-", "-");
-      else std::printf("%10d %14.3f %14.3f %7.1fx\n", n, w, b->second, b->second / w);
+      const double old = get(legacy, n), b = get(box2d, n), bd = get(box2dDiscrete, n);
+      std::printf("%10d %10.3f %10.3f %9.2fx %10.3f %10.3f %9.1fx\n", n, w, old, old > 0 ? w / old : 0.0, b, bd,
+                  b / w);
     }
   }
 } g_results;
+
+// This thread's processor time, so a loaded machine does not count other programs' time.
+double ThreadMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
 
 template <typename StepFn>
 double TimeSteps(benchmark::State& state, StepFn&& step) {
   double total = 0;
   int64_t steps = 0;
   for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = ThreadMs();
     step();
-    total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    total += ThreadMs() - t0;
     ++steps;
   }
   return steps ? total / steps : 0.0;
 }
 
-void BM_WaterStep(benchmark::State& state) {
+template <typename Solver>
+void WaterStep(benchmark::State& state, std::map<int, double>& out) {
   const int n = static_cast<int>(state.range(0));
   b2World world(b2Vec2(0, kGravity));
   AddBasin(world);
-  ParticleSolver water(&world);
+  Solver water(&world);
   water.SetGravity({0, kGravity});
   for (int k = 0; k < n; ++k) water.Create(Spawn(k), {}, kRadius);
   for (int s = 0; s < kSettleSteps; ++s) water.Step(kDt);
-  int64_t substeps = 0, steps = 0;
+  int64_t substeps = 0, steps = 0, builds = 0;
   const double ms = TimeSteps(state, [&] {
     water.Step(kDt);
     substeps += water.LastSubsteps();
+    if constexpr (requires { water.LastNeighbourBuilds(); }) builds += water.LastNeighbourBuilds();
     ++steps;
   });
-  g_results.water[n] = ms;
+  if constexpr (requires { water.LastNeighbourBuilds(); })
+    state.counters["neighbour_builds"] = steps ? static_cast<double>(builds) / steps : 0;
+  out[n] = ms;
   state.counters["ms_per_step"] = ms;
   state.counters["substeps"] = steps ? static_cast<double>(substeps) / steps : 0;
   float top = 0;
@@ -85,10 +99,17 @@ void BM_WaterStep(benchmark::State& state) {
   state.counters["pile_height"] = top;
 }
 
-void BM_Box2DCircles(benchmark::State& state) {
+void BM_WaterStep(benchmark::State& state) { WaterStep<ParticleSolver>(state, g_results.water); }
+// The solver this one replaced (hard discs, no pressure), kept in bench/ for this comparison.
+void BM_LegacyWaterStep(benchmark::State& state) { WaterStep<LegacyParticleSolver>(state, g_results.legacy); }
+
+// Box2D circles, with continuous collision (its default) and without: most of the time of a dense
+// pile of circles with it on is spent in its time-of-impact solver.
+void Box2DCircles(benchmark::State& state, bool continuous) {
   const int n = static_cast<int>(state.range(0));
   b2World world(b2Vec2(0, kGravity));
   world.SetAllowSleeping(false);  // water never sleeps; compare like with like
+  world.SetContinuousPhysics(continuous);
   AddBasin(world);
   b2CircleShape circle;
   circle.m_radius = kRadius;
@@ -105,11 +126,16 @@ void BM_Box2DCircles(benchmark::State& state) {
   }
   for (int s = 0; s < kSettleSteps; ++s) world.Step(kDt, 8, 3);
   const double ms = TimeSteps(state, [&] { world.Step(kDt, 8, 3); });
-  g_results.box2d[n] = ms;
+  (continuous ? g_results.box2d : g_results.box2dDiscrete)[n] = ms;
   state.counters["ms_per_step"] = ms;
 }
+
+void BM_Box2DCircles(benchmark::State& state) { Box2DCircles(state, true); }
+void BM_Box2DCirclesNoCCD(benchmark::State& state) { Box2DCircles(state, false); }
 
 }  // namespace
 
 BENCHMARK(BM_WaterStep)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LegacyWaterStep)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Box2DCirclesNoCCD)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Box2DCircles)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);

@@ -134,7 +134,7 @@ void GamePlay::ClearResultParticles() {
     }
 }
 
-void GamePlay::ResetGame(bool isHall) {
+void GamePlay::ResetGame(bool /*isHall*/) {
   SetScore(0);
   FinishCount = 0;
   CoinsGet = 0;
@@ -327,7 +327,7 @@ void GamePlay::GameSuccess() {
   StartRoutine(SuccessSequence());
 }
 
-void GamePlay::EnterResultState(bool isSucc) {
+void GamePlay::EnterResultState(bool /*isSucc*/) {
   GameUsedTime = Time::GameTime() - GameStartTime;
   if (DragToSlice) DragToSlice->Disable();
   if (GameState == ::GameState::Result) return;

@@ -81,7 +81,7 @@ class GamePlay : public Component {
 
   void OnPointerDown(const PointerEventData& e);
   void OnPointerUp(const PointerEventData& e);
-  void OnDrag(const PointerEventData& e) {}
+  void OnDrag(const PointerEventData& /*e*/) {}
   void OnBeforeStamp(Vec3 from, Vec3 to);
   void PlayDigFx(Vec3 pos, float radius);
   void OnOpenSettingScreen();

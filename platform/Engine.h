@@ -15,8 +15,8 @@ class EngineModule {
   virtual ~EngineModule() = default;
   virtual const char* ModuleName() const = 0;
   virtual void OnInput() {}
-  virtual void OnPhysicsStep(float dt) {}  // one step and its contact callbacks
-  virtual void OnAnimate(float dt, float unscaledDt) {}
+  virtual void OnPhysicsStep(float /*dt*/) {}  // one step and its contact callbacks
+  virtual void OnAnimate(float /*dt*/, float /*unscaledDt*/) {}
   virtual void OnDraw() {}
   virtual void OnFrameEnd() {}
 };

@@ -106,7 +106,7 @@ const StoredFormCase kStoredForms[] = {
     {"ListAbsentTakesDefault", Kind::List, {}, {}, "1| 2|", "1|2", "1|2"},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, AttrValueStoredForm, ::testing::ValuesIn(kStoredForms),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 class IntAttrValueTest : public EngineFixture {};
 

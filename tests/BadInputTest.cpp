@@ -94,8 +94,8 @@ TEST(BadInput, ATerminationSignalEndsEvenAStuckFrame) {
   if (pid == 0) {
     TerminationSignal::Install();
     ::raise(SIGTERM);
-    for (volatile int spin = 0;; spin = spin + 1) {
-    }
+    volatile int spin = 0;
+    for (;;) spin = spin + 1;
   }
   int status = 0;
   waitpid(pid, &status, 0);

@@ -88,9 +88,13 @@ TEST_F(Dig, StrokeCutsDirtButNotRockAndCallsTheHookBeforeEachCut) {
   EXPECT_NEAR(hooks.back().to.x, 2.6f, 1e-3f);
   for (size_t i = 1; i < hooks.size(); i++) {
     EXPECT_EQ(hooks[i].from, hooks[i - 1].to) << i;  // one unbroken stroke
-    if (i + 1 < hooks.size()) EXPECT_GE(Vec2::Distance(hooks[i].from, hooks[i].to), stamp->Spacing - 1e-4f) << i;
+    if (i + 1 < hooks.size()) {
+      EXPECT_GE(Vec2::Distance(hooks[i].from, hooks[i].to), stamp->Spacing - 1e-4f) << i;
+    }
     // Each cut through dirt lands between its hook and the next one.
-    if (hooks[i].to.x < -0.5f) EXPECT_LT(hooks[i].dirtLeft, hooks[i - 1].dirtLeft) << i;
+    if (hooks[i].to.x < -0.5f) {
+      EXPECT_LT(hooks[i].dirtLeft, hooks[i - 1].dirtLeft) << i;
+    }
   }
 }
 

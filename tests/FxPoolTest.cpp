@@ -60,10 +60,10 @@ TEST_F(FxPoolTest, TheIdleListKeepsAtMostMaxNumAndDropsTheOldest) {
   FxPool* pool = MakePool(3);
   std::vector<SceneObject*> items;
   for (int i = 0; i < 4; i++) items.push_back(pool->Create());
+  Ref<SceneObject> oldest = items[0];  // taken while it lives: a pointer to a destroyed object is no Ref
   for (SceneObject* o : items) pool->Dismiss(o->GetComponent<AutoDesactive>());
   EXPECT_EQ(pool->IdleCount(), 3);
   Frames(1);
-  Ref<SceneObject> oldest = items[0];
   EXPECT_FALSE(oldest);  // the first dismissed went when the fourth came in
   EXPECT_EQ(pool->Create(), items[1]);
 }

@@ -29,7 +29,10 @@ namespace {
 
 json Prop(const char* name, const char* type, json value) { return {{"name", name}, {"type", type}, {"value", value}}; }
 
-json Obj(int id, const char* name, const char* type, float x, float y, float w, float h, json props = json::array()) {
+// Lists are taken as vectors: a braced list of one json is an array of one on every compiler (as a json
+// parameter, clang reads {x} as x itself).
+json Obj(int id, const char* name, const char* type, float x, float y, float w, float h,
+         std::vector<json> props = {}) {
   return {{"id", id}, {"name", name}, {"type", type}, {"x", x}, {"y", y}, {"width", w},
           {"height", h}, {"rotation", 0}, {"visible", true}, {"properties", props}};
 }
@@ -46,7 +49,7 @@ json HintAt(int id, int num, float x) {
   return o;
 }
 
-json Map(json objects) {
+json Map(std::vector<json> objects) {
   return {{"type", "map"}, {"orientation", "orthogonal"}, {"infinite", false}, {"width", 27}, {"height", 48},
           {"tilewidth", 40}, {"tileheight", 40},
           {"layers", {{{"type", "objectgroup"}, {"name", "pieces"}, {"objects", objects}}}}};

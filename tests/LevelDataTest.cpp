@@ -55,7 +55,11 @@ TEST(LevelTableTest, BadTablesAreRefusedNamingTheFileTheRowAndTheField) {
 
 TEST(LevelTableTest, LevelNumbersWrapAroundTheTable) {
   LevelTable_LevelDatas t;
-  for (int i = 1; i <= 36; i++) t.LevelDatas.push_back(LevelData{i});
+  for (int i = 1; i <= 36; i++) {
+    LevelData d;
+    d.LevelID = i;
+    t.LevelDatas.push_back(d);
+  }
   EXPECT_EQ(t.RowIndexOf(1), 0);
   EXPECT_EQ(t.RowIndexOf(36), 35);
   EXPECT_EQ(t.RowIndexOf(37), 0);

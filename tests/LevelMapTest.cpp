@@ -21,10 +21,12 @@ namespace {
 
 json Prop(const char* name, const char* type, json value) { return {{"name", name}, {"type", type}, {"value", value}}; }
 
-json Object(int id, const char* name, const char* type, float x, float y, float w, float h, json props = nullptr) {
+// Properties as a vector: a braced list of one json stays a list of one on every compiler.
+json Object(int id, const char* name, const char* type, float x, float y, float w, float h,
+            std::vector<json> props = {}) {
   json o = {{"id", id}, {"name", name}, {"type", type}, {"x", x}, {"y", y}, {"width", w}, {"height", h},
             {"rotation", 0}, {"visible", true}};
-  if (!props.is_null()) o["properties"] = props;
+  if (!props.empty()) o["properties"] = props;
   return o;
 }
 

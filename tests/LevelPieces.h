@@ -2,6 +2,7 @@
 // small map of the test's own, with physics and water installed. Map helpers write Tiled objects.
 #pragma once
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -27,20 +28,22 @@ inline json Prop(const char* name, const char* type, json value) {
   return {{"name", name}, {"type", type}, {"value", value}};
 }
 
+// Lists are taken as vectors: a braced list of one json is an array of one on every compiler (as a json
+// parameter, clang reads {x} as x itself).
 inline json Obj(int id, const char* name, const char* type, float x, float y, float w, float h,
-                json props = json::array()) {
+                std::vector<json> props = {}) {
   return {{"id", id}, {"name", name}, {"type", type}, {"x", x}, {"y", y}, {"width", w},
           {"height", h}, {"rotation", 0}, {"visible", true}, {"properties", props}};
 }
 
-inline json Point(int id, const char* name, const char* type, float x, float y, json props = json::array()) {
+inline json Point(int id, const char* name, const char* type, float x, float y, std::vector<json> props = {}) {
   json o = Obj(id, name, type, x, y, 0, 0, props);
   o["point"] = true;
   return o;
 }
 
 inline json Polyline(int id, const char* name, const char* type, float x, float y,
-                     std::initializer_list<std::pair<float, float>> pts, json props = json::array()) {
+                     std::initializer_list<std::pair<float, float>> pts, std::vector<json> props = {}) {
   json o = Obj(id, name, type, x, y, 0, 0, props);
   o["polyline"] = json::array();
   for (auto& p : pts) o["polyline"].push_back({{"x", p.first}, {"y", p.second}});
@@ -55,7 +58,7 @@ inline json Pipe(int id, const char* name, float x, float y, const char* rule, i
   return Point(id, name, "WaterPipe", x, y, {Prop("inputSpawnType", "string", rule), Prop("Count", "int", count)});
 }
 
-inline json Map(json objects) {
+inline json Map(std::vector<json> objects) {
   return {{"type", "map"}, {"orientation", "orthogonal"}, {"infinite", false}, {"width", 27}, {"height", 48},
           {"tilewidth", 40}, {"tileheight", 40},
           {"layers", {{{"type", "objectgroup"}, {"name", "pieces"}, {"objects", objects}}}}};

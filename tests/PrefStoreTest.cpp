@@ -319,9 +319,13 @@ TEST(PrefStore, ValuesOfTheWrongKindReadAsAbsentWithOneWarning) {
     WriteRawRows(data.File(), std::string("INSERT INTO prefs VALUES('LevelNum', ") + c.row + ")");
     PrefStore::Open(data.Dir());
     Log::ClearCaptured();
-    if (std::string(c.read) == "int") EXPECT_EQ(PrefStore::GetInt("LevelNum", 1), 1);
-    if (std::string(c.read) == "float") EXPECT_EQ(PrefStore::GetFloat("LevelNum", 1.5f), 1.5f);
-    if (std::string(c.read) == "string") EXPECT_EQ(PrefStore::GetString("LevelNum", "d"), "d");
+    if (std::string(c.read) == "int") {
+      EXPECT_EQ(PrefStore::GetInt("LevelNum", 1), 1);
+    } else if (std::string(c.read) == "float") {
+      EXPECT_EQ(PrefStore::GetFloat("LevelNum", 1.5f), 1.5f);
+    } else if (std::string(c.read) == "string") {
+      EXPECT_EQ(PrefStore::GetString("LevelNum", "d"), "d");
+    }
     EXPECT_EQ(Warnings(), 1);
     EXPECT_TRUE(Log::CapturedContains(LogLevel::Warning, "LevelNum is stored as "));
     EXPECT_TRUE(Log::CapturedContains(LogLevel::Warning, c.quoted)) << Log::Captured().front().second;

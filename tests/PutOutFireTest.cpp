@@ -92,9 +92,13 @@ TEST_F(PutOutFireTest, TheMissingWaterArrivesEvenlyFromPointSevenToTwoPointTwoSe
     seen.push_back({frame / 60.0f, house->Water()});
   }
   for (auto [t, water] : seen) {
-    if (t < 0.69f) EXPECT_EQ(water, 0) << t;
-    if (t > 0.75f && t < 2.15f) EXPECT_NEAR(water, (t - 0.7f) * 20, 2.5) << t;
-    if (t >= 2.22f) EXPECT_EQ(water, 30) << t;
+    if (t < 0.69f) {
+      EXPECT_EQ(water, 0) << t;
+    } else if (t > 0.75f && t < 2.15f) {
+      EXPECT_NEAR(water, (t - 0.7f) * 20, 2.5) << t;
+    } else if (t >= 2.22f) {
+      EXPECT_EQ(water, 30) << t;
+    }
   }
   EXPECT_TRUE(house->IsFirPutOut());
   EXPECT_EQ(game->GameState, GameState::Result);

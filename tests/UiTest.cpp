@@ -117,8 +117,8 @@ TEST_F(Ui, TopmostElementTakesThePointer) {
        [](SceneObject*, Button*, Button* b) { b->Object()->AddComponent<CanvasGroup>()->BlocksRaycasts = false; },
        "A"},
       {"a label that is not a raycast target does not cover",
-       [](SceneObject* root, Button*, Button*) {
-         Element("Label", root, {0, 0, 1080, 1920})->Object()->AddComponent<UiText>()->Text = "hello";
+       [](SceneObject* surface, Button*, Button*) {
+         Element("Label", surface, {0, 0, 1080, 1920})->Object()->AddComponent<UiText>()->Text = "hello";
        },
        "B"},
       {"a child icon hands the press to its button",
@@ -127,7 +127,7 @@ TEST_F(Ui, TopmostElementTakesThePointer) {
        },
        "B"},
       {"higher sorting order wins though earlier in the scene",
-       [](SceneObject* root, Button* a, Button*) {
+       [](SceneObject*, Button* a, Button*) {
          Canvas* top = Canvas::Create("Top", nullptr, 5);
          top->Object()->SetAsFirstSibling();
          a->Object()->SetParent(top->Object(), false);

@@ -20,8 +20,6 @@
 
 namespace {
 
-std::vector<Vec2> Box(float x0, float y0, float x1, float y1) { return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}; }
-
 // Counts what touches its object; the particles it met, each once.
 class ContactCounter : public Component {
  public:

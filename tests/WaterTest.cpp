@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bench/WaterScenes.h"
 #include "platform/terrain/TerrainCollider.h"
 #include "platform/terrain/TerrainMask.h"
 #include "platform/water/ParticleSolver.h"
@@ -186,4 +187,55 @@ TEST(Water, InactiveParticlesStayPutAndFreedSlotsAreReused) {
   EXPECT_FALSE(scene.water.IsAlive(b));
   EXPECT_EQ(scene.water.Create({0, 0}, {}, kRadius), b);
   EXPECT_EQ(scene.water.Capacity(), 2);
+}
+
+// The physics the water must keep, on the scenes the benchmarks measure (bench/WaterScenes.h).
+TEST(WaterPhysics, AClosedShakenTankKeepsEveryParticle) {
+  int count = 0;
+  EXPECT_EQ(water_scenes::ShakenTankEscapes<ParticleSolver>(3.0f, &count), 0);
+  EXPECT_GT(count, 100);
+}
+
+TEST(WaterPhysics, AThinMovingFloorHoldsItsWater) {
+  // The level 12 platform moves at about 4 units/s and the trapdoor's tip at about 8.
+  for (float speed : {4.0f, 8.0f, 10.0f}) {
+    SCOPED_TRACE(speed);
+    EXPECT_EQ(water_scenes::MovingFloorLeaks<ParticleSolver>(speed, 1.5f), 0);
+  }
+}
+
+TEST(WaterPhysics, APouredPoolLevelsWithinADiameterInThreeSeconds) {
+  const water_scenes::LevelResult r = water_scenes::PoolLevels<ParticleSolver>(3.0f);
+  EXPECT_LE(r.spread, 2.0f * water_scenes::kRadius);
+}
+
+TEST(WaterPhysics, DeepWaterHoldsItsWeight) {
+  const water_scenes::DeepResult r = water_scenes::DeepPool<ParticleSolver>(10.0f, 8.0f);
+  EXPECT_GT(r.bottomSpacing, 0.95f * r.topSpacing);
+}
+
+TEST(WaterPhysics, TheDamBreakFrontFollowsTheExperiment) {
+  // A column 4 units square (about 500 particles). The benchmark prints the whole table; here the front
+  // must stay within 15% of the measured one at a few times, as far as T = 2.5.
+  const water_scenes::DamResult r = water_scenes::DamBreak<ParticleSolver>(4.0f);
+  for (const water_scenes::DamRow& row : r.rows) {
+    if (row.T > 2.55f) continue;
+    SCOPED_TRACE(row.T);
+    EXPECT_LT(row.error, 0.15f) << "simulated " << row.simulated << " against " << row.reference;
+  }
+}
+
+TEST(Water, HostileNumbersLeaveTheRestOfTheWaterAlone) {
+  // Particles far beyond any level, at infinity or undefined, and absurd speeds: the grid and the
+  // fixture cache clamp their cells, and the ordinary particle still lands on the floor.
+  Scene scene;
+  scene.StaticBox({0, 0}, {3, 0.25f});
+  const int normal = scene.water.Create({0, 1}, {}, kRadius);
+  scene.water.Create({1e30f, -1e30f}, {1e30f, 0}, kRadius);
+  scene.water.Create({3e9f, 2e9f}, {}, kRadius);
+  scene.water.Create({INFINITY, 0}, {}, kRadius);
+  scene.water.Create({NAN, NAN}, {NAN, 0}, NAN);
+  scene.water.Create({0.5f, 1}, {-INFINITY, 1e38f}, kRadius);
+  scene.Run(1.0f);
+  EXPECT_NEAR(scene.water.Position(normal).y, 0.25f + kRadius, 0.03f);
 }

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what douse needs to build and run, from Debian 12's packages.
 # As root it installs what is missing; otherwise it prints the one apt-get line needed and stops.
+#   tools/setup.sh --clang   also clang and its sanitizer and libFuzzer runtimes (tools/test.sh --sanitize,
+#                            tools/fuzz.sh)
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config
@@ -9,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-wqy-microhei fonts-comfortaa
 )
+[ "${1:-}" = --clang ] && packages+=(clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

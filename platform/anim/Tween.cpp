@@ -204,7 +204,7 @@ float Tween::TotalDuration() const {
   return m_delay + m_duration * float(m_loops);
 }
 
-void Tween::Render(float p, int loop, bool backward) { Apply(Easing::Evaluate(m_ease, p)); }
+void Tween::Render(float p, int /*loop*/, bool /*backward*/) { Apply(Easing::Evaluate(m_ease, p)); }
 
 void Tween::Goto(float t) {
   m_elapsed = t;

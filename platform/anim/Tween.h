@@ -94,7 +94,7 @@ class Tween : public std::enable_shared_from_this<Tween> {
  protected:
   explicit Tween(float duration) : m_duration(duration) {}
   virtual void Begin() {}             // takes the start value
-  virtual void Apply(float eased) {}  // eased progress of a pass, 0..1 (beyond for overshooting eases)
+  virtual void Apply(float /*eased*/) {}  // eased progress of a pass, 0..1 (beyond for overshooting eases)
   // Puts the pose at progress p (0..1, direction already applied) of pass `loop`.
   virtual void Render(float p, int loop, bool backward);
   // Moves to `t` seconds since the start (delay included); earlier than before is allowed (sequences).

@@ -55,8 +55,8 @@ class ArtPebbleField {
         const float px = gx * m_cellPx + c.X, py = gy * m_cellPx + c.Y;
         const float ox = x + 0.5f - px, oy = y + 0.5f - py, reach = c.R + 5.0f;
         if (ox * ox + oy * oy > reach * reach) continue;  // beyond the pebble and its shadow
-        auto local = [&](float ox, float oy) {
-          const float lx = x + 0.5f - px - ox, ly = y + 0.5f - py - oy;
+        auto local = [&](float shiftX, float shiftY) {
+          const float lx = x + 0.5f - px - shiftX, ly = y + 0.5f - py - shiftY;
           return ArtVec{lx * c.Cos - ly * c.Sin, lx * c.Sin + ly * c.Cos};
         };
         const ArtVec q = local(0, 0);

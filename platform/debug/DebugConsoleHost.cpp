@@ -39,7 +39,9 @@ struct HostState {
   // Beyond the common Chinese set, the atlas holds every character the console's labels use.
   std::string labels;      // the labels seen last frame
   std::string fontText;    // text whose characters the atlas was built with
-  ImVector<ImWchar> ranges;
+  // A std::vector, not an ImVector: resetting the state copies it, and ImVector's copy passes a null
+  // buffer to memcpy when it is empty.
+  std::vector<ImWchar> ranges;
 };
 HostState& H() {
   static HostState h;
@@ -110,8 +112,9 @@ void LoadFonts(int pixels) {
   ImFontGlyphRangesBuilder ranges;
   ranges.AddRanges(io.Fonts->GetGlyphRangesChineseSimplifiedCommon());
   ranges.AddText(H().fontText.c_str());
-  H().ranges.clear();
-  ranges.BuildRanges(&H().ranges);
+  ImVector<ImWchar> built;
+  ranges.BuildRanges(&built);
+  H().ranges.assign(built.begin(), built.end());
   bool latin = std::filesystem::exists(kLatinFont);
   if (latin) {
     io.Fonts->AddFontFromFileTTF(kLatinFont, float(pixels), nullptr, io.Fonts->GetGlyphRangesDefault());
@@ -125,7 +128,7 @@ void LoadFonts(int pixels) {
     ImFontConfig cfg;
     cfg.MergeMode = true;  // Chinese glyphs join the Latin font, so mixed labels need no font switch
     cfg.FontNo = 0;
-    io.Fonts->AddFontFromFileTTF(kChineseFont, float(pixels), &cfg, H().ranges.Data);
+    io.Fonts->AddFontFromFileTTF(kChineseFont, float(pixels), &cfg, H().ranges.data());
   } else {
     Log::Warning(std::string("debug console: ") + kChineseFont + " is missing; Chinese labels will not show");
   }

@@ -52,7 +52,7 @@ class Collider : public Component {
  protected:
   // Adds this collider's fixtures to `body`; `toBody` maps points of the object's local space (before
   // the offset) into the body's frame. Use AddFixture so each fixture carries this collider's settings.
-  virtual void CreateFixtures(b2Body* body, const ShapeTransform& toBody) {}
+  virtual void CreateFixtures(b2Body* /*body*/, const ShapeTransform& /*toBody*/) {}
   // Removes them; the default destroys every fixture on the body that belongs to this collider.
   virtual void DestroyFixtures(b2Body* body);
   b2Fixture* AddFixture(b2Body* body, const b2Shape& shape);

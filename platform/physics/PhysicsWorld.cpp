@@ -43,6 +43,7 @@ struct PairState {
   bool sentTrigger = false;  // the kind its enter went out as
   bool isNew = true;         // no enter sent yet
   uint64_t seen = 0;
+  uint64_t order = 0;  // when the pair began, so callbacks go out in the same order every run
   PairInfo info;
 };
 
@@ -52,6 +53,7 @@ struct ContactEvent {
   bool trigger;
   Ref<Collider> a, b;
   PairInfo info;
+  uint64_t order = 0;
 };
 
 Vec2 Rotate(Vec2 v, float radians) {
@@ -133,6 +135,7 @@ struct PhysicsWorldState {
   bool dispatching = false;
   std::vector<std::pair<ContactEvent, Ref<Collider>>> deferredExits;
   uint64_t stamp = 1;  // what pairs touching now are marked with, until the next dispatch
+  uint64_t nextPairOrder = 0;
   int stepCount = 0;
 
   // Marks x and y touching now; info is seen from x (normal x toward y, velocity y minus x).
@@ -462,6 +465,7 @@ void PhysicsWorldState::Upsert(Collider* x, Collider* y, PairInfo info, bool tri
   auto [it, inserted] = s.pairs.try_emplace(key);
   PairState& p = it->second;
   if (inserted) {
+    p.order = s.nextPairOrder++;
     key.a->m_partners.push_back(key.b);
     key.b->m_partners.push_back(key.a);
   } else if (p.seen == s.stamp) {
@@ -593,24 +597,28 @@ void PhysicsWorld::DispatchContacts() {
     PairState& p = it->second;
     const PairKey& k = it->first;
     if (p.seen != stamp) {
-      if (!p.isNew) events.push_back({EventKind::Exit, p.sentTrigger, k.a, k.b, p.info});
+      if (!p.isNew) events.push_back({EventKind::Exit, p.sentTrigger, k.a, k.b, p.info, p.order});
       Unpartner(k.a->m_partners, k.b);
       Unpartner(k.b->m_partners, k.a);
       it = s.pairs.erase(it);
       continue;
     }
     if (p.isNew) {
-      events.push_back({EventKind::Enter, p.trigger, k.a, k.b, p.info});
+      events.push_back({EventKind::Enter, p.trigger, k.a, k.b, p.info, p.order});
     } else if (p.trigger != p.sentTrigger) {
-      events.push_back({EventKind::Exit, p.sentTrigger, k.a, k.b, p.info});
-      events.push_back({EventKind::Enter, p.trigger, k.a, k.b, p.info});
+      events.push_back({EventKind::Exit, p.sentTrigger, k.a, k.b, p.info, p.order});
+      events.push_back({EventKind::Enter, p.trigger, k.a, k.b, p.info, p.order});
     } else {
-      events.push_back({EventKind::Stay, p.trigger, k.a, k.b, p.info});
+      events.push_back({EventKind::Stay, p.trigger, k.a, k.b, p.info, p.order});
     }
     p.isNew = false;
     p.sentTrigger = p.trigger;
     ++it;
   }
+  // The pair table is hashed by address; the callbacks go out in the order the pairs began instead, the
+  // same in every run (a pair's exit before its enter when it changes kind).
+  std::stable_sort(events.begin(), events.end(),
+                   [](const ContactEvent& x, const ContactEvent& y) { return x.order < y.order; });
   // Callbacks may end pairs (deactivating a collider sends its exits at once); an enter or stay for a
   // pair that is gone by its turn is dropped.
   s.dispatching = true;

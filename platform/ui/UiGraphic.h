@@ -16,7 +16,7 @@ class UiGraphic : public Component {
 
   // Draws into the renderer's Screen pass (only called while the renderer runs). `alpha` comes from the
   // canvas groups above.
-  virtual void Draw(const UiFrame& frame, float alpha) {}
+  virtual void Draw(const UiFrame& /*frame*/, float /*alpha*/) {}
   // Whether a screen point hits this graphic laid out in `frame`.
   virtual bool RaycastHit(const UiFrame& frame, Vec2 screen) const;
 

@@ -10,8 +10,24 @@ inline uint32_t HashCell(int cx, int cy) {
   return static_cast<uint32_t>(cx) * 73856093u ^ static_cast<uint32_t>(cy) * 19349663u;
 }
 
-inline int64_t CellKey(int cx, int cy) {
-  return (static_cast<int64_t>(cx) << 32) ^ static_cast<int64_t>(static_cast<uint32_t>(cy));
+inline uint64_t CellKey(int cx, int cy) {
+  return (static_cast<uint64_t>(static_cast<uint32_t>(cx)) << 32) | static_cast<uint64_t>(static_cast<uint32_t>(cy));
+}
+
+// floor(v) as an int for any float: a particle thrown far out (or given a NaN) lands in an edge cell
+// instead of converting out of range.
+inline int CellOf(float v) {
+  constexpr float kLimit = 1 << 30;
+  if (!(v > -kLimit)) return v != v ? 0 : -(1 << 30);
+  if (v >= kLimit) return 1 << 30;
+  return static_cast<int>(std::floor(v));
+}
+
+inline uint64_t Mix(uint64_t k) {
+  k ^= k >> 33;
+  k *= 0xff51afd7ed558ccdull;
+  k ^= k >> 33;
+  return k;
 }
 
 struct ProxyCollector {
@@ -24,6 +40,41 @@ struct ProxyCollector {
 
 }  // namespace
 
+int ParticleSolver::FlatIndex::Find(uint64_t key) const {
+  if (m_keys.empty()) return -1;
+  const size_t mask = m_keys.size() - 1;
+  for (size_t i = Mix(key) & mask;; i = (i + 1) & mask) {
+    if (m_stamp[i] != m_gen) return -1;
+    if (m_keys[i] == key) return m_values[i];
+  }
+}
+
+void ParticleSolver::FlatIndex::Insert(uint64_t key, int value) {
+  if ((m_count + 1) * 2 > m_keys.size()) Grow();
+  const size_t mask = m_keys.size() - 1;
+  size_t i = Mix(key) & mask;
+  while (m_stamp[i] == m_gen && m_keys[i] != key) i = (i + 1) & mask;
+  if (m_stamp[i] != m_gen) ++m_count;
+  m_stamp[i] = m_gen;
+  m_keys[i] = key;
+  m_values[i] = value;
+}
+
+void ParticleSolver::FlatIndex::Grow() {
+  std::vector<uint64_t> keys = std::move(m_keys);
+  std::vector<int> values = std::move(m_values);
+  std::vector<uint32_t> stamp = std::move(m_stamp);
+  const size_t size = std::max<size_t>(64, keys.size() * 2);
+  m_keys.assign(size, 0);
+  m_values.assign(size, 0);
+  m_stamp.assign(size, 0);
+  const uint32_t gen = m_gen;
+  m_gen = 1;
+  m_count = 0;
+  for (size_t i = 0; i < keys.size(); ++i)
+    if (stamp[i] == gen) Insert(keys[i], values[i]);
+}
+
 ParticleSolver::ParticleSolver(b2World* world) : m_world(world) {}
 
 int ParticleSolver::Create(Vec2 pos, Vec2 vel, float radius) {
@@ -33,11 +84,11 @@ int ParticleSolver::Create(Vec2 pos, Vec2 vel, float radius) {
     m_free.pop_back();
   } else {
     id = static_cast<int>(m_x.size());
-    m_x.push_back(0); m_y.push_back(0); m_vx.push_back(0); m_vy.push_back(0); m_r.push_back(0);
+    for (auto* v : {&m_x, &m_y, &m_vx, &m_vy, &m_r}) v->push_back(0);
     m_alive.push_back(0); m_active.push_back(0);
   }
   m_x[id] = pos.x; m_y[id] = pos.y; m_vx[id] = vel.x; m_vy[id] = vel.y;
-  m_r[id] = std::max(radius, 0.005f);
+  m_r[id] = std::isfinite(radius) ? std::clamp(radius, 0.005f, 10.0f) : 0.09f;
   m_alive[id] = 1;
   m_active[id] = 1;
   return id;
@@ -75,25 +126,29 @@ void ParticleSolver::ForEachActive(const std::function<void(int, Vec2)>& fn) con
 void ParticleSolver::Step(float dt) {
   m_contacts.clear();
   m_lastSubsteps = 0;
-  if (dt <= 0.0f) return;
+  m_lastBuilds = 0;
+  if (!(dt > 0.0f) || !std::isfinite(dt)) return;
+  m_dt = dt;
 
+  m_prevIds.swap(m_ids);
   m_ids.clear();
+  const float lastReach = m_neighbourReach;
   m_maxRadius = 0.0f;
-  float minRadius = FLT_MAX;
-  float maxSpeed2 = 0.0f;
-  const float gx = m_settings.Gravity.x * dt, gy = m_settings.Gravity.y * dt;
   for (int id = 0; id < Capacity(); ++id) {
     if (!(m_alive[id] & m_active[id])) continue;
+    // A particle somewhere undefined cannot take part; one with an undefined velocity starts still.
+    if (!std::isfinite(m_x[id]) || !std::isfinite(m_y[id])) continue;
+    if (!std::isfinite(m_vx[id]) || !std::isfinite(m_vy[id])) m_vx[id] = m_vy[id] = 0.0f;
     m_ids.push_back(id);
     m_maxRadius = std::max(m_maxRadius, m_r[id]);
-    minRadius = std::min(minRadius, m_r[id]);
-    const float vx = m_vx[id] + gx, vy = m_vy[id] + gy;
-    maxSpeed2 = std::max(maxSpeed2, vx * vx + vy * vy);
   }
   const int n = static_cast<int>(m_ids.size());
   if (n == 0) return;
 
-  for (auto* v : {&m_px, &m_py, &m_ox, &m_oy, &m_wx, &m_wy, &m_pr}) v->resize(n);
+  // The same particles as last step keep last step's neighbour list while it is still complete.
+  const bool sameParticles = m_ids == m_prevIds;
+  for (auto* v : {&m_px, &m_py, &m_ox, &m_oy, &m_wx, &m_wy, &m_pr, &m_bx, &m_by, &m_rho, &m_near, &m_dx, &m_dy})
+    v->resize(n);
   m_cellX.resize(n); m_cellY.resize(n); m_cellOf.resize(n); m_sorted.resize(n);
   m_particleCell.assign(n, -1);
   m_particleKey.assign(n, INT64_MIN);
@@ -103,19 +158,31 @@ void ParticleSolver::Step(float dt) {
     m_px[k] = m_x[id]; m_py[k] = m_y[id]; m_wx[k] = m_vx[id]; m_wy[k] = m_vy[id]; m_pr[k] = m_r[id];
   }
 
-  // The fixture cache holds world-space copies of the fixtures near particles; bodies do not move while
-  // we step, so it stays valid for every substep.
-  m_prims.clear(); m_polyData.clear(); m_candidates.clear(); m_cells.clear();
-  m_cellIndex.clear(); m_primIndex.clear(); m_bodies.clear(); m_bodyIndex.clear();
+  // The rest density: what a particle feels in a hexagonal packing at contact distance, raised by the
+  // near pressure's share so that packing is where the two pressures balance.
+  const ParticleSettings& st = m_settings;
+  const float range = std::max(1.05f, st.KernelRange);
+  float lattice = 0.0f;
+  for (int j = -3; j <= 3; ++j)
+    for (int i = -3; i <= 3; ++i) {
+      if (i == 0 && j == 0) continue;
+      const float x = i + 0.5f * j, y = 0.8660254f * j, q = std::sqrt(x * x + y * y) / range;
+      if (q < 1.0f) lattice += (1.0f - q) * (1.0f - q);
+    }
+  m_restDensity = lattice;
+  m_neighbourReach = 2.0f * m_maxRadius * range;
 
-  // At most a radius per substep: a particle that starts a substep clear of a surface then ends it
-  // still in front of that surface or barely behind it, never past its far side.
-  const float maxSpeed = std::min(std::sqrt(maxSpeed2), m_settings.MaxSpeed);
-  const int want = static_cast<int>(std::ceil(maxSpeed * dt / minRadius));
-  const int substeps = std::clamp(want, std::max(1, m_settings.MinSubsteps), std::max(1, m_settings.MaxSubsteps));
+  // The fixture cache holds world-space copies of the fixtures near particles, where their bodies are at
+  // the end of the step; moving ones are wound back to each moment that is tested.
+  m_prims.clear(); m_polyData.clear(); m_candidates.clear(); m_cells.clear(); m_bodies.clear();
+  m_cellIndex.Clear(); m_primIndex.Clear(); m_bodyIndex.Clear();
+
+  const int substeps = std::clamp(st.Substeps, 1, 32);
   m_lastSubsteps = substeps;
   const float h = dt / static_cast<float>(substeps);
-  for (int s = 0; s < substeps; ++s) Substep(h, n);
+  m_h = h;
+  if (!sameParticles || m_neighbourReach != lastReach) m_buildReach = -1.0f;  // the first substep builds it
+  for (int s = 0; s < substeps; ++s) Substep(h, n, s, substeps);
 
   for (int k = 0; k < n; ++k) {
     const int id = m_ids[k];
@@ -123,170 +190,237 @@ void ParticleSolver::Step(float dt) {
   }
   for (const BodyImpulse& b : m_bodies) {
     if (!b.Dynamic || (b.Jx == 0.0f && b.Jy == 0.0f && b.L == 0.0f)) continue;
+    if (!std::isfinite(b.Jx) || !std::isfinite(b.Jy) || !std::isfinite(b.L)) continue;
     b.Body->ApplyLinearImpulseToCenter(b2Vec2(b.Jx, b.Jy), true);
     b.Body->ApplyAngularImpulse(b.L, true);
   }
-  std::sort(m_contacts.begin(), m_contacts.end(), [](const ParticleContact& a, const ParticleContact& b) {
-    return a.Particle != b.Particle ? a.Particle < b.Particle : a.Fixture < b.Fixture;
-  });
-  m_contacts.erase(std::unique(m_contacts.begin(), m_contacts.end(),
-                               [](const ParticleContact& a, const ParticleContact& b) {
-                                 return a.Particle == b.Particle && a.Fixture == b.Fixture;
-                               }),
-                   m_contacts.end());
+  // Each pair once, in the order they first touched: by particle, never by address, so two runs of the
+  // same game report contacts (and their callbacks run) in the same order.
+  std::stable_sort(m_contacts.begin(), m_contacts.end(),
+                   [](const ParticleContact& a, const ParticleContact& b) { return a.Particle < b.Particle; });
+  size_t out = 0;
+  for (size_t i = 0, group = 0; i < m_contacts.size(); ++i) {
+    if (i == 0 || m_contacts[i].Particle != m_contacts[i - 1].Particle) group = out;
+    bool seen = false;
+    for (size_t j = group; j < out && !seen; ++j) seen = m_contacts[j].Fixture == m_contacts[i].Fixture;
+    if (!seen) m_contacts[out++] = m_contacts[i];
+  }
+  m_contacts.resize(out);
 }
 
-void ParticleSolver::Substep(float h, int n) {
+void ParticleSolver::Substep(float h, int n, int s, int substeps) {
   const ParticleSettings& st = m_settings;
   const float gx = st.Gravity.x * h, gy = st.Gravity.y * h;
   const float damp = std::max(0.0f, 1.0f - st.Damping * h);
-  float* px = m_px.data(); float* py = m_py.data(); const float* pr = m_pr.data();
+  float* px = m_px.data(); float* py = m_py.data();
   float* vx = m_wx.data(); float* vy = m_wy.data();
+  const float maxStep = st.MaxSpeed * h;
   for (int k = 0; k < n; ++k) {
     vx[k] = (vx[k] + gx) * damp;
     vy[k] = (vy[k] + gy) * damp;
-  }
-
-  BuildPairs(n);
-  const int pairs = static_cast<int>(m_pairA.size());
-  const float range = st.InteractionRange;
-
-  // Neighbours first agree on velocity (viscosity) and pull together a little (cohesion, which gives
-  // drops and streams their surface tension).
-  if (st.Viscosity > 0.0f || st.Cohesion > 0.0f) {
-    const float pull = st.Cohesion * h;
-    for (int p = 0; p < pairs; ++p) {
-      const int i = m_pairA[p], j = m_pairB[p];
-      const float dx = px[j] - px[i], dy = py[j] - py[i];
-      const float d0 = pr[i] + pr[j], reach = d0 * range;
-      const float d2 = dx * dx + dy * dy;
-      if (d2 >= reach * reach || d2 < 1e-12f) continue;
-      const float d = std::sqrt(d2);
-      const float w = 0.5f * st.Viscosity * (1.0f - d / reach);
-      float ux = (vx[j] - vx[i]) * w, uy = (vy[j] - vy[i]) * w;
-      if (d > d0) {
-        const float t = (d - d0) / (reach - d0);
-        const float c = 0.5f * pull * 4.0f * t * (1.0f - t) / d;  // zero at contact and at the edge of reach
-        ux += dx * c; uy += dy * c;
-      }
-      vx[i] += ux; vy[i] += uy; vx[j] -= ux; vy[j] -= uy;
-    }
-  }
-
-  // Contacts at velocity level, Gauss-Seidel. A pair may close at most its gap this substep (so fast
-  // particles stop at contact instead of overlapping) and may not approach once touching. Only the
-  // approach is removed, so the contacts take energy out and never put any in.
-  const float invH = 1.0f / h;
-  for (int it = 0; it < std::max(1, st.Iterations); ++it) {
-    for (int p = 0; p < pairs; ++p) {
-      const int i = m_pairA[p], j = m_pairB[p];
-      const float dx = px[j] - px[i], dy = py[j] - py[i];
-      const float d2 = dx * dx + dy * dy;
-      if (d2 < 1e-12f) continue;
-      const float d = std::sqrt(d2), nx = dx / d, ny = dy / d;
-      const float gap = d - (pr[i] + pr[j]);
-      const float vn = (vx[j] - vx[i]) * nx + (vy[j] - vy[i]) * ny;
-      const float limit = gap > 0.0f ? -gap * invH : 0.0f;
-      if (vn >= limit) continue;
-      const float c = 0.5f * (limit - vn);
-      vx[i] -= nx * c; vy[i] -= ny * c; vx[j] += nx * c; vy[j] += ny * c;
-    }
-  }
-
-  const float maxStep = st.MaxSpeed * h;
-  for (int k = 0; k < n; ++k) {
     m_ox[k] = px[k]; m_oy[k] = py[k];
     float sx = vx[k] * h, sy = vy[k] * h;
     const float s2 = sx * sx + sy * sy;
     if (s2 > maxStep * maxStep) {
       const float f = maxStep / std::sqrt(s2);
-      sx *= f; sy *= f; vx[k] *= f; vy[k] *= f;
+      sx *= f; sy *= f;
     }
     px[k] += sx; py[k] += sy;
   }
 
-  // Leftover overlap is relaxed in position, a share per substep and capped, and the velocity follows
-  // the move. Without the cap a squeezed pile springs apart like a loaded spring.
-  const float beta = st.OverlapRelaxation;
-  for (int it = 0; it < std::max(1, st.OverlapIterations); ++it) {
-    for (int p = 0; p < pairs; ++p) {
-      const int i = m_pairA[p], j = m_pairB[p];
-      float dx = px[j] - px[i], dy = py[j] - py[i];
-      const float d0 = pr[i] + pr[j];
-      const float d2 = dx * dx + dy * dy;
-      if (d2 >= d0 * d0) continue;
-      float d = std::sqrt(d2);
-      if (d < 1e-6f) {  // coincident: separate along an arbitrary but deterministic direction
-        dx = ((i * 7 + j * 13) & 1) ? 1e-3f : -1e-3f; dy = 1e-3f; d = std::sqrt(dx * dx + dy * dy);
-      }
-      const float c = 0.5f * std::min(beta * (d0 - d), st.MaxOverlapPush * d0) / d;
-      px[i] -= dx * c; py[i] -= dy * c; px[j] += dx * c; py[j] += dy * c;
+  // The neighbour list holds every pair within reach plus a skin, so it stays complete until some
+  // particle has moved half the skin since it was built.
+  bool rebuild = m_buildReach < 0.0f;
+  if (!rebuild) {
+    const float limit = 0.5f * (m_buildReach - m_neighbourReach), limit2 = limit * limit;
+    for (int k = 0; k < n && !rebuild; ++k) {
+      const float dx = px[k] - m_bx[k], dy = py[k] - m_by[k];
+      rebuild = dx * dx + dy * dy > limit2;
     }
   }
+  if (rebuild) BuildPairs(n);
 
-  // Nothing moves more than its radius in one substep, whatever the neighbours did: the fixture pass
-  // below can then always tell which side of a wall a particle came from.
-  for (int k = 0; k < n; ++k) {
-    const float dx = px[k] - m_ox[k], dy = py[k] - m_oy[k];
-    const float d2 = dx * dx + dy * dy, r = pr[k];
-    if (d2 > r * r) { const float s = r / std::sqrt(d2); px[k] = m_ox[k] + dx * s; py[k] = m_oy[k] + dy * s; }
-  }
+  for (int it = 0; it < std::clamp(st.PressureIterations, 1, 8); ++it) Relax(n);
 
-  Collide(n, h);
+  Collide(n, h, s, substeps);
 
+  const float invH = 1.0f / h;
   for (int k = 0; k < n; ++k) {
     vx[k] = (px[k] - m_ox[k]) * invH;
     vy[k] = (py[k] - m_oy[k]) * invH;
   }
+
+  // XSPH: neighbours agree a little on velocity, weighted by the last relaxation's kernel.
+  if (st.Viscosity > 0.0f) {
+    const int pairs = static_cast<int>(m_pairA.size());
+    const float c = 0.5f * st.Viscosity;
+    const float* w = m_pairA1.data();
+    for (int p = 0; p < pairs; ++p) {
+      if (w[p] <= 0.0f) continue;
+      const int i = m_pairA[p], j = m_pairB[p];
+      const float f = c * w[p];
+      const float ux = (vx[j] - vx[i]) * f, uy = (vy[j] - vy[i]) * f;
+      vx[i] += ux; vy[i] += uy; vx[j] -= ux; vy[j] -= uy;
+    }
+  }
+}
+
+void ParticleSolver::Relax(int n) {
+  // Double-density relaxation, Jacobi: densities from the predicted positions, then every pair is pushed
+  // apart (or drawn together) by the mean of its two pressures.
+  const ParticleSettings& st = m_settings;
+  const float range = std::max(1.05f, st.KernelRange);
+  const float* px = m_px.data(); const float* py = m_py.data(); const float* pr = m_pr.data();
+  float* rho = m_rho.data(); float* nearRho = m_near.data();
+  std::fill(m_rho.begin(), m_rho.end(), 0.0f);
+  std::fill(m_near.begin(), m_near.end(), 0.0f);
+  const int pairs = static_cast<int>(m_pairA.size());
+  float* pnx = m_pairNx.data(); float* pny = m_pairNy.data(); float* pa = m_pairA1.data();
+  for (int p = 0; p < pairs; ++p) {
+    const int i = m_pairA[p], j = m_pairB[p];
+    const float dx = px[j] - px[i], dy = py[j] - py[i];
+    const float reach = (pr[i] + pr[j]) * range;
+    const float d2 = dx * dx + dy * dy;
+    if (d2 >= reach * reach) { pa[p] = 0.0f; continue; }
+    float d = std::sqrt(d2);
+    float nx, ny;
+    if (d > 1e-6f) { nx = dx / d; ny = dy / d; }
+    else {  // coincident: separate along an arbitrary but deterministic direction
+      nx = ((i * 7 + j * 13) & 1) ? 0.7071f : -0.7071f; ny = 0.7071f; d = 0.0f;
+    }
+    const float a = 1.0f - d / reach, a2 = a * a;
+    pnx[p] = nx; pny[p] = ny; pa[p] = a;
+    rho[i] += a2; rho[j] += a2;
+    nearRho[i] += a2 * a; nearRho[j] += a2 * a;
+  }
+  // Pressures. At rest in a hexagonal packing the density pressure is slightly negative, balancing the
+  // near pressure; at a free surface it is held above -Tension, which gives water its cohesion.
+  const float inv0 = 1.0f / m_restDensity;
+  const float a0 = 1.0f - 1.0f / range;
+  const float nearRest = st.NearStiffness * a0;  // near pressure at rest, which the density pressure balances
+  for (int k = 0; k < n; ++k) {
+    const float error = rho[k] * inv0 - 1.0f;
+    rho[k] = std::max(st.Stiffness * error - nearRest * a0, -st.Tension);
+    nearRho[k] = st.NearStiffness * nearRho[k] * inv0;
+  }
+  float* mx = m_dx.data(); float* my = m_dy.data();
+  std::fill(m_dx.begin(), m_dx.end(), 0.0f);
+  std::fill(m_dy.begin(), m_dy.end(), 0.0f);
+  for (int p = 0; p < pairs; ++p) {
+    const float a = pa[p];
+    if (a <= 0.0f) continue;
+    const int i = m_pairA[p], j = m_pairB[p];
+    const float d0 = pr[i] + pr[j];
+    const float move = 0.25f * d0 * ((rho[i] + rho[j]) * a + (nearRho[i] + nearRho[j]) * a * a);
+    const float ux = pnx[p] * move, uy = pny[p] * move;
+    mx[i] -= ux; my[i] -= uy; mx[j] += ux; my[j] += uy;
+  }
+  float* wx = m_px.data(); float* wy = m_py.data();
+  for (int k = 0; k < n; ++k) {
+    // Nothing is pushed further than a radius by its neighbours in one sweep.
+    float dx = mx[k], dy = my[k];
+    const float d2 = dx * dx + dy * dy, r = pr[k];
+    if (d2 > r * r) { const float f = r / std::sqrt(d2); dx *= f; dy *= f; }
+    wx[k] += dx; wy[k] += dy;
+  }
 }
 
 void ParticleSolver::BuildPairs(int n) {
-  // Uniform grid hashed into a table twice the particle count, filled by counting sort. Each particle
-  // keeps its true cell so hash collisions never produce duplicate or phantom pairs.
-  const float cell = 2.0f * m_maxRadius * m_settings.InteractionRange;
-  const float inv = 1.0f / cell;
-  uint32_t tableSize = 64;
-  while (tableSize < static_cast<uint32_t>(2 * n)) tableSize <<= 1;
-  const uint32_t mask = tableSize - 1;
-  m_bucketStart.assign(tableSize + 1, 0);
-  for (int k = 0; k < n; ++k) {
-    const int cx = static_cast<int>(std::floor(m_px[k] * inv)), cy = static_cast<int>(std::floor(m_py[k] * inv));
-    m_cellX[k] = cx; m_cellY[k] = cy;
-    const int b = static_cast<int>(HashCell(cx, cy) & mask);
-    m_cellOf[k] = b;
-    ++m_bucketStart[b + 1];
-  }
-  for (uint32_t b = 0; b < tableSize; ++b) m_bucketStart[b + 1] += m_bucketStart[b];
-  m_cursor.assign(m_bucketStart.begin(), m_bucketStart.end() - 1);
-  for (int k = 0; k < n; ++k) m_sorted[m_cursor[m_cellOf[k]]++] = k;
-
+  ++m_lastBuilds;
+  const float skin = 2.0f * m_maxRadius * std::max(0.0f, m_settings.Skin);
+  m_buildReach = m_neighbourReach + skin;
+  const float inv = 1.0f / m_buildReach;
+  const float range = std::max(1.05f, m_settings.KernelRange);
   m_pairA.clear(); m_pairB.clear();
-  const float range = m_settings.InteractionRange;
+  float minX = FLT_MAX, minY = FLT_MAX, maxX = -FLT_MAX, maxY = -FLT_MAX;
   for (int k = 0; k < n; ++k) {
-    const int cx = m_cellX[k], cy = m_cellY[k];
-    const float x = m_px[k], y = m_py[k], r = m_pr[k];
-    for (int oy = -1; oy <= 1; ++oy) {
-      for (int ox = -1; ox <= 1; ++ox) {
-        const int nx = cx + ox, ny = cy + oy;
-        const uint32_t b = HashCell(nx, ny) & mask;
-        for (int s = m_bucketStart[b], e = m_bucketStart[b + 1]; s < e; ++s) {
-          const int j = m_sorted[s];
-          if (j <= k || m_cellX[j] != nx || m_cellY[j] != ny) continue;
-          const float dx = m_px[j] - x, dy = m_py[j] - y;
-          const float reach = (r + m_pr[j]) * range;
-          if (dx * dx + dy * dy < reach * reach) { m_pairA.push_back(k); m_pairB.push_back(j); }
+    minX = std::min(minX, m_px[k]); maxX = std::max(maxX, m_px[k]);
+    minY = std::min(minY, m_py[k]); maxY = std::max(maxY, m_py[k]);
+    m_bx[k] = m_px[k]; m_by[k] = m_py[k];
+  }
+  auto consider = [&](int k, int j) {
+    const float dx = m_px[j] - m_px[k], dy = m_py[j] - m_py[k];
+    const float reach = (m_pr[k] + m_pr[j]) * range + skin;
+    if (dx * dx + dy * dy < reach * reach) {
+      m_pairA.push_back(std::min(j, k));
+      m_pairB.push_back(std::max(j, k));
+    }
+  };
+  const float spanX = (maxX - minX) * inv, spanY = (maxY - minY) * inv;
+  if (spanX < 4096.0f && spanY < 4096.0f && (spanX + 1.0f) * (spanY + 1.0f) < 4.0f * static_cast<float>(n) + 4096.0f) {
+    // A dense grid over the particles, filled by counting sort. Each cell pairs with itself and with
+    // the four cells after it (right, and the three above), so every pair is found once.
+    const int w = static_cast<int>(spanX) + 1, h = static_cast<int>(spanY) + 1;
+    const int cells = w * h;
+    m_bucketStart.assign(static_cast<size_t>(cells) + 1, 0);
+    for (int k = 0; k < n; ++k) {
+      const int cx = std::min(w - 1, static_cast<int>((m_px[k] - minX) * inv));
+      const int cy = std::min(h - 1, static_cast<int>((m_py[k] - minY) * inv));
+      m_cellOf[k] = cy * w + cx;
+      ++m_bucketStart[static_cast<size_t>(m_cellOf[k]) + 1];
+    }
+    for (int c = 0; c < cells; ++c) m_bucketStart[c + 1] += m_bucketStart[c];
+    m_cursor.assign(m_bucketStart.begin(), m_bucketStart.end() - 1);
+    for (int k = 0; k < n; ++k) m_sorted[m_cursor[m_cellOf[k]]++] = k;
+    const int* start = m_bucketStart.data();
+    for (int cy = 0; cy < h; ++cy) {
+      for (int cx = 0; cx < w; ++cx) {
+        const int c = cy * w + cx;
+        for (int s = start[c], e = start[c + 1]; s < e; ++s) {
+          const int k = m_sorted[s];
+          for (int t = s + 1; t < e; ++t) consider(k, m_sorted[t]);
+          const int others[4][2] = {{1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+          for (const auto& o : others) {
+            const int nx = cx + o[0], ny = cy + o[1];
+            if (nx < 0 || nx >= w || ny >= h) continue;
+            const int d = ny * w + nx;
+            for (int t = start[d], te = start[d + 1]; t < te; ++t) consider(k, m_sorted[t]);
+          }
+        }
+      }
+    }
+  } else {
+    // Particles spread far apart (or thrown far out): a grid hashed into a table twice the particle
+    // count. Each particle keeps its true cell so hash collisions never produce duplicate or phantom pairs.
+    uint32_t tableSize = 64;
+    while (tableSize < static_cast<uint32_t>(2 * n)) tableSize <<= 1;
+    const uint32_t mask = tableSize - 1;
+    m_bucketStart.assign(tableSize + 1, 0);
+    for (int k = 0; k < n; ++k) {
+      const int cx = CellOf(m_px[k] * inv), cy = CellOf(m_py[k] * inv);
+      m_cellX[k] = cx; m_cellY[k] = cy;
+      const int b = static_cast<int>(HashCell(cx, cy) & mask);
+      m_cellOf[k] = b;
+      ++m_bucketStart[b + 1];
+    }
+    for (uint32_t b = 0; b < tableSize; ++b) m_bucketStart[b + 1] += m_bucketStart[b];
+    m_cursor.assign(m_bucketStart.begin(), m_bucketStart.end() - 1);
+    for (int k = 0; k < n; ++k) m_sorted[m_cursor[m_cellOf[k]]++] = k;
+    for (int k = 0; k < n; ++k) {
+      const int cx = m_cellX[k], cy = m_cellY[k];
+      for (int oy = -1; oy <= 1; ++oy) {
+        for (int ox = -1; ox <= 1; ++ox) {
+          const int nx = cx + ox, ny = cy + oy;
+          const uint32_t b = HashCell(nx, ny) & mask;
+          for (int s = m_bucketStart[b], e = m_bucketStart[b + 1]; s < e; ++s) {
+            const int j = m_sorted[s];
+            if (j <= k || m_cellX[j] != nx || m_cellY[j] != ny) continue;
+            consider(k, j);
+          }
         }
       }
     }
   }
+  const size_t pairs = m_pairA.size();
+  m_pairNx.resize(pairs); m_pairNy.resize(pairs); m_pairA1.assign(pairs, 0.0f);
 }
 
 int ParticleSolver::AddPrim(b2Fixture* f, int child) {
   const bool dedupe = child < 65536;
   const uint64_t key = (static_cast<uint64_t>(reinterpret_cast<uintptr_t>(f)) << 16) + static_cast<uint64_t>(child);
   if (dedupe) {
-    auto it = m_primIndex.find(key);
-    if (it != m_primIndex.end()) return it->second;
+    const int found = m_primIndex.Find(key);
+    if (found >= 0) return found;
   }
   b2Body* body = f->GetBody();
   const b2Transform& xf = body->GetTransform();
@@ -296,14 +430,18 @@ int ParticleSolver::AddPrim(b2Fixture* f, int child) {
   p.Body = -1;
   p.Skin = shape->m_radius;
   p.Fixture = f;
-  if (body->GetType() != b2_staticBody && !p.Sensor) {
-    auto it = m_bodyIndex.find(body);
-    if (it == m_bodyIndex.end()) {
-      const b2Vec2 c = body->GetWorldCenter(), v = body->GetLinearVelocity();
-      it = m_bodyIndex.emplace(body, static_cast<int>(m_bodies.size())).first;
-      m_bodies.push_back({body, body->GetType() == b2_dynamicBody, c.x, c.y, v.x, v.y, body->GetAngularVelocity(), 0, 0, 0});
+  const b2Vec2 v = body->GetLinearVelocity();
+  const float w = body->GetAngularVelocity();
+  if (body->GetType() != b2_staticBody && (v.x != 0.0f || v.y != 0.0f || w != 0.0f || body->GetType() == b2_dynamicBody)) {
+    const uint64_t bodyKey = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(body));
+    int index = m_bodyIndex.Find(bodyKey);
+    if (index < 0) {
+      const b2Vec2 c = body->GetWorldCenter();
+      index = static_cast<int>(m_bodies.size());
+      m_bodyIndex.Insert(bodyKey, index);
+      m_bodies.push_back({body, body->GetType() == b2_dynamicBody, c.x, c.y, v.x, v.y, w, 0, 0, 0});
     }
-    p.Body = it->second;
+    p.Body = index;
   }
   auto edge = [&](b2Vec2 a, b2Vec2 b, bool oneSided) {
     a = b2Mul(xf, a); b = b2Mul(xf, b);
@@ -325,9 +463,9 @@ int ParticleSolver::AddPrim(b2Fixture* f, int child) {
       p.Data = static_cast<int>(m_polyData.size());
       p.Count = poly->m_count;
       for (int i = 0; i < poly->m_count; ++i) {
-        const b2Vec2 v = b2Mul(xf, poly->m_vertices[i]);
+        const b2Vec2 pv = b2Mul(xf, poly->m_vertices[i]);
         const b2Vec2 nn = b2Mul(xf.q, poly->m_normals[i]);
-        m_polyData.insert(m_polyData.end(), {v.x, v.y, nn.x, nn.y});
+        m_polyData.insert(m_polyData.end(), {pv.x, pv.y, nn.x, nn.y});
       }
       break;
     }
@@ -346,37 +484,58 @@ int ParticleSolver::AddPrim(b2Fixture* f, int child) {
   }
   const int index = static_cast<int>(m_prims.size());
   m_prims.push_back(p);
-  if (dedupe) m_primIndex.emplace(key, index);
+  if (dedupe) m_primIndex.Insert(key, index);
   return index;
 }
 
-int ParticleSolver::CellCandidates(int64_t key, int cx, int cy) {
-  auto it = m_cellIndex.find(key);
-  if (it != m_cellIndex.end()) return it->second;
+int ParticleSolver::CellCandidates(int cx, int cy) {
+  const uint64_t key = CellKey(cx, cy);
+  const int found = m_cellIndex.Find(key);
+  if (found >= 0) return found;
   const float cs = m_settings.FixtureCellSize;
   // A particle is tested from anywhere in the cell, so the query reaches one radius beyond it plus the
-  // largest shape skin Box2D uses.
+  // largest shape skin Box2D uses. Moving bodies' proxies cover where they went during the step.
   const float margin = m_maxRadius + 2.0f * b2_polygonRadius;
   b2AABB box;
-  box.lowerBound.Set(cx * cs - margin, cy * cs - margin);
-  box.upperBound.Set((cx + 1) * cs + margin, (cy + 1) * cs + margin);
+  box.lowerBound.Set(static_cast<float>(cx) * cs - margin, static_cast<float>(cy) * cs - margin);
+  box.upperBound.Set(static_cast<float>(cx + 1) * cs + margin, static_cast<float>(cy + 1) * cs + margin);
   std::vector<int>& proxies = m_proxies;
   proxies.clear();
   ProxyCollector collector{&proxies};
   const b2BroadPhase& bp = m_world->GetContactManager().m_broadPhase;
   bp.Query(&collector, box);
-  CellEntry entry{static_cast<int>(m_candidates.size()), 0};
+  CellEntry entry{static_cast<int>(m_candidates.size()), 0, 0.0f};
+  const float mx = (static_cast<float>(cx) + 0.5f) * cs, my = (static_cast<float>(cy) + 0.5f) * cs;
+  const float reach = cs + margin;
   for (int proxyId : proxies) {
     const auto* fp = static_cast<const b2FixtureProxy*>(bp.GetUserData(proxyId));
     const int prim = AddPrim(fp->fixture, fp->childIndex);
     if (prim < 0) continue;
     m_candidates.push_back(prim);
     ++entry.Count;
+    if (const int b = m_prims[prim].Body; b >= 0) {
+      // How fast any point of this body near the cell can move.
+      const BodyImpulse& body = m_bodies[b];
+      const float dist = std::sqrt((mx - body.Cx) * (mx - body.Cx) + (my - body.Cy) * (my - body.Cy)) + reach;
+      entry.BodySpeed = std::max(entry.BodySpeed, std::sqrt(body.Vx * body.Vx + body.Vy * body.Vy) + std::abs(body.W) * dist);
+    }
   }
   const int index = static_cast<int>(m_cells.size());
   m_cells.push_back(entry);
-  m_cellIndex.emplace(key, index);
+  m_cellIndex.Insert(key, index);
   return index;
+}
+
+ParticleSolver::BodyPose ParticleSolver::PoseAt(const BodyImpulse& b, float tau) const {
+  // Where the body was at `tau` (0 = start of the step, 1 = now), wound back by its velocity.
+  const float back = m_dt * (1.0f - tau);
+  BodyPose pose{b.Cx - b.Vx * back, b.Cy - b.Vy * back, 1.0f, 0.0f};
+  if (b.W != 0.0f) {
+    const float theta = b.W * back;  // what it still turns between tau and now
+    pose.Cos = std::cos(theta);
+    pose.Sin = std::sin(theta);
+  }
+  return pose;
 }
 
 void ParticleSolver::RecordContact(int k, const Prim& p) {
@@ -385,152 +544,210 @@ void ParticleSolver::RecordContact(int k, const Prim& p) {
   m_contacts.push_back({m_ids[k], reinterpret_cast<void*>(p.Fixture->GetUserData().pointer), p.Sensor, p.Fixture});
 }
 
-void ParticleSolver::Push(int k, const Prim& p, float& x, float& y, float nx, float ny, float amount, float h) {
+void ParticleSolver::Push(int k, const Prim& p, const BodyPose* pose, float& x, float& y, float nx, float ny,
+                          float amount, float dx, float dy) {
   RecordContact(k, p);
   x += nx * amount;
   y += ny * amount;
-  // Velocity relative to the surface: the approach is removed (no bounce) and friction takes a share
-  // of the sliding. Moving bodies carry the water that rests on them.
+  // Friction takes a share of the sliding relative to the surface over this piece; a moving surface
+  // carries the water resting on it.
   const float r = m_pr[k];
-  float ux = 0.0f, uy = 0.0f;
-  BodyImpulse* b = p.Body >= 0 ? &m_bodies[p.Body] : nullptr;
   const float cx = x - nx * r, cy = y - ny * r;  // contact point
-  if (b) {
-    ux = b->Vx - b->W * (cy - b->Cy);
-    uy = b->Vy + b->W * (cx - b->Cx);
+  float sx = 0.0f, sy = 0.0f;
+  BodyImpulse* b = p.Body >= 0 ? &m_bodies[p.Body] : nullptr;
+  if (b && pose) {
+    sx = (b->Vx - b->W * (cy - pose->Cy)) * m_pieceH;
+    sy = (b->Vy + b->W * (cx - pose->Cx)) * m_pieceH;
   }
-  const float vx0 = m_wx[k], vy0 = m_wy[k];
-  float rx = vx0 - ux, ry = vy0 - uy;
-  const float vn = rx * nx + ry * ny;
-  if (vn < 0.0f) { rx -= nx * vn; ry -= ny * vn; }
-  const float tn = rx * nx + ry * ny;
+  const float rx = dx - sx, ry = dy - sy;
+  const float rn = rx * nx + ry * ny;
   const float f = m_settings.Friction;
-  rx -= (rx - nx * tn) * f;
-  ry -= (ry - ny * tn) * f;
-  m_wx[k] = ux + rx;
-  m_wy[k] = uy + ry;
+  const float tx = (rx - nx * rn) * f, ty = (ry - ny * rn) * f;
+  x -= tx;
+  y -= ty;
   if (b && b->Dynamic) {
-    // The body takes the momentum the particle lost, plus what it took to move the particle out.
-    const float mass = m_settings.Density * 4.0f * r * r;
-    const float jx = -mass * (m_wx[k] - vx0 + nx * amount * m_settings.PushTransfer / h);
-    const float jy = -mass * (m_wy[k] - vy0 + ny * amount * m_settings.PushTransfer / h);
+    // The body takes the momentum the particle lost: its velocity is its move over the substep.
+    const float mass = m_settings.Density * 4.0f * r * r * m_settings.PushTransfer / m_h;
+    const float jx = -mass * (nx * amount - tx), jy = -mass * (ny * amount - ty);
     b->Jx += jx; b->Jy += jy;
     b->L += (cx - b->Cx) * jy - (cy - b->Cy) * jx;
   }
 }
 
-void ParticleSolver::Collide(int n, float h) {
+void ParticleSolver::Collide(int n, float h, int s, int substeps) {
   const float inv = 1.0f / m_settings.FixtureCellSize;
   float* px = m_px.data(); float* py = m_py.data();
+  const int maxPieces = std::clamp(m_settings.MaxSweepPieces, 1, 64);
+  // Water resting on a surface hovers within a hair of it while the pressure settles; that still
+  // counts as touching, so contacts do not flicker.
+  const float slop = 0.25f * m_maxRadius;
   for (int k = 0; k < n; ++k) {
-    const int cx = static_cast<int>(std::floor(px[k] * inv)), cy = static_cast<int>(std::floor(py[k] * inv));
-    const int64_t key = CellKey(cx, cy);
-    if (key != m_particleKey[k]) {
-      m_particleCell[k] = CellCandidates(key, cx, cy);
-      m_particleKey[k] = key;
-    }
-    const CellEntry& cell = m_cells[m_particleCell[k]];
-    if (cell.Count == 0) continue;
-
     const int id = m_ids[k];
     const float r = m_pr[k];
-    float x = px[k], y = py[k];
-    // One-sided edges are the outlines of solids. A particle found behind one (inside the solid) is put
-    // back in front of it, but only when that edge is its nearest feature: near a thin wall or a sharp
-    // peak a particle can be behind one edge while plainly in front of another.
-    float insideDepth = FLT_MAX, frontDistance = FLT_MAX;
-    const Prim* insidePrim = nullptr;
-    for (int c = cell.Start, end = cell.Start + cell.Count; c < end; ++c) {
-      const Prim& p = m_prims[m_candidates[c]];
-      if (m_filter && !m_filter(id, p.Fixture)) continue;
-      const float R = r + p.Skin;
-      switch (p.Type) {
-        case PrimType::Circle: {
-          const float dx = x - p.Ax, dy = y - p.Ay, d2 = dx * dx + dy * dy;
-          if (d2 >= R * R) break;
-          if (p.Sensor) { RecordContact(k, p); break; }
-          const float d = std::sqrt(d2);
-          if (d > 1e-6f) Push(k, p, x, y, dx / d, dy / d, R - d, h);
-          else Push(k, p, x, y, 0.0f, 1.0f, R, h);
-          break;
+    const float sx = m_ox[k], sy = m_oy[k];
+    const float mx = px[k] - sx, my = py[k] - sy;
+    float x = sx, y = sy;
+
+    // Sweep in pieces short enough that a particle cannot pass a surface between two tests, counting
+    // the motion of the bodies near it.
+    int pieces = 1;
+    {
+      const int cx = CellOf(sx * inv), cy = CellOf(sy * inv);
+      const uint64_t key = CellKey(cx, cy);
+      if (static_cast<int64_t>(key) != m_particleKey[k]) {
+        m_particleCell[k] = CellCandidates(cx, cy);
+        m_particleKey[k] = static_cast<int64_t>(key);
+      }
+      const CellEntry& cell = m_cells[m_particleCell[k]];
+      const float travel = std::sqrt(mx * mx + my * my) + cell.BodySpeed * h;
+      const float want = std::ceil(travel / (0.8f * r));
+      pieces = want < static_cast<float>(maxPieces) ? std::max(1, static_cast<int>(want)) : maxPieces;  // NaN too
+    }
+    const float stepX = mx / static_cast<float>(pieces), stepY = my / static_cast<float>(pieces);
+    m_pieceH = h / static_cast<float>(pieces);
+
+    for (int piece = 0; piece < pieces; ++piece) {
+      x += stepX;
+      y += stepY;
+      const float tau = (static_cast<float>(s) + static_cast<float>(piece + 1) / static_cast<float>(pieces)) /
+                        static_cast<float>(substeps);
+      const int cx = CellOf(x * inv), cy = CellOf(y * inv);
+      const uint64_t key = CellKey(cx, cy);
+      if (static_cast<int64_t>(key) != m_particleKey[k]) {
+        m_particleCell[k] = CellCandidates(cx, cy);
+        m_particleKey[k] = static_cast<int64_t>(key);
+      }
+      const CellEntry& cell = m_cells[m_particleCell[k]];
+      if (cell.Count == 0) continue;
+
+      // One-sided edges are the outlines of solids. A particle found behind one (inside the solid) is
+      // put back in front of it, but only when that edge is its nearest feature: near a thin wall or a
+      // sharp peak a particle can be behind one edge while plainly in front of another.
+      float insideDepth = FLT_MAX, frontDistance = FLT_MAX;
+      const Prim* insidePrim = nullptr;
+      for (int c = cell.Start, end = cell.Start + cell.Count; c < end; ++c) {
+        const Prim& p = m_prims[m_candidates[c]];
+        if (m_filter && !m_filter(id, p.Fixture)) continue;
+        // A moving body is tested where it was at this piece's time: the particle goes into the frame of
+        // the body's final pose, and any push comes back out of it.
+        BodyPose pose{};
+        const bool moving = p.Body >= 0;
+        float qx = x, qy = y;
+        if (moving) {
+          const BodyImpulse& b = m_bodies[p.Body];
+          pose = PoseAt(b, tau);
+          const float lx = x - pose.Cx, ly = y - pose.Cy;
+          qx = b.Cx + pose.Cos * lx - pose.Sin * ly;
+          qy = b.Cy + pose.Sin * lx + pose.Cos * ly;
         }
-        case PrimType::Polygon: {
-          const float* v = m_polyData.data() + p.Data;
-          float maxSep = -FLT_MAX;
-          int face = 0;
-          for (int i = 0; i < p.Count; ++i) {
-            const float s = v[i * 4 + 2] * (x - v[i * 4]) + v[i * 4 + 3] * (y - v[i * 4 + 1]);
-            if (s > maxSep) { maxSep = s; face = i; }
+        auto push = [&](float nx, float ny, float amount) {
+          if (amount <= 0.0f) { RecordContact(k, p); return; }  // within the slop: touching, not pressed
+          if (moving) {
+            const float wnx = pose.Cos * nx + pose.Sin * ny, wny = -pose.Sin * nx + pose.Cos * ny;
+            nx = wnx; ny = wny;
           }
-          if (maxSep >= R) break;
-          float nx = v[face * 4 + 2], ny = v[face * 4 + 3], amount = R - maxSep;
-          if (maxSep > 0.0f) {
-            const int next = face + 1 < p.Count ? face + 1 : 0;
-            const float ax = v[face * 4], ay = v[face * 4 + 1], bx = v[next * 4], by = v[next * 4 + 1];
-            const float ex = bx - ax, ey = by - ay;
-            const float t = (x - ax) * ex + (y - ay) * ey;
-            float qx = 0, qy = 0;
-            bool vertex = false;
-            if (t < 0.0f) { qx = ax; qy = ay; vertex = true; }
-            else if (t > ex * ex + ey * ey) { qx = bx; qy = by; vertex = true; }
-            if (vertex) {
-              const float dx = x - qx, dy = y - qy, d2 = dx * dx + dy * dy;
-              if (d2 >= R * R) break;
-              const float d = std::sqrt(d2);
-              if (d > 1e-6f) { nx = dx / d; ny = dy / d; }
-              amount = R - d;
+          Push(k, p, moving ? &pose : nullptr, x, y, nx, ny, amount, stepX, stepY);
+        };
+        const float R = r + p.Skin, T = R + slop;  // T: the reach that counts as touching
+        switch (p.Type) {
+          case PrimType::Circle: {
+            const float dx = qx - p.Ax, dy = qy - p.Ay, d2 = dx * dx + dy * dy;
+            if (d2 >= T * T) break;
+            if (p.Sensor) { RecordContact(k, p); break; }
+            const float d = std::sqrt(d2);
+            if (d > 1e-6f) push(dx / d, dy / d, R - d);
+            else push(0.0f, 1.0f, R);
+            break;
+          }
+          case PrimType::Polygon: {
+            const float* v = m_polyData.data() + p.Data;
+            float maxSep = -FLT_MAX;
+            int face = 0;
+            for (int i = 0; i < p.Count; ++i) {
+              const float sep = v[i * 4 + 2] * (qx - v[i * 4]) + v[i * 4 + 3] * (qy - v[i * 4 + 1]);
+              if (sep > maxSep) { maxSep = sep; face = i; }
             }
+            if (maxSep >= T) break;
+            float nx = v[face * 4 + 2], ny = v[face * 4 + 3], amount = R - maxSep;
+            if (maxSep > 0.0f) {
+              const int next = face + 1 < p.Count ? face + 1 : 0;
+              const float ax = v[face * 4], ay = v[face * 4 + 1], bx = v[next * 4], by = v[next * 4 + 1];
+              const float ex = bx - ax, ey = by - ay;
+              const float t = (qx - ax) * ex + (qy - ay) * ey;
+              float vx = 0, vy = 0;
+              bool vertex = false;
+              if (t < 0.0f) { vx = ax; vy = ay; vertex = true; }
+              else if (t > ex * ex + ey * ey) { vx = bx; vy = by; vertex = true; }
+              if (vertex) {
+                const float dx = qx - vx, dy = qy - vy, d2 = dx * dx + dy * dy;
+                if (d2 >= T * T) break;
+                const float d = std::sqrt(d2);
+                if (d > 1e-6f) { nx = dx / d; ny = dy / d; }
+                amount = R - d;
+              }
+            }
+            if (p.Sensor) RecordContact(k, p);
+            else push(nx, ny, amount);
+            break;
           }
-          if (p.Sensor) RecordContact(k, p);
-          else Push(k, p, x, y, nx, ny, amount, h);
-          break;
-        }
-        case PrimType::Edge: {
-          const float ex = p.Bx - p.Ax, ey = p.By - p.Ay, len2 = ex * ex + ey * ey;
-          float t = len2 > 0 ? ((x - p.Ax) * ex + (y - p.Ay) * ey) / len2 : 0.0f;
-          t = std::clamp(t, 0.0f, 1.0f);
-          const float dx = x - (p.Ax + ex * t), dy = y - (p.Ay + ey * t), d2 = dx * dx + dy * dy;
-          if (d2 >= R * R) break;
-          if (p.Sensor) { RecordContact(k, p); break; }
-          const float d = std::sqrt(d2);
-          if (d > 1e-6f) Push(k, p, x, y, dx / d, dy / d, R - d, h);
-          else Push(k, p, x, y, p.Nx, p.Ny, R, h);
-          break;
-        }
-        case PrimType::OneSidedEdge: {
-          const float ex = p.Bx - p.Ax, ey = p.By - p.Ay, len2 = ex * ex + ey * ey;
-          const float t = len2 > 0 ? ((x - p.Ax) * ex + (y - p.Ay) * ey) / len2 : 0.0f;
-          const float s = (x - p.Ax) * p.Nx + (y - p.Ay) * p.Ny;
-          if (s < 0.0f) {
-            if (!p.Sensor && t > 0.0f && t < 1.0f && -s < insideDepth && -s < 1.5f * R) {
-              insideDepth = -s;
-              insidePrim = &p;
+          case PrimType::Edge: {
+            const float ex = p.Bx - p.Ax, ey = p.By - p.Ay, len2 = ex * ex + ey * ey;
+            float t = len2 > 0 ? ((qx - p.Ax) * ex + (qy - p.Ay) * ey) / len2 : 0.0f;
+            t = std::clamp(t, 0.0f, 1.0f);
+            const float dx = qx - (p.Ax + ex * t), dy = qy - (p.Ay + ey * t), d2 = dx * dx + dy * dy;
+            if (d2 >= T * T) break;
+            if (p.Sensor) { RecordContact(k, p); break; }
+            const float d = std::sqrt(d2);
+            if (d > 1e-6f) push(dx / d, dy / d, R - d);
+            else push(p.Nx, p.Ny, R);
+            break;
+          }
+          case PrimType::OneSidedEdge: {
+            const float ex = p.Bx - p.Ax, ey = p.By - p.Ay, len2 = ex * ex + ey * ey;
+            const float t = len2 > 0 ? ((qx - p.Ax) * ex + (qy - p.Ay) * ey) / len2 : 0.0f;
+            const float sep = (qx - p.Ax) * p.Nx + (qy - p.Ay) * p.Ny;
+            if (sep < 0.0f) {
+              if (!p.Sensor && t > 0.0f && t < 1.0f && -sep < insideDepth && -sep < 1.5f * R) {
+                insideDepth = -sep;
+                insidePrim = &p;
+              }
+              break;
+            }
+            if (t >= 0.0f && t <= 1.0f) {
+              frontDistance = std::min(frontDistance, sep);
+              if (sep >= T) break;
+              if (p.Sensor) RecordContact(k, p);
+              else push(p.Nx, p.Ny, R - sep);
+            } else {
+              const float vx = t < 0.0f ? p.Ax : p.Bx, vy = t < 0.0f ? p.Ay : p.By;
+              const float dx = qx - vx, dy = qy - vy, d2 = dx * dx + dy * dy;
+              if (d2 >= T * T) { frontDistance = std::min(frontDistance, std::sqrt(d2)); break; }
+              const float d = std::sqrt(d2);
+              frontDistance = std::min(frontDistance, d);
+              if (p.Sensor) RecordContact(k, p);
+              else if (d > 1e-6f) push(dx / d, dy / d, R - d);
             }
             break;
           }
-          if (t >= 0.0f && t <= 1.0f) {
-            frontDistance = std::min(frontDistance, s);
-            if (s >= R) break;
-            if (p.Sensor) RecordContact(k, p);
-            else Push(k, p, x, y, p.Nx, p.Ny, R - s, h);
-          } else {
-            const float qx = t < 0.0f ? p.Ax : p.Bx, qy = t < 0.0f ? p.Ay : p.By;
-            const float dx = x - qx, dy = y - qy, d2 = dx * dx + dy * dy;
-            if (d2 >= R * R) { frontDistance = std::min(frontDistance, std::sqrt(d2)); break; }
-            const float d = std::sqrt(d2);
-            frontDistance = std::min(frontDistance, d);
-            if (p.Sensor) RecordContact(k, p);
-            else if (d > 1e-6f) Push(k, p, x, y, dx / d, dy / d, R - d, h);
-          }
-          break;
         }
       }
-    }
-    if (insidePrim && insideDepth < frontDistance) {
-      const Prim& p = *insidePrim;
-      const float s = (x - p.Ax) * p.Nx + (y - p.Ay) * p.Ny;
-      const float R = r + p.Skin;
-      if (s < R) Push(k, p, x, y, p.Nx, p.Ny, R - s, h);
+      if (insidePrim && insideDepth < frontDistance) {
+        const Prim& p = *insidePrim;
+        BodyPose pose{};
+        float qx = x, qy = y, nx = p.Nx, ny = p.Ny;
+        if (p.Body >= 0) {
+          const BodyImpulse& b = m_bodies[p.Body];
+          pose = PoseAt(b, tau);
+          const float lx = x - pose.Cx, ly = y - pose.Cy;
+          qx = b.Cx + pose.Cos * lx - pose.Sin * ly;
+          qy = b.Cy + pose.Sin * lx + pose.Cos * ly;
+          nx = pose.Cos * p.Nx + pose.Sin * p.Ny;
+          ny = -pose.Sin * p.Nx + pose.Cos * p.Ny;
+        }
+        const float sep = (qx - p.Ax) * p.Nx + (qy - p.Ay) * p.Ny;
+        const float R = r + p.Skin;
+        if (sep < R) Push(k, p, p.Body >= 0 ? &pose : nullptr, x, y, nx, ny, R - sep, stepX, stepY);
+      }
     }
     px[k] = x;
     py[k] = y;

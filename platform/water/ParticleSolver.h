@@ -1,10 +1,16 @@
-// Particle water that runs beside a Box2D world without being Box2D bodies. Neighbours come from a
-// hashed grid; each substep they share velocity (viscosity) and pull together a little (cohesion),
-// contacts stop approach at velocity level, and what overlap is left is relaxed in position. Particles
-// collide with the world's fixtures through a per-step cache of the broadphase; chain edges are
-// one-sided like Box2D's (solid on the left of a counter-clockwise loop), so a particle found just inside
-// a solid goes back out the side it came from. A thousand Box2D circles in a dense pile cost several
-// milliseconds a step; this keeps the same pile under one.
+// Particle water that runs beside a Box2D world without being Box2D bodies. Each substep particles
+// predict their motion, then a pressure term spreads them: double-density relaxation over a neighbour
+// list (a density pressure that keeps the water at its rest density and a near pressure that keeps
+// particles from clumping). Neighbours agree a little on velocity (XSPH smoothing), which takes the
+// jitter out. The neighbour list is found on a hashed grid once with a skin
+// and reused until someone has moved half the skin.
+//
+// Particles collide with the world's fixtures through a per-step cache of the broadphase. A particle's
+// motion is swept against them in pieces of under a radius, so only fast particles pay for more tests;
+// moving bodies are placed where they were at each piece's time (their transform is wound back from the
+// end of the Box2D step by their velocity), so a thin floor moving fast carries its water. Chain edges
+// are one-sided like Box2D's (solid on the left of a counter-clockwise loop), so a particle found just
+// inside a solid goes back out the side it came from.
 //
 // Platform-internal: includes Box2D. Game code reaches water through the scene component that wraps it.
 #pragma once
@@ -12,7 +18,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/Math.h"
@@ -26,20 +31,20 @@ struct ParticleContact {
 
 struct ParticleSettings {
   Vec2 Gravity{0.0f, -15.0f};
-  float Damping = 0.05f;       // share of velocity lost per second, everywhere
-  float Viscosity = 0.1f;      // how much neighbours agree on velocity each substep (0 = gas, 1 = syrup)
-  float Cohesion = 4.0f;       // pull between near neighbours (units/s^2); keeps streams together
-  float InteractionRange = 1.3f;  // cohesion and viscosity reach, as a multiple of the contact distance
-  float Friction = 0.05f;      // share of sliding motion lost while touching a fixture
-  float Density = 1.0f;        // mass of a particle = Density * (2r)^2: what a packed pile weighs per area
-  float MaxSpeed = 20.0f;      // hard cap, units per second
-  float OverlapRelaxation = 1.0f;  // share of a pair's overlap removed per sweep
-  float MaxOverlapPush = 0.3f;     // cap per pair and sweep, as a share of the contact distance
-  int OverlapIterations = 3;       // overlap sweeps per substep
-  float PushTransfer = 0.2f;   // share of a position push out of a dynamic body passed on as momentum
-  int Iterations = 2;          // contact velocity sweeps per substep
-  int MinSubsteps = 2;
-  int MaxSubsteps = 8;         // substeps grow with speed so nothing moves more than a radius at once
+  float Damping = 0.05f;         // share of velocity lost per second, everywhere
+  float Viscosity = 0.05f;       // XSPH: how much neighbours agree on velocity each substep (0 = none)
+  float KernelRange = 1.8f;      // pressure reach, as a multiple of the contact distance (two radii)
+  float Stiffness = 0.45f;       // density pressure: share of the density error removed per sweep
+  float NearStiffness = 0.25f;   // near pressure: keeps particles apart at close range
+  float Tension = 0.04f;         // most negative pressure allowed: the water's cohesion
+  int PressureIterations = 2;    // relaxation sweeps per substep
+  float Friction = 0.0f;         // share of sliding motion (relative to the surface) lost per contact
+  float Density = 1.0f;          // mass of a particle = Density * (2r)^2: what a packed pile weighs per area
+  float MaxSpeed = 20.0f;        // hard cap, units per second
+  float PushTransfer = 1.0f;     // share of the momentum a fixture takes out of the water that a dynamic body receives
+  float Skin = 0.6f;             // neighbour list slack, as a multiple of the contact distance
+  int Substeps = 4;              // fluid substeps per step
+  int MaxSweepPieces = 16;       // at most this many collision pieces per particle and substep
   float FixtureCellSize = 0.5f;  // the fixture query cache's cell
 };
 
@@ -64,7 +69,7 @@ class ParticleSolver {
   bool IsActive(int id) const;
 
   // Return false to let that particle pass through that fixture. Called once per particle and candidate
-  // fixture each substep, so keep it to a few table look-ups.
+  // fixture each collision piece, so keep it to a few table look-ups.
   void SetCollisionFilter(std::function<bool(int particle, b2Fixture*)> filter);
 
   void SetSettings(const ParticleSettings& s) { m_settings = s; }
@@ -72,13 +77,14 @@ class ParticleSolver {
   void SetGravity(Vec2 g) { m_settings.Gravity = g; }
   Vec2 Gravity() const { return m_settings.Gravity; }
 
-  // One physics step; substeps internally. Impulses on dynamic bodies are applied to them at the end,
-  // so call it next to b2World::Step with the same dt.
+  // One physics step, after b2World::Step with the same dt: moving bodies are taken to have moved to
+  // where they are now during it. Impulses on dynamic bodies are applied to them at the end.
   void Step(float dt);
 
   // Every (particle, fixture) pair that touched during the last Step, sensors included, each once.
   const std::vector<ParticleContact>& Contacts() const { return m_contacts; }
   int LastSubsteps() const { return m_lastSubsteps; }
+  int LastNeighbourBuilds() const { return m_lastBuilds; }  // neighbour list builds in the last Step
 
   int ActiveCount() const;
   int Capacity() const { return static_cast<int>(m_x.size()); }
@@ -86,28 +92,50 @@ class ParticleSolver {
 
  private:
   enum class PrimType : uint8_t { Circle, Polygon, Edge, OneSidedEdge };
-  // A fixture child frozen in world space for one step.
+  // A fixture child in world space where its body is at the end of the step.
   struct Prim {
     PrimType Type;
     bool Sensor;
-    int Body;       // index into m_bodies for dynamic bodies that take impulses, else -1
+    int Body;       // index into m_bodies for moving bodies, else -1
     float Skin;     // the shape's own radius
     int Data, Count;       // polygon: first vertex in m_polyData (x, y, nx, ny per vertex) and count
     float Ax, Ay, Bx, By;  // circle: centre in A; edges: endpoints
     float Nx, Ny;          // one-sided edge: the side particles stay on
     b2Fixture* Fixture;
   };
-  struct CellEntry { int Start; int Count; };
-    // A moving body near particles: its motion for this step and the impulse the water gives it.
+  struct CellEntry { int Start; int Count; float BodySpeed; };
+  // A moving body near particles: its motion over this step and the impulse the water gives it.
   struct BodyImpulse { b2Body* Body; bool Dynamic; float Cx, Cy, Vx, Vy, W, Jx, Jy, L; };
+  // Where a moving body was at one moment of the step, relative to where it ends.
+  struct BodyPose { float Cx, Cy, Cos, Sin; };
 
-  void Substep(float h, int n);
+  // Open addressing from 64-bit keys to ints; Clear keeps the memory, so steady stepping allocates nothing.
+  class FlatIndex {
+   public:
+    void Clear() { ++m_gen; m_count = 0; }
+    int Find(uint64_t key) const;
+    void Insert(uint64_t key, int value);
+   private:
+    void Grow();
+    std::vector<uint64_t> m_keys;
+    std::vector<int> m_values;
+    std::vector<uint32_t> m_stamp;
+    uint32_t m_gen = 1;
+    size_t m_count = 0;
+  };
+
+  void Substep(float h, int n, int s, int substeps);
   void BuildPairs(int n);
-  void Collide(int n, float h);
-  int CellCandidates(int64_t key, int cx, int cy);
+  void Relax(int n);
+  void Collide(int n, float h, int s, int substeps);
+  int CellCandidates(int cx, int cy);
   int AddPrim(b2Fixture* f, int child);
+  BodyPose PoseAt(const BodyImpulse& b, float tau) const;
   void RecordContact(int k, const Prim& p);
-  void Push(int k, const Prim& p, float& x, float& y, float nx, float ny, float amount, float h);
+  // Moves (x, y) by `amount` along (nx, ny), takes friction off the sliding relative to the surface over
+  // this piece (dx, dy is the particle's own move) and gives a dynamic body the momentum it takes.
+  void Push(int k, const Prim& p, const BodyPose* pose, float& x, float& y, float nx, float ny, float amount,
+            float dx, float dy);
 
   b2World* m_world;
   ParticleSettings m_settings;
@@ -119,8 +147,11 @@ class ParticleSolver {
   std::vector<int> m_free;
 
   // Step-local compact copies of the active particles (index k), hot in the inner loops.
-  std::vector<int> m_ids;
+  std::vector<int> m_ids, m_prevIds;
   std::vector<float> m_px, m_py, m_ox, m_oy, m_wx, m_wy, m_pr;  // position, previous, velocity, radius
+  std::vector<float> m_bx, m_by;                                   // positions at the last neighbour build
+  std::vector<float> m_rho, m_near, m_dx, m_dy;                    // density, near density, relaxation move
+  std::vector<float> m_pairNx, m_pairNy, m_pairA1;                 // per pair: direction and kernel weight (1 - q)
   std::vector<int> m_cellX, m_cellY, m_cellOf, m_sorted, m_bucketStart, m_cursor;
   std::vector<int> m_pairA, m_pairB;
   std::vector<int> m_particleCell;   // fixture cache entry per particle
@@ -133,13 +164,17 @@ class ParticleSolver {
   std::vector<int> m_candidates;
   std::vector<int> m_proxies;
   std::vector<CellEntry> m_cells;
-  std::unordered_map<int64_t, int> m_cellIndex;
-  std::unordered_map<uint64_t, int> m_primIndex;
+  FlatIndex m_cellIndex, m_primIndex, m_bodyIndex;
   std::vector<BodyImpulse> m_bodies;
-  std::unordered_map<b2Body*, int> m_bodyIndex;
-  float m_particleMass = 0.04f;
 
   std::vector<ParticleContact> m_contacts;
+  float m_dt = 0.0f;
+  float m_h = 0.0f;       // the substep
+  float m_pieceH = 0.0f;  // the collision piece of the particle being swept
+  float m_restDensity = 1.0f;
   int m_lastSubsteps = 0;
+  int m_lastBuilds = 0;
   float m_maxRadius = 0.0f;
+  float m_neighbourReach = 0.0f;  // KernelRange * contact distance of the largest particles
+  float m_buildReach = 0.0f;      // the same plus the skin, at the last build
 };

@@ -27,14 +27,19 @@ Uint32 NextCodePoint(std::string_view s, size_t& i) {
 }  // namespace
 
 TextCache::~TextCache() {
-  // Textures belong to a renderer that may already be gone at exit; fonts are closed with TTF itself.
+  // Textures belong to a renderer that may already be gone at exit: they are dropped, not destroyed.
+  // The fonts are this cache's, and so is its start of SDL_ttf (counted: every start has its quit).
   m_entries.clear();
+  for (auto& [key, font] : m_fonts)
+    if (font) TTF_CloseFont(font);
+  m_fonts.clear();
+  if (m_ttfReady) TTF_Quit();
 }
 
 TTF_Font* TextCache::Font(int face, int pixelSize) {
   if (m_ttfFailed) return nullptr;
   if (!m_ttfReady) {
-    if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+    if (TTF_Init() != 0) {
       Log::Error(std::string("text: cannot start SDL_ttf: ") + TTF_GetError());
       m_ttfFailed = true;
       return nullptr;

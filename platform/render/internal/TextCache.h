@@ -20,6 +20,9 @@ class TextCache {
     int64_t lastUsed = 0;
   };
 
+  TextCache() = default;
+  TextCache(const TextCache&) = delete;  // it owns its fonts
+  TextCache& operator=(const TextCache&) = delete;
   ~TextCache();
   // The text as a white texture (tinted at draw time): lines broken at '\n' and, with wrapWidth > 0, at
   // that width; each line placed by hAlign inside the block. Null when nothing is visible or fonts fail.

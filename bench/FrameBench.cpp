@@ -1,0 +1,136 @@
+// A full headless frame of the game as it runs: input, physics, water, game logic and drawing into the
+// offscreen 540x960 software renderer. The game scene is built as the binary builds it, a level is
+// made by the script verb `level`, and every iteration is one `Engine::Frame`.
+//  - the heaviest shipped level (15) while its solution plays and its water pours and lands;
+//  - a stress level: the same level with 1000 particles resting in a basin across the bottom.
+// Counters: `frame_ms` (wall time, what a player waits for) and `cpu_ms` (this thread's processor time,
+// which a loaded machine inflates less), both means over the measured frames, and `particles`.
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+#include <string>
+
+#include "analytics/GAWrapper.h"
+#include "app/game/GameModule.h"
+#include "data/Game.h"
+#include "data/LevelManager.h"
+#include "data/User.h"
+#include "economy/SkinManager.h"
+#include "framework/EventManager.h"
+#include "framework/Singleton.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/PlatformRuntime.h"
+#include "platform/PrefStore.h"
+#include "platform/Resources.h"
+#include "platform/SceneObject.h"
+#include "platform/ScriptRunner.h"
+#include "platform/Time.h"
+#include "platform/analytics/AnalyticsSdk.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/water/WaterParticle.h"
+#include "platform/water/WaterSystem.h"
+
+namespace {
+
+double ThreadMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+double WallMs() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+void ResetGame() {
+  Game::Reset();
+  Singleton<User>::Destroy();
+  Singleton<SkinManager>::Destroy();
+  Singleton<LevelManager>::Destroy();
+  Singleton<EventManager>::Destroy();
+  GAWrapper::ResetForTests();
+  AnalyticsSdk::Close();
+}
+
+bool RunScript(const std::string& text) {
+  ScriptRunner script(ScriptRunner::Parse(text, "bench"), "bench");
+  while (script.BeforeFrame()) {
+    if (!PlatformRuntime::PumpEvents()) return false;
+    Engine::Get().Frame(Engine::kHeadlessStep);
+  }
+  return script.ExitCode() == 0;
+}
+
+SceneObject* Wall(Vec2 centre, Vec2 size) {
+  SceneObject* o = SceneObject::Create("BenchBasin");
+  o->SetPosition(Vec3(centre));
+  o->AddComponent<BoxCollider2D>()->SetSize(size);
+  return o;
+}
+
+void BM_Frame(benchmark::State& state, int level, int stressParticles, bool hint) {
+  Log::SetQuiet(true);
+  ResetGame();
+  PrefStore::OpenInMemory();
+  const std::string oldRoot = Resources::Root();
+  Resources::SetRoot(std::string(DOUSE_SOURCE_DIR) + "/Resources");
+  Time::UseVirtualClock(true);
+  std::string error;
+  if (!PlatformRuntime::Start(true, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  Engine::Get().Reset();
+  GameModule::BuildScene();
+  std::string script = "frames 2\nlevel " + std::to_string(level) + "\nframes 30\n";
+  if (hint) script += "hint\n";
+  if (!RunScript(script)) state.SkipWithError("the set-up script failed");
+
+  if (stressParticles > 0) {
+    // A basin 10 wide across the bottom of the view, filled with resting water.
+    Wall({0, -9.4f}, {10.6f, 0.4f});
+    Wall({-5.2f, -7.0f}, {0.2f, 5.0f});
+    Wall({5.2f, -7.0f}, {0.2f, 5.0f});
+    WaterSystem* water = WaterSystem::Get();
+    const float gap = 0.19f;
+    for (int k = 0; k < stressParticles; ++k) {
+      WaterParticle* p = water->Acquire();
+      p->LifeTime = 0;
+      p->Object()->SetPosition(Vec3(-4.9f + static_cast<float>(k % 52) * gap, -9.0f + static_cast<float>(k / 52) * gap, 0));
+      p->Object()->SetActive(true);
+    }
+    RunScript("wait 3\n");  // let it settle
+  }
+
+  double wall = 0, cpu = 0;
+  int64_t frames = 0, particles = 0;
+  for (auto _ : state) {
+    const double w0 = WallMs(), c0 = ThreadMs();
+    PlatformRuntime::PumpEvents();
+    Engine::Get().Frame(Engine::kHeadlessStep);
+    wall += WallMs() - w0;
+    cpu += ThreadMs() - c0;
+    particles += WaterSystem::Get() ? WaterSystem::Get()->ActiveCount() : 0;
+    ++frames;
+  }
+  state.counters["frame_ms"] = frames ? wall / static_cast<double>(frames) : 0.0;
+  state.counters["cpu_ms"] = frames ? cpu / static_cast<double>(frames) : 0.0;
+  state.counters["particles"] = frames ? static_cast<double>(particles) / static_cast<double>(frames) : 0.0;
+
+  Engine::Get().Reset();
+  PlatformRuntime::Shutdown();
+  ResetGame();
+  Resources::SetRoot(oldRoot);
+  PrefStore::OpenInMemory();
+}
+
+void BM_FrameHeaviestLevel(benchmark::State& state) { BM_Frame(state, 15, 0, true); }
+void BM_FrameStress1000(benchmark::State& state) { BM_Frame(state, 15, 1000, false); }
+
+}  // namespace
+
+// Five seconds of play each, frame by frame.
+BENCHMARK(BM_FrameHeaviestLevel)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameStress1000)->Iterations(300)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,34 @@
+// What every fuzz target shares: the input as text, a quiet log, and a scratch folder of its own.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "platform/Log.h"
+
+namespace fuzz {
+
+inline std::string Text(const uint8_t* data, size_t size) { return std::string(reinterpret_cast<const char*>(data), size); }
+
+// Log lines go nowhere (the captured ones are capped), so a long run stays quiet and flat.
+inline void QuietLog() {
+  Log::SetQuiet(true);
+  Log::ClearCaptured();
+}
+
+// A folder of this process's own, made once and kept for the run.
+inline const std::string& ScratchDir() {
+  static const std::string dir = [] {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/douse-fuzz-XXXXXX";
+    if (!mkdtemp(pattern.data())) std::abort();
+    return pattern;
+  }();
+  return dir;
+}
+
+// A property the target checks failed: stop as a crash so libFuzzer keeps the input.
+[[noreturn]] inline void Broken() { __builtin_trap(); }
+
+}  // namespace fuzz

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Configures build-sanitize/ (clang, AddressSanitizer and UndefinedBehaviorSanitizer, libFuzzer coverage)
+# and builds the given targets there ("all" for the game, the tests and the examples; "fuzz_all" for
+# every fuzz target). Used by tools/test.sh --sanitize and tools/fuzz.sh.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/setup.sh --clang
+# -O1 keeps the stacks readable and builds faster than -O2; NDEBUG as in the game's own build, so both
+# play alike. The benchmarks are not built. Clang 14 miscompiles coroutines read from a precompiled
+# header ("cannot represent a difference across sections"), so this build does without one.
+cmake -S . -B build-sanitize -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" -DDOUSE_SANITIZE=ON -DDOUSE_FUZZ=ON \
+  -DDOUSE_BENCH=OFF -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON >/dev/null
+cmake --build build-sanitize -j "${DOUSE_JOBS:-$(nproc 2>/dev/null || echo 2)}" --target "$@"
