@@ -7,7 +7,11 @@
 // gentle. With --sheet it also writes a contact sheet: every row of table B in its art set beside the
 // same row of table A in the other, as each looks right after it is built.
 //
-//   level_check [--douse BINARY] [--sheet FILE.png] [--groups abc] [--limit SECONDS] [--no-strategies]
+//   level_check [--douse BINARY] [--sheet FILE.png] [--groups abc] [--rows FIRST[-LAST]] [--jobs N]
+//               [--limit SECONDS] [--no-strategies]
+//
+// --rows plays only those rows of each table; --jobs (default: one per core) is how many games play side by
+// side, the rows of each table dealt out among them.
 //
 // Exit 0 when every row passes, 1 when one does not, 2 on a bad flag, 4 when the game could not run.
 #include <sys/wait.h>
@@ -44,6 +48,7 @@ struct MapFacts {
 };
 
 struct Row {
+  int number = 0;  // 1-based place in its table: the level number that plays it from a fresh store
   int id = 0;
   std::string name, map;
   MapFacts facts;
@@ -148,6 +153,7 @@ std::vector<Row> ReadTable(char group) {
   json table = Resources::LoadJson(std::string("Table/LevelTable_LevelDatas_") + group);
   for (const json& r : table.at("LevelDatas")) {
     Row row;
+    row.number = int(rows.size()) + 1;
     row.id = r.at("LevelID").get<int>();
     row.name = r.at("Name").get<std::string>();
     json ref = Resources::LoadJson(std::string("Level/") + group + "_LevelRef_" + std::to_string(row.id));
@@ -162,9 +168,9 @@ std::vector<Row> ReadTable(char group) {
 int GroupIndex(char g) { return g == 'a' ? 0 : g == 'b' ? 1 : 2; }
 
 // The store is one per process: each table's data folder gets its group before the tables play side by side.
-void PrepareStore(char group, const fs::path& dir) {
-  fs::create_directories(dir / "data");
-  PrefStore::Open((dir / "data").string());
+void PrepareStore(char group, const fs::path& data) {
+  fs::create_directories(data);
+  PrefStore::Open(data.string());
   PrefStore::SetInt(AttrName::ABLevel, GroupIndex(group));
   PrefStore::Close();
 }
@@ -172,12 +178,13 @@ void PrepareStore(char group, const fs::path& dir) {
 // One game run for a whole table: each row built afresh by its level number for every trivial strategy,
 // then once more to be shot, solved and dumped.
 bool PlayTable(const std::string& douse, char group, const std::vector<Row>& table, float limit, bool strategies,
-               const fs::path& dir, std::vector<Result>& results) {
+               const fs::path& dir, const std::string& shard, std::vector<Result>& results) {
   const size_t rows = table.size();
-  std::ofstream script(dir / "play.txt");
+  const fs::path playFile = dir / ("play" + shard + ".txt"), outFile = dir / ("out" + shard + ".txt");
+  std::ofstream script(playFile);
   script << "frames 2\n";
   for (size_t i = 0; i < rows; i++) {
-    std::string n = std::to_string(i + 1);
+    std::string n = std::to_string(table[i].number);
     for (const std::string& s : kStrategies) {
       if (!strategies && s != "tap") continue;
       if (s == "partial" && table[i].facts.strokes < 2) continue;  // nothing is left of a one-stroke hint
@@ -189,21 +196,22 @@ bool PlayTable(const std::string& douse, char group, const std::vector<Row>& tab
   }
   script.close();
   std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + douse + " --headless --seed 1 --data-dir " +
-                    (dir / "data").string() + " --script " + (dir / "play.txt").string() + " >" +
-                    (dir / "out.txt").string() + " 2>&1";
+                    (dir / ("data" + shard)).string() + " --script " + playFile.string() + " >" + outFile.string() +
+                    " 2>&1";
   int rc = std::system(cmd.c_str());
   if (!WIFEXITED(rc) || WEXITSTATUS(rc) != 0) {
-    std::cerr << "douse failed for group " << group << " (see " << (dir / "out.txt").string() << ")\n";
+    std::cerr << "douse failed for group " << group << " (see " << outFile.string() << ")\n";
     return false;
   }
   for (size_t i = 0; i < rows; i++) {
     Result r;
+    const std::string n = std::to_string(table[i].number);
     for (const std::string& s : kStrategies) {
-      std::ifstream in(dir / (s + "_" + std::to_string(i + 1) + ".json"));
+      std::ifstream in(dir / (s + "_" + n + ".json"));
       json a = json::parse(in, nullptr, false);
       if (!a.is_discarded() && a.value("Won", false)) r.trivialWins.push_back(s);
     }
-    std::ifstream in(dir / ("dump_" + std::to_string(i + 1) + ".json"));
+    std::ifstream in(dir / ("dump_" + n + ".json"));
     json d = json::parse(in, nullptr, false);
     if (d.is_discarded()) {
       r.error = "no dump";
@@ -237,7 +245,7 @@ bool WriteSheet(const std::string& file, const std::vector<Row>& rowsB, const st
   Image sheet(columns * cellW + kGap, lines * cellH + kGap, {43, 40, 56, 255});
   for (int i = 0; i < count; i++) {
     int x = kGap + (i % columns) * cellW, y = kGap + (i / columns) * cellH;
-    std::string n = std::to_string(i + 1);
+    std::string n = std::to_string(rowsB[size_t(i)].number);
     sheet.Blit(Thumb(dirB / ("shot_" + n + ".png"), kThumbW, kThumbH), x, y);
     if (size_t(i) < rowsA.size()) sheet.Blit(Thumb(dirA / ("shot_" + n + ".png"), kThumbW, kThumbH), x + kThumbW + 4, y);
     std::string title = BaseName(rowsB[size_t(i)].name);
@@ -262,6 +270,8 @@ int main(int argc, char** argv) {
   std::string douse = DOUSE_BINARY, sheet, groups = "abc";
   float limit = 40;
   bool strategies = true;
+  int firstRow = 1, lastRow = 1 << 30;
+  int jobs = int(std::max(1u, std::thread::hardware_concurrency()));
   for (int i = 1; i < argc; i++) {
     std::string a = argv[i];
     bool more = i + 1 < argc;
@@ -270,9 +280,12 @@ int main(int argc, char** argv) {
     else if (a == "--groups" && more) groups = argv[++i];
     else if (a == "--limit" && more) limit = std::strtof(argv[++i], nullptr);
     else if (a == "--no-strategies") strategies = false;
-    else {
-      std::cerr << "usage: level_check [--douse BINARY] [--sheet FILE.png] [--groups abc] [--limit SECONDS] "
-                   "[--no-strategies]\n";
+    else if (a == "--rows" && more && std::sscanf(argv[i + 1], "%d-%d", &firstRow, &lastRow) >= 1) {
+      if (std::string(argv[++i]).find('-') == std::string::npos) lastRow = firstRow;
+    } else if (a == "--jobs" && more && (jobs = std::atoi(argv[++i])) > 0 && jobs <= 256) {
+    } else {
+      std::cerr << "usage: level_check [--douse BINARY] [--sheet FILE.png] [--groups abc] [--rows FIRST[-LAST]] "
+                   "[--jobs N] [--limit SECONDS] [--no-strategies]\n";
       return 2;
     }
   }
@@ -292,25 +305,55 @@ int main(int argc, char** argv) {
   std::map<char, std::vector<Result>> results;
   for (char g : groups) {
     try {
-      rows[g] = ReadTable(g);
+      std::vector<Row> all = ReadTable(g);
+      for (const Row& r : all)
+        if (r.number >= firstRow && r.number <= lastRow) rows[g].push_back(r);
     } catch (const std::exception& e) {
       std::cerr << e.what() << "\n";
       return 4;
     }
     results[g];
   }
-  // The tables play side by side, one game each.
-  std::map<char, bool> ran;
-  std::vector<std::thread> runs;
+  // The rows are dealt out to games that play side by side, each from its own fresh store: every table
+  // gets a share of the jobs, and each of its games takes every n-th row.
+  struct Shard {
+    char group;
+    std::vector<Row> rows;
+    std::vector<Result> results;
+    bool ran = false;
+  };
+  std::vector<Shard> shards;
+  const int perGroup = std::max(1, jobs / int(groups.size()));
   for (char g : groups) {
-    ran[g] = false;
-    PrepareStore(g, work / std::string(1, g));
+    const int n = std::min(perGroup, std::max(1, int(rows[g].size())));
+    for (int k = 0; k < n; k++) {
+      Shard s{g, {}, {}};
+      for (size_t i = size_t(k); i < rows[g].size(); i += size_t(n)) s.rows.push_back(rows[g][i]);
+      shards.push_back(std::move(s));
+    }
   }
-  for (char g : groups)
-    runs.emplace_back([&, g] { ran[g] = PlayTable(douse, g, rows[g], limit, strategies, work / std::string(1, g), results[g]); });
+  std::vector<std::thread> runs;
+  for (size_t k = 0; k < shards.size(); k++) {
+    fs::path dir = work / std::string(1, shards[k].group);
+    PrepareStore(shards[k].group, dir / ("data" + std::to_string(k)));
+  }
+  for (size_t k = 0; k < shards.size(); k++)
+    runs.emplace_back([&, k] {
+      Shard& s = shards[k];
+      s.ran = PlayTable(douse, s.group, s.rows, limit, strategies, work / std::string(1, s.group), std::to_string(k),
+                        s.results);
+    });
   for (auto& t : runs) t.join();
-  for (char g : groups)
-    if (!ran[g]) return 4;
+  for (const Shard& s : shards)
+    if (!s.ran) return 4;
+  // Back into table order.
+  for (char g : groups) {
+    std::map<int, Result> byNumber;
+    for (const Shard& s : shards)
+      if (s.group == g)
+        for (size_t i = 0; i < s.rows.size(); i++) byNumber[s.rows[i].number] = s.results[i];
+    for (const Row& r : rows[g]) results[g].push_back(byNumber[r.number]);
+  }
 
   bool allPass = true;
   std::printf("%-5s %-4s %-4s %-12s %-26s %-7s %6s %5s %15s %-22s %-6s %s\n", "group", "row", "id", "template", "name",
@@ -330,7 +373,7 @@ int main(int argc, char** argv) {
       std::string water = std::to_string(r.particles) + "/" + std::to_string(f.supply) + "/" + std::to_string(f.need);
       std::string par = f.par > 0 ? std::to_string(int(f.par)) : "-";
       std::string trivial = r.trivialWins.empty() ? "-" : Join(r.trivialWins, ",");
-      std::printf("%-5c %-4zu %-4d %-12s %-26s %-7s %6.1f %5s %15s %-22s %-6s %s\n", char(std::toupper(g)), i + 1, row.id,
+      std::printf("%-5c %-4zu %-4d %-12s %-26s %-7s %6.1f %5s %15s %-22s %-6s %s\n", char(std::toupper(g)), size_t(row.number), row.id,
                   row.map.c_str(), BaseName(row.name).substr(0, 26).c_str(), result.c_str(), r.winTime, par.c_str(),
                   water.c_str(), trivial.c_str(), f.gentle ? "yes" : "no", Join(f.mechanics, " ").c_str());
       if (!r.error.empty()) std::printf("      %s\n", r.error.c_str());
