@@ -34,7 +34,7 @@ struct ParticleSettings {
   float Damping = 0.05f;         // share of velocity lost per second, everywhere
   float Viscosity = 0.05f;       // XSPH: how much neighbours agree on velocity each substep (0 = none)
   float KernelRange = 1.8f;      // pressure reach, as a multiple of the contact distance (two radii)
-  float Stiffness = 0.45f;       // density pressure: share of the density error removed per sweep
+  float Stiffness = 0.65f;       // density pressure: share of the density error removed per sweep
   float NearStiffness = 0.25f;   // near pressure: keeps particles apart at close range
   float Tension = 0.04f;         // most negative pressure allowed: the water's cohesion
   int PressureIterations = 2;    // relaxation sweeps per substep
