@@ -151,7 +151,9 @@ class ParticleSolver {
   std::vector<float> m_px, m_py, m_ox, m_oy, m_wx, m_wy, m_pr;  // position, previous, velocity, radius
   std::vector<float> m_bx, m_by;                                   // positions at the last neighbour build
   std::vector<float> m_rho, m_near, m_dx, m_dy;                    // density, near density, relaxation move
-  std::vector<float> m_pairNx, m_pairNy, m_pairA1;                 // per pair: direction and kernel weight (1 - q)
+  std::vector<int> m_liveI, m_liveJ;                               // the pairs within reach at the last sweep,
+  std::vector<float> m_liveNx, m_liveNy, m_liveW;                  // their direction and kernel weight (1 - q)
+  int m_liveCount = 0;
   std::vector<int> m_cellX, m_cellY, m_cellOf, m_sorted, m_bucketStart, m_cursor;
   std::vector<int> m_pairA, m_pairB;
   std::vector<int> m_particleCell;   // fixture cache entry per particle
