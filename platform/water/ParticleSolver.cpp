@@ -6,6 +6,9 @@
 
 namespace {
 
+// The margin of the pairs a pressure sweep looks at, as a share of the contact distance.
+constexpr float kFilterMargin = 0.3f;
+
 inline uint32_t HashCell(int cx, int cy) {
   return static_cast<uint32_t>(cx) * 73856093u ^ static_cast<uint32_t>(cy) * 19349663u;
 }
@@ -147,7 +150,7 @@ void ParticleSolver::Step(float dt) {
 
   // The same particles as last step keep last step's neighbour list while it is still complete.
   const bool sameParticles = m_ids == m_prevIds;
-  for (auto* v : {&m_px, &m_py, &m_ox, &m_oy, &m_wx, &m_wy, &m_pr, &m_bx, &m_by, &m_rho, &m_near, &m_dx, &m_dy})
+  for (auto* v : {&m_px, &m_py, &m_ox, &m_oy, &m_wx, &m_wy, &m_pr, &m_bx, &m_by, &m_fx, &m_fy, &m_rho, &m_near, &m_dx, &m_dy})
     v->resize(n);
   m_cellX.resize(n); m_cellY.resize(n); m_cellOf.resize(n); m_sorted.resize(n);
   m_particleCell.assign(n, -1);
@@ -240,7 +243,10 @@ void ParticleSolver::Substep(float h, int n, int s, int substeps) {
   }
   if (rebuild) BuildPairs(n);
 
-  for (int it = 0; it < std::clamp(st.PressureIterations, 1, 8); ++it) Relax(n);
+  for (int it = 0; it < std::clamp(st.PressureIterations, 1, 8); ++it) {
+    FilterPairs(n);
+    Relax(n);
+  }
 
   Collide(n, h, s, substeps);
 
@@ -263,6 +269,40 @@ void ParticleSolver::Substep(float h, int n, int s, int substeps) {
   }
 }
 
+void ParticleSolver::FilterPairs(int n) {
+  // The pairs a sweep looks at: those of the neighbour list within reach plus a thin margin when they were
+  // picked, in list order, kept until some particle has moved nearly half the margin. A pair left out is
+  // then still out of reach, so a sweep over these finds exactly what one over the whole list would.
+  const float margin = 2.0f * m_maxRadius * kFilterMargin;
+  const float* px = m_px.data(); const float* py = m_py.data();
+  if (m_filterValid) {
+    const float limit = 0.45f * margin, limit2 = limit * limit;
+    bool moved = false;
+    for (int k = 0; k < n; ++k) {
+      const float dx = px[k] - m_fx[k], dy = py[k] - m_fy[k];
+      moved |= dx * dx + dy * dy > limit2;
+    }
+    if (!moved) return;
+  }
+  m_filterValid = true;
+  const float range = std::max(1.05f, m_settings.KernelRange);
+  const float* pr = m_pr.data();
+  const int pairs = static_cast<int>(m_pairA.size());
+  const int* pairA = m_pairA.data(); const int* pairB = m_pairB.data();
+  m_nearA.resize(m_pairA.size()); m_nearB.resize(m_pairA.size());
+  int* nearA = m_nearA.data(); int* nearB = m_nearB.data();
+  int count = 0;
+  for (int p = 0; p < pairs; ++p) {
+    const int i = pairA[p], j = pairB[p];
+    const float dx = px[j] - px[i], dy = py[j] - py[i];
+    const float reach = (pr[i] + pr[j]) * range + margin;
+    nearA[count] = i; nearB[count] = j;
+    count += dx * dx + dy * dy < reach * reach ? 1 : 0;
+  }
+  m_nearCount = count;
+  for (int k = 0; k < n; ++k) { m_fx[k] = px[k]; m_fy[k] = py[k]; }
+}
+
 void ParticleSolver::Relax(int n) {
   // Double-density relaxation, Jacobi: densities from the predicted positions, then every pair is pushed
   // apart (or drawn together) by the mean of its two pressures.
@@ -274,8 +314,8 @@ void ParticleSolver::Relax(int n) {
   std::fill(m_near.begin(), m_near.end(), 0.0f);
   // The pairs within reach this sweep are copied out in list order, so the sweep's second half and the
   // velocity smoothing walk only those, in the same order.
-  const int pairs = static_cast<int>(m_pairA.size());
-  const int* pairA = m_pairA.data(); const int* pairB = m_pairB.data();
+  const int pairs = m_nearCount;
+  const int* pairA = m_nearA.data(); const int* pairB = m_nearB.data();
   int* li = m_liveI.data(); int* lj = m_liveJ.data();
   float* pnx = m_liveNx.data(); float* pny = m_liveNy.data(); float* pa = m_liveW.data();
   int live = 0;
@@ -431,6 +471,7 @@ void ParticleSolver::BuildPairs(int n) {
   for (auto* v : {&m_liveNx, &m_liveNy, &m_liveW}) v->resize(pairs);
   m_liveI.resize(pairs); m_liveJ.resize(pairs);
   m_liveCount = 0;
+  m_filterValid = false;
 }
 
 int ParticleSolver::AddPrim(b2Fixture* f, int child) {

@@ -126,6 +126,7 @@ class ParticleSolver {
 
   void Substep(float h, int n, int s, int substeps);
   void BuildPairs(int n);
+  void FilterPairs(int n);
   void Relax(int n);
   void Collide(int n, float h, int s, int substeps);
   int CellCandidates(int cx, int cy);
@@ -154,6 +155,10 @@ class ParticleSolver {
   std::vector<int> m_liveI, m_liveJ;                               // the pairs within reach at the last sweep,
   std::vector<float> m_liveNx, m_liveNy, m_liveW;                  // their direction and kernel weight (1 - q)
   int m_liveCount = 0;
+  std::vector<int> m_nearA, m_nearB;  // the pairs the sweeps look at (see FilterPairs)
+  std::vector<float> m_fx, m_fy;      // positions when they were picked
+  int m_nearCount = 0;
+  bool m_filterValid = false;
   std::vector<int> m_cellX, m_cellY, m_cellOf, m_sorted, m_bucketStart, m_cursor;
   std::vector<int> m_pairA, m_pairB;
   std::vector<int> m_particleCell;   // fixture cache entry per particle
