@@ -7,6 +7,8 @@
 #include "data/LevelRef.h"
 #include "data/LevelTable_LevelDatas.h"
 #include "data/ThemeConfig.h"
+#include "gameplay/Gem.h"
+#include "platform/SceneObject.h"
 #include "gameplay/LevelMap.h"
 
 namespace {
@@ -123,12 +125,16 @@ TEST_F(ShippedLevelsTest, EveryTableRowLoadsItsGroupsTemplate) {
     auto table = LevelTable_LevelDatas::Load(std::string("Table/LevelTable_LevelDatas_") + letter);
     EXPECT_GE(table.Count(), 6) << letter;
     for (auto& row : table.LevelDatas) {
-      EXPECT_FALSE(row.Bonus);
       EXPECT_FALSE(row.SkinReward);
       std::string path = row.GetLevelRefResPath(letter);
       ASSERT_TRUE(Resources::Exists(path)) << path;
       LevelRef ref = LevelRef::Load(path);
-      EXPECT_NO_THROW(LevelMap::Load(ref.Level)) << ref.Level;
+      SceneObject* level = nullptr;
+      EXPECT_NO_THROW(level = LevelMap::Load(ref.Level)) << ref.Level;
+      // A bonus row pays in gems: its map must hold some.
+      if (row.Bonus && level) {
+        EXPECT_FALSE(level->GetComponentsInChildren<Gem>(true).empty()) << ref.Level;
+      }
     }
   }
   LevelMap::ClearCache();
