@@ -14,7 +14,7 @@ namespace {
 // The hash of the pinned state below. When you change the simulation on purpose (the water solver,
 // physics, the level's map or its solution), run this test, check that the level still plays as it
 // should, and paste the hash the failure prints here, saying why in the commit message.
-constexpr const char* kPinnedState = "8af3bf4fba32a5b8";
+constexpr const char* kPinnedState = "bed60d5e682e2abc";
 
 // The state that must come out the same: frame count, the level's result, every house, and where the
 // water is (the dump's waterDigest). Real time and the drawing stay out.
@@ -41,10 +41,10 @@ std::string Fnv1a(const std::string& text) {
   return hex;
 }
 
-std::string PlayAndDump(const ScratchDir& dir, const std::string& name) {
+std::string PlayAndDump(const ScratchDir& dir, const std::string& name, const std::string& first = "") {
   std::string err;
   const std::string file = dir.File(name);
-  int rc = PlayDouse("frames 2\nlevel 1\nhint\nwaitwin 20\nexpect Won == true\nframes 30\ndump " + file + "\n", 1, err);
+  int rc = PlayDouse(first + "frames 2\nlevel 1\nhint\nwaitwin 20\nexpect Won == true\nframes 30\ndump " + file + "\n", 1, err);
   EXPECT_EQ(rc, 0) << err;
   return rc == 0 ? StableState(nlohmann::json::parse(dir.Read(name))) : std::string();
 }
@@ -59,6 +59,20 @@ TEST(Determinism, TheFirstLevelPlayedByItsSolutionEndsInThePinnedState) {
       << "The simulation's result changed. If you meant to change it, set kPinnedState in "
          "tests/DeterminismTest.cpp to \""
       << Fnv1a(first) << "\". The state now: " << first;
+}
+
+// The level playthroughs play with drawing off; what they prove must hold for the game as it is drawn.
+TEST(Determinism, PlayIsTheSameWithDrawingOff) {
+  ScratchDir dir;
+  const std::string drawn = PlayAndDump(dir, "drawn.json");
+  ASSERT_FALSE(drawn.empty());
+  EXPECT_EQ(PlayAndDump(dir, "undrawn.json", "draw off\n"), drawn);
+
+  // With nothing drawn there is no current frame to shoot, until drawing is back on.
+  std::string err;
+  EXPECT_EQ(PlayDouse("draw off\nframes 3\nshot " + dir.File("off.png") + "\n", 1, err), 1);
+  EXPECT_NE(err.find("drawing is off"), std::string::npos) << err;
+  EXPECT_EQ(PlayDouse("draw off\nframes 3\ndraw on\nframes 1\nshot " + dir.File("on.png") + "\n", 1, err), 0) << err;
 }
 
 }  // namespace
