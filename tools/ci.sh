@@ -19,13 +19,15 @@ fuzz_seconds=${DOUSE_CI_FUZZ_SECONDS:-15}
 
 # Each step's time: wall clock, and the processor time of what it ran (user + system, all its processes),
 # which says what the step costs whatever else the machine is doing.
-cpu() { times | awk 'NR == 2 { split($1, u, /[ms]/); split($2, s, /[ms]/); printf "%d", u[1] * 60 + u[2] + s[1] * 60 + s[2] }'; }
+times_file=$(mktemp)
+trap 'rm -f "$times_file"' EXIT
 start=$SECONDS
 step_start=$SECONDS
 step_cpu=0
 step() {
   local now=$SECONDS c
-  c=$(cpu)
+  times >"$times_file"  # in this shell: a subshell would not see the finished steps' processes
+  c=$(awk 'NR == 2 { split($1, u, /[ms]/); split($2, s, /[ms]/); printf "%d", u[1] * 60 + u[2] + s[1] * 60 + s[2] }' "$times_file")
   [ -n "${step_name:-}" ] &&
     printf 'ci: %-28s %4d s, processor %5d s  (%d s in all)\n' "$step_name" $((now - step_start)) $((c - step_cpu)) $((now - start))
   step_name=$1
