@@ -64,7 +64,7 @@ qemu-aarch64-static "$build/tests/douse_tests" --gtest_brief=1 \
 
 # The level test: each row of group B's table by its solution from seed 1, on this machine's own build
 # and on arm64, each row in a fresh store; then the two dumps side by side.
-host_build=${DOUSE_HOST_BUILD:-build}
+host_build=$(realpath -m "${DOUSE_HOST_BUILD:-build}")
 [ -x "$host_build/douse" ] || tools/build.sh douse
 out=$build/levels
 rm -rf "$out"
@@ -74,7 +74,7 @@ play() {  # ARCH ROW
   local dir="$out/$1-$2"
   mkdir -p "$dir/data"
   printf 'frames 2\nlevel %s\nhint\nwaitwin 40\nframes 30\ndump %s\n' "$2" "$dir/dump.json" >"$dir/script.txt"
-  local bin=("$PWD/$host_build/douse")
+  local bin=("$host_build/douse")
   [ "$1" = arm64 ] && bin=(qemu-aarch64-static "$build/douse")
   "${bin[@]}" --headless --seed 1 --data-dir "$dir/data" --script "$dir/script.txt" >"$dir/out.txt" 2>&1 || echo "$1 row $2: exit $?" >&2
 }
