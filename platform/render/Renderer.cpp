@@ -269,6 +269,35 @@ void Renderer::DrawSprite(const Sprite* s, Vec2 center, Vec2 size, float rotatio
   SDL_RenderCopyExF(b.sdl, tex, nullptr, &dst, -double(rotationDeg), &pivot, SDL_RendererFlip(flip));
 }
 
+void Renderer::DrawSpriteArea(const Sprite* s, Vec2 center, Vec2 size, IntRect area, Color color) {
+  Backend& b = *m_impl;
+  if (!s || !b.Running() || color.a <= 0 || s->width <= 0 || s->height <= 0) return;
+  area.w = std::min(area.w, s->width - std::max(area.x, 0));
+  area.h = std::min(area.h, s->height - std::max(area.y, 0));
+  area.x = std::max(area.x, 0);
+  area.y = std::max(area.y, 0);
+  if (area.w <= 0 || area.h <= 0) return;
+  const float scale = OutputScale();
+  const float w = std::fabs(size.x) * scale, h = std::fabs(size.y) * scale;
+  if (w < 0.01f || h < 0.01f) return;
+  const Vec2 p = ToOutput(center);
+  if (OffOutput(b, p.x, p.y, w + h)) return;
+  SDL_Texture* tex = b.TextureOf(s);
+  if (!tex) return;
+  const SDL_Color c = ToSdl(color);
+  SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(tex, c.a);
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  const float kx = w / float(s->width), ky = h / float(s->height);
+  const SDL_FRect whole{p.x - s->pivot.x * w, p.y - (1.0f - s->pivot.y) * h, w, h};
+  // On whole pixels: the output takes a rectangle's corner and size to whole pixels by truncation, and
+  // a rounding error in the part's corner would move it by one.
+  const SDL_FRect dst{std::round(whole.x + float(area.x) * kx), std::round(whole.y + float(area.y) * ky),
+                      std::round(float(area.w) * kx), std::round(float(area.h) * ky)};
+  const SDL_Rect src{area.x, area.y, area.w, area.h};
+  SDL_RenderCopyF(b.sdl, tex, &src, &dst);
+}
+
 namespace {
 // Nine quads over a 4 x 4 grid of output points (already turned and placed) with their texture coordinates.
 void EmitGrid(Renderer::Backend& b, SDL_Texture* tex, const Vec2 pts[16], const float us[4], const float vs[4],

@@ -19,6 +19,7 @@
 #include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/Math.h"
+#include "platform/render/Letterbox.h"
 
 enum class BlendMode { Alpha, Additive };
 enum class DrawPass { World = 0, Screen = 1, Overlay = 2 };
@@ -73,6 +74,10 @@ class Renderer : public EngineModule {
   // A negative size component mirrors the sprite on that axis.
   void DrawSprite(const Sprite* s, Vec2 center, Vec2 size, float rotationDeg, Color color,
                   BlendMode blend = BlendMode::Alpha, bool flipX = false);
+  // Only the pixels `area` (from the picture's top-left) of an upright sprite placed as DrawSprite places
+  // it: for a large picture that is empty elsewhere (the water), so that only the part with something
+  // in it costs. The same pixels come out as drawing the whole picture.
+  void DrawSpriteArea(const Sprite* s, Vec2 center, Vec2 size, IntRect area, Color color);
   // Axis-aligned: rect in pass coordinates. nineSlice keeps the sprite's borders at their pixel size
   // (scaled to the pass: reference pixels on screen, pixels / pixelsPerUnit in the world). fillMethod is a
   // FillMethod; fillOrigin: horizontal 0 left 1 right; vertical 0 bottom 1 top; radial 0 bottom 1 right
