@@ -7,7 +7,7 @@
 #include "bench/WaterScenes.h"
 #include "platform/terrain/TerrainCollider.h"
 #include "platform/terrain/TerrainMask.h"
-#include "platform/water/ParticleSolver.h"
+#include "platform/water/internal/ParticleSolver.h"
 
 namespace {
 
