@@ -5,7 +5,7 @@
 # It installs Debian's cross compiler (crossbuild-essential-arm64) and qemu-user-static on the host, and
 # unpacks Debian 12's arm64 builds of the libraries into build-arm64/sysroot with an apt of its own (its
 # lists and cache in build-arm64/apt), so the host's packages stay as they are. Extra CMake arguments
-# (e.g. -DCMAKE_CXX_FLAGS=-ffp-contract=off) go in DOUSE_ARM64_CMAKE_ARGS; the build folder is
+# (e.g. -DDOUSE_FP_CONTRACT=fast, to see what contraction does) go in DOUSE_ARM64_CMAKE_ARGS; the build folder is
 # DOUSE_ARM64_BUILD (default build-arm64/build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
