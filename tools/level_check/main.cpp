@@ -1,4 +1,4 @@
-// Plays every row of every level table with the game binary, headless, each table in its own run from a
+// Plays every row of every level table with the game binary, headless, each row in its own run from a
 // fresh store, and prints a line per row: group, row, level id, template, whether its solution won it,
 // the win time against the map's par, the water poured against what its pipes can pour and what its
 // houses need, which trivial strategies also win it (see gameplay/LevelStrategies.h), whether the map is
@@ -177,40 +177,39 @@ void PrepareStore(char group, const fs::path& data) {
   PrefStore::Close();
 }
 
-// One game run for a whole table: each row built afresh by its level number for every trivial strategy,
-// then once more to be shot, solved and dumped.
+// One game run per row, each from its own fresh store prepared beforehand (RowData), so that what a row
+// shows does not hang on the rows played before it: the row built, shot and solved first, then built
+// afresh for every trivial strategy.
+fs::path RowData(const fs::path& dir, int number) { return dir / ("data_" + std::to_string(number)); }
+
 bool PlayTable(const std::string& douse, char group, const std::vector<Row>& table, float limit, bool strategies,
-               const fs::path& dir, const std::string& shard, std::vector<Result>& results) {
-  const size_t rows = table.size();
-  const fs::path playFile = dir / ("play" + shard + ".txt"), outFile = dir / ("out" + shard + ".txt");
-  std::ofstream script(playFile);
+               const fs::path& dir, std::vector<Result>& results) {
   // Frames are drawn only to be shot; a win opens its popup 3 s later, and the next play waits for it so
   // that the popup does not open over the next build and take its strokes.
   const char* const popup = "wait 3.5\n";
-  script << "draw off\nframes 2\n";
-  for (size_t i = 0; i < rows; i++) {
-    std::string n = std::to_string(table[i].number);
+  for (const Row& row : table) {
+    const std::string n = std::to_string(row.number);
+    const fs::path playFile = dir / ("play_" + n + ".txt"), outFile = dir / ("out_" + n + ".txt");
+    std::ofstream script(playFile);
+    script << "draw off\nframes 2\n";
+    script << "level " << n << "\ndraw on\nframes 1\nshot " << (dir / ("shot_" + n + ".png")).string() << "\ndraw off\n";
+    script << "hint\nwaitwin " << limit << "\ndump " << (dir / ("dump_" + n + ".json")).string() << "\n" << popup;
     for (const std::string& s : kStrategies) {
       if (!strategies && s != "tap") continue;
-      if (s == "partial" && table[i].facts.strokes < 2) continue;  // nothing is left of a one-stroke hint
+      if (s == "partial" && row.facts.strokes < 2) continue;  // nothing is left of a one-stroke hint
       script << "level " << n << "\nstrategy " << s << "\nwaitwin " << kStrategySeconds << "\ndump "
              << (dir / (s + "_" + n + ".json")).string() << "\n" << popup;
     }
-    script << "level " << n << "\ndraw on\nframes 1\nshot " << (dir / ("shot_" + n + ".png")).string() << "\ndraw off\n";
-    script << "hint\nwaitwin " << limit << "\ndump " << (dir / ("dump_" + n + ".json")).string() << "\n" << popup;
-  }
-  script.close();
-  std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + douse + " --headless --seed 1 --data-dir " +
-                    (dir / ("data" + shard)).string() + " --script " + playFile.string() + " >" + outFile.string() +
-                    " 2>&1";
-  int rc = std::system(cmd.c_str());
-  if (!WIFEXITED(rc) || WEXITSTATUS(rc) != 0) {
-    std::cerr << "douse failed for group " << group << " (see " << outFile.string() << ")\n";
-    return false;
-  }
-  for (size_t i = 0; i < rows; i++) {
+    script.close();
+    std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + douse + " --headless --seed 1 --data-dir " +
+                      RowData(dir, row.number).string() + " --script " + playFile.string() + " >" + outFile.string() +
+                      " 2>&1";
+    int rc = std::system(cmd.c_str());
+    if (!WIFEXITED(rc) || WEXITSTATUS(rc) != 0) {
+      std::cerr << "douse failed for group " << group << " row " << n << " (see " << outFile.string() << ")\n";
+      return false;
+    }
     Result r;
-    const std::string n = std::to_string(table[i].number);
     for (const std::string& s : kStrategies) {
       std::ifstream in(dir / (s + "_" + n + ".json"));
       json a = json::parse(in, nullptr, false);
@@ -239,32 +238,48 @@ Image Thumb(const fs::path& png, int w, int h) {
   return img->Resized(w, h);
 }
 
-// Cells of five columns; each cell the two looks of one row side by side, labelled under them.
+// Cells of eight columns; each cell the two looks of one row side by side, labelled under them: the
+// title, the map and how the solution did against the par, the water poured against what the houses
+// need (and whether the row is gentle or a bonus), then the strategies that beat it and its mechanics,
+// wrapped over two lines.
 bool WriteSheet(const std::string& file, const std::vector<Row>& rowsB, const std::vector<Row>& rowsA,
                 const fs::path& dirB, const fs::path& dirA, const std::vector<Result>& resB) {
-  constexpr int kThumbW = 180, kThumbH = 320, kGap = 12, kLabel = 58, kColumns = 5, kScale = 2;
+  constexpr int kThumbW = 126, kThumbH = 224, kGap = 10, kColumns = 8, kScale = 2, kLine = 9 * kScale;
+  constexpr int kLabelLines = 5, kLabel = kLabelLines * kLine + 6;
+  constexpr size_t kChars = size_t((2 * kThumbW + 4) / (ArtFont::Advance * kScale));
   const int cellW = 2 * kThumbW + 4 + kGap, cellH = kThumbH + kLabel + kGap;
   const int count = int(rowsB.size());
   const int columns = std::min(kColumns, std::max(count, 1));
   const int lines = (count + columns - 1) / columns;
   Image sheet(columns * cellW + kGap, lines * cellH + kGap, {43, 40, 56, 255});
   for (int i = 0; i < count; i++) {
+    const Row& row = rowsB[size_t(i)];
+    const Result* r = size_t(i) < resB.size() ? &resB[size_t(i)] : nullptr;
     int x = kGap + (i % columns) * cellW, y = kGap + (i / columns) * cellH;
-    std::string n = std::to_string(rowsB[size_t(i)].number);
+    std::string n = std::to_string(row.number);
     sheet.Blit(Thumb(dirB / ("shot_" + n + ".png"), kThumbW, kThumbH), x, y);
     if (size_t(i) < rowsA.size()) sheet.Blit(Thumb(dirA / ("shot_" + n + ".png"), kThumbW, kThumbH), x + kThumbW + 4, y);
-    std::string title = BaseName(rowsB[size_t(i)].name);
-    std::string sub = rowsB[size_t(i)].map + (size_t(i) < resB.size() && resB[size_t(i)].won ? "" : " not won");
-    if (size_t(i) < rowsA.size() && rowsA[size_t(i)].map != rowsB[size_t(i)].map) sub += " a " + rowsA[size_t(i)].map;
-    Rgba ink{240, 236, 226, 255};
-    ArtFont::Draw(sheet, x, y + kThumbH + 5, title.substr(0, size_t(2 * kThumbW / (ArtFont::Advance * kScale))), ink, kScale);
-    ArtFont::Draw(sheet, x, y + kThumbH + 5 + 9 * kScale, sub, {190, 186, 200, 255}, kScale);
-    // Third line: what the row asks of the player, and whether a trivial strategy beats it.
-    const MapFacts& f = rowsB[size_t(i)].facts;
-    std::string facts = (f.gentle ? "gentle " : "") + Join(f.mechanics, " ");
-    if (size_t(i) < resB.size() && !resB[size_t(i)].trivialWins.empty()) facts = "easy:" + Join(resB[size_t(i)].trivialWins, ",") + " " + facts;
-    ArtFont::Draw(sheet, x, y + kThumbH + 5 + 18 * kScale, facts.substr(0, size_t(2 * kThumbW / (ArtFont::Advance * kScale))),
-                  {170, 200, 230, 255}, kScale);
+    const MapFacts& f = row.facts;
+    char buf[64];
+    std::string sub = row.map;
+    if (size_t(i) < rowsA.size() && rowsA[size_t(i)].map != row.map) sub += " a:" + rowsA[size_t(i)].map;
+    // The sheet's font has letters, digits and . - _ only.
+    if (r && r->won) std::snprintf(buf, sizeof buf, " %.1fs par %.0f", r->winTime, f.par);
+    else std::snprintf(buf, sizeof buf, " NOT WON");
+    sub += buf;
+    std::snprintf(buf, sizeof buf, "water %d of %d", r ? r->particles : 0, f.need);
+    std::string water = buf;
+    if (f.gentle) water += " gentle";
+    std::string facts = Join(f.mechanics, " ");
+    if (r && !r->trivialWins.empty()) facts = "easy-" + Join(r->trivialWins, "-") + " " + facts;
+    std::string second = facts.size() > kChars ? facts.substr(kChars) : "";
+    const Rgba ink{240, 236, 226, 255}, grey{190, 186, 200, 255}, blue{170, 200, 230, 255};
+    int ty = y + kThumbH + 5;
+    ArtFont::Draw(sheet, x, ty, BaseName(row.name).substr(0, kChars), ink, kScale);
+    ArtFont::Draw(sheet, x, ty + kLine, sub.substr(0, kChars), r && r->won ? grey : Rgba{255, 120, 110, 255}, kScale);
+    ArtFont::Draw(sheet, x, ty + 2 * kLine, water.substr(0, kChars), grey, kScale);
+    ArtFont::Draw(sheet, x, ty + 3 * kLine, facts.substr(0, kChars), blue, kScale);
+    ArtFont::Draw(sheet, x, ty + 4 * kLine, second.substr(0, kChars), blue, kScale);
   }
   return sheet.SavePng(file);
 }
@@ -345,15 +360,12 @@ int main(int argc, char** argv) {
     }
   }
   std::vector<std::thread> runs;
-  for (size_t k = 0; k < shards.size(); k++) {
-    fs::path dir = work / std::string(1, shards[k].group);
-    PrepareStore(shards[k].group, dir / ("data" + std::to_string(k)));
-  }
+  for (const Shard& s : shards)
+    for (const Row& r : s.rows) PrepareStore(s.group, RowData(work / std::string(1, s.group), r.number));
   for (size_t k = 0; k < shards.size(); k++)
     runs.emplace_back([&, k] {
       Shard& s = shards[k];
-      s.ran = PlayTable(douse, s.group, s.rows, limit, strategies, work / std::string(1, s.group), std::to_string(k),
-                        s.results);
+      s.ran = PlayTable(douse, s.group, s.rows, limit, strategies, work / std::string(1, s.group), s.results);
     });
   for (auto& t : runs) t.join();
   for (const Shard& s : shards)
