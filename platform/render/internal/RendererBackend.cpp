@@ -139,6 +139,9 @@ void Renderer::Backend::Stop() {
 
 void Renderer::Backend::DropTextures() {
   text.DropTextures();
+  for (SlicedEntry& e : sliced)
+    if (e.texture) SDL_DestroyTexture(e.texture);
+  sliced.clear();
   if (composite) SDL_DestroyTexture(composite);
   composite = nullptr;
   compositeWidth = compositeHeight = 0;
@@ -271,6 +274,88 @@ bool Renderer::Backend::BlendFill(SDL_Rect rect, SDL_Color color) {
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   return true;
+}
+
+bool Renderer::Backend::SlicedKey::operator==(const SlicedKey& o) const {
+  return sprite == o.sprite && version == o.version && std::memcmp(points, o.points, sizeof points) == 0 &&
+         std::memcmp(us, o.us, sizeof us) == 0 && std::memcmp(vs, o.vs, sizeof vs) == 0 && color.r == o.color.r &&
+         color.g == o.color.g && color.b == o.color.b && color.a == o.color.a;
+}
+
+bool Renderer::Backend::DrawSlicedFromCache(const Sprite* s, SDL_Texture* tex, const float us[4], const float vs[4],
+                                            SDL_Color c) {
+  // A tinted one is left to the renderer: copied, its translucent pixels would round differently (by a
+  // level or two).
+  const bool untinted = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+  if (!slicedCache || !s || !untinted || !clipStack.empty() || vertices.size() != 16) return false;
+  const float ox = vertices[0].position.x, oy = vertices[0].position.y;
+  const int w = int(vertices[15].position.x - ox), h = int(vertices[15].position.y - oy);
+  // Whole on the output (a grid cut by its edge may draw differently), and not huge.
+  if (ox < 0 || oy < 0 || w <= 0 || h <= 0 || ox + float(w) > float(outputWidth) || oy + float(h) > float(outputHeight))
+    return false;
+  SlicedKey key{};
+  key.sprite = s;
+  key.version = s->version;
+  for (int k = 0; k < 16; k++) {
+    key.points[2 * k] = vertices[size_t(k)].position.x - ox;
+    key.points[2 * k + 1] = vertices[size_t(k)].position.y - oy;
+  }
+  std::memcpy(key.us, us, sizeof key.us);
+  std::memcpy(key.vs, vs, sizeof key.vs);
+  key.color = c;
+  slicedAsked.push_back(key);
+  SlicedEntry* entry = nullptr;
+  for (SlicedEntry& e : sliced)
+    if (e.key == key) entry = &e;
+  if (!entry) {
+    // Only one drawn the same in the last frame: a grid being animated is drawn as it is.
+    if (std::find(slicedAskedBefore.begin(), slicedAskedBefore.end(), key) == slicedAskedBefore.end()) return false;
+    constexpr size_t kMaxSliced = 48;
+    if (sliced.size() >= kMaxSliced) return false;
+    SDL_Texture* t = SDL_CreateTexture(sdl, kTextureFormat, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!t) return false;
+    SDL_Texture* previous = SDL_GetRenderTarget(sdl);
+    SDL_SetRenderTarget(sdl, t);
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 0);
+    SDL_RenderClear(sdl);
+    // The cells' pixels as they are, colour applied, to be blended when copied.
+    std::vector<SDL_Vertex> local = vertices;
+    for (SDL_Vertex& v : local) v.position = {v.position.x - ox, v.position.y - oy};
+    std::vector<int> cells;
+    for (int j = 0; j < 3; j++)
+      for (int i = 0; i < 3; i++) {
+        int k = j * 4 + i;
+        if (us[i] == us[i + 1] || vs[j] == vs[j + 1]) continue;
+        int quad[6] = {k, k + 1, k + 5, k, k + 5, k + 4};
+        cells.insert(cells.end(), quad, quad + 6);
+      }
+    SDL_BlendMode mode;
+    SDL_GetTextureBlendMode(tex, &mode);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    SDL_RenderGeometry(sdl, tex, local.data(), int(local.size()), cells.data(), int(cells.size()));
+    SDL_SetTextureBlendMode(tex, mode);
+    SDL_SetRenderTarget(sdl, previous);
+    sliced.push_back({key, t, w, h, frameNumber});
+    entry = &sliced.back();
+  }
+  entry->lastUsed = frameNumber;
+  SDL_SetTextureBlendMode(entry->texture, SDL_BLENDMODE_BLEND);
+  const SDL_Rect dst{int(ox), int(oy), entry->width, entry->height};
+  SDL_RenderCopy(sdl, entry->texture, nullptr, &dst);
+  return true;
+}
+
+void Renderer::Backend::SweepSliced(int64_t frame) {
+  frameNumber = frame;
+  std::swap(slicedAsked, slicedAskedBefore);
+  slicedAsked.clear();
+  if (frame % 60 != 0) return;
+  std::erase_if(sliced, [frame](const SlicedEntry& e) {
+    if (frame - e.lastUsed < 120) return false;
+    SDL_DestroyTexture(e.texture);
+    return true;
+  });
 }
 
 SDL_Texture* Renderer::Backend::TextureOf(const Sprite* s) {
