@@ -5,6 +5,7 @@
 #include "platform/Prefab.h"
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/PausesWithGame.h"
 #include "platform/water/WaterSteam.h"
 #include "platform/SceneObject.h"
 #include "platform/anim/AnimatorController.h"
@@ -48,6 +49,7 @@ SceneObject* GameplayPrefabs::Fire() {
   static SceneObject* t = [] {
     SceneObject* fire = Effect("Fire", ParticlePresets::Fire, kFireOrder);
     Sound(fire, "fire_crackle", 0.55f, true);
+    fire->AddComponent<PausesWithGame>();  // no crackle under the pause menu
     return fire;
   }();
   return t;

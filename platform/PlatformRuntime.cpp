@@ -189,6 +189,8 @@ bool PlatformRuntime::Start(bool headless, std::string& error) {
   ScriptRunner::Hooks().screenshot = [](const std::string& file, std::string& err) {
     return Renderer::Get().SaveScreenshot(file, err);
   };
+  Renderer::Get().SetDrawing(true);
+  ScriptRunner::Hooks().drawing = [](bool on) { Renderer::Get().SetDrawing(on); };
   static bool dumpAdded = false;
   if (!dumpAdded) {
     dumpAdded = true;
@@ -236,6 +238,7 @@ void PlatformRuntime::Shutdown() {
   Engine::Get().RemoveModule(&Renderer::Get());
   Renderer::Get().ClearQueue();
   ScriptRunner::Hooks().screenshot = nullptr;
+  ScriptRunner::Hooks().drawing = nullptr;
   Renderer::Get().Impl().Stop();
   if (g_window) SDL_DestroyWindow(g_window);
   g_window = nullptr;

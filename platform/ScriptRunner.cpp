@@ -117,6 +117,16 @@ void RegisterBuiltins() {
        if (!hook(Unquote(c.args[0]), err)) throw ScriptFailure{1, r.Where(c) + ": shot: " + err};
        co_return;
      }});
+  v("draw", {1, 1,
+             [](const std::vector<std::string>& a) -> std::string {
+               return a[0] == "on" || a[0] == "off" ? "" : "expects on or off";
+             },
+             [](ScriptRunner& r, const ScriptCommand& c) -> ScriptTask {
+               auto& hook = ScriptRunner::Hooks().drawing;
+               if (!hook) throw ScriptFailure{1, r.Where(c) + ": draw: nothing is drawn in this run"};
+               hook(c.args[0] == "on");
+               co_return;
+             }});
   v("dump", {1, 1, nullptr, [](ScriptRunner& r, const ScriptCommand& c) -> ScriptTask {
        std::string text = Engine::Get().Dump().dump(2);
        std::string file = Unquote(c.args[0]);

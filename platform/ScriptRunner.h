@@ -34,6 +34,8 @@ struct ScriptVerb {
 struct ScriptHooks {
   std::function<bool(const std::string& name, std::string& error)> click;
   std::function<bool(const std::string& file, std::string& error)> screenshot;
+  // Frames are drawn (true) or only simulated; play is the same either way.
+  std::function<void(bool on)> drawing;
 };
 
 class ScriptRunner {

@@ -14,14 +14,14 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
-#include "screens/BuilderKit.h"
+#include "screens/PopupParts.h"
 #include "screens/EconomyScreens.h"
 #include "screens/GameScreen.h"
 #include "screens/HintButton.h"
 #include "screens/SkipButton.h"
 #include "screens/UIManager.h"
 
-using namespace kit;
+using namespace PopupParts;
 
 namespace {
 // A bounce of the whole object: up, a little past, settled.
@@ -123,7 +123,7 @@ std::shared_ptr<const AnimatorController> HintShowController() {
 
 CoinUI* EconomyScreens::BuildCoinCounter(SceneObject* parent) {
   RectTransform* root = Box("CoinUI", parent, {0.5f, 1}, {0, -196}, {300, 104});
-  Picture(root, "ui_panel_dark", true);
+  Picture(root, "ui_panel_dark", UiImageType::Sliced);
   auto* counter = root->Object()->AddComponent<CoinUI>();
   RectTransform* icon = Box("Icon", root->Object(), {0, 0.5f}, {8, 0}, {92, 92});
   Picture(icon, "coin");

@@ -90,18 +90,41 @@ Animator* AnimatorOn(SceneObject* o, const std::shared_ptr<const AnimatorControl
   return a;
 }
 
+std::shared_ptr<const Clip> Keep(std::shared_ptr<Clip> c) {
+  std::vector<ClipTrack> tracks;
+  for (ClipTrack& t : c->Tracks) {
+    if (t.Property != "scale") {
+      tracks.push_back(t);
+      continue;
+    }
+    for (const char* axis : {"scale.x", "scale.y"}) {
+      ClipTrack copy = t;
+      copy.Property = axis;
+      tracks.push_back(copy);
+    }
+  }
+  c->Tracks = std::move(tracks);
+  return Clip::Add(std::move(c));
+}
+
+std::shared_ptr<const AnimatorController> Keep(std::shared_ptr<AnimatorController> c) {
+  return AnimatorController::Add(std::move(c));
+}
+
+std::shared_ptr<const Clip> PopupOpenClip(const std::string& name) {
+  auto c = std::make_shared<Clip>(name, 0.32f);
+  c->Key("Dim", "alpha", 0, 0).Key("Dim", "alpha", 0.2f, kDim.a);
+  c->Key("Panel", "scale", 0, 0.6f, KeyInterp::EaseInOut)
+      .Key("Panel", "scale", 0.2f, 1.06f, KeyInterp::EaseInOut)
+      .Key("Panel", "scale", 0.32f, 1);
+  return Keep(c);
+}
+
 std::shared_ptr<const AnimatorController> PopupController(const std::string& name) {
-  auto clip = std::make_shared<Clip>(name + "Open", 0.32f);
-  clip->Key("Dim", "alpha", 0, 0).Key("Dim", "alpha", 0.2f, kDim.a);
-  // Clips made in code key both scale axes.
-  for (const char* axis : {"scale.x", "scale.y"})
-    clip->Key("Panel", axis, 0, 0.6f, KeyInterp::EaseInOut)
-        .Key("Panel", axis, 0.2f, 1.06f, KeyInterp::EaseInOut)
-        .Key("Panel", axis, 0.32f, 1);
   auto c = std::make_shared<AnimatorController>();
   c->Name = name;
-  c->State("Open", Clip::Add(clip));
-  return AnimatorController::Add(c);
+  c->State("Open", PopupOpenClip(name + "Open"));
+  return Keep(c);
 }
 
 }  // namespace PopupParts

@@ -1,6 +1,6 @@
-// The pieces the popup templates are built from, in the interface's look: anchored boxes, pictures,
-// labels, buttons that play the tap and call a screen operation by name, the dimmed backdrop, and the
-// popping-in animation.
+// The pieces the screen and popup templates are built from, in the interface's look: anchored boxes,
+// pictures, labels, buttons that play the tap and call a screen operation by name, the dimmed backdrop,
+// and the popping-in animation.
 #pragma once
 #include <memory>
 #include <string>
@@ -11,6 +11,7 @@
 class Animator;
 class AnimatorController;
 class Button;
+class Clip;
 class RectTransform;
 class SceneObject;
 class UiText;
@@ -39,6 +40,12 @@ void Bind(Button* button, const std::string& operation);
 SceneObject* Backdrop(SceneObject* parent);
 Animator* AnimatorOn(SceneObject* o, const std::shared_ptr<const AnimatorController>& controller,
                      bool unscaled = false);
+// Keeps a clip made in code (its "scale" tracks keyed on both axes) or a controller, for the life of the
+// program.
+std::shared_ptr<const Clip> Keep(std::shared_ptr<Clip> c);
+std::shared_ptr<const AnimatorController> Keep(std::shared_ptr<AnimatorController> c);
+// The popup's opening: the backdrop "Dim" fades in while "Panel" pops up.
+std::shared_ptr<const Clip> PopupOpenClip(const std::string& name);
 // One state "Open": the backdrop ("Dim") fades in while "Panel" pops up; it holds its end pose.
 std::shared_ptr<const AnimatorController> PopupController(const std::string& name);
 }  // namespace PopupParts

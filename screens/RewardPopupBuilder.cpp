@@ -17,10 +17,10 @@
 #include "platform/ui/TouchMask.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
-#include "screens/BuilderKit.h"
+#include "screens/PopupParts.h"
 #include "screens/EconomyScreens.h"
 
-using namespace kit;
+using namespace PopupParts;
 
 namespace {
 constexpr int kFlyingCoins = 10;
@@ -108,11 +108,11 @@ std::shared_ptr<const AnimatorController> SkinRewardController() {
 
 SceneObject* EconomyScreens::CoinRewardTemplate() {
   std::unique_ptr<SceneObject> holder;
-  SceneObject* root = DetachedRoot("CoinReward", holder);
+  SceneObject* root = Root("CoinReward", holder);
   Backdrop(root);
   auto* popup = root->AddComponent<CoinReward>();
   RectTransform* panel = Box("Panel", root, {0.5f, 0.5f}, {0, 0}, {860, 1000});
-  Picture(panel, "ui_panel", true);
+  Picture(panel, "ui_panel", UiImageType::Sliced);
   panel->Object()->AddComponent<CanvasGroup>();
   SceneObject* p = panel->Object();
   Label(Box("Title", p, {0.5f, 1}, {0, -70}, {760, 110}), "Bonus coins!", 88, kInk);
@@ -152,11 +152,11 @@ SceneObject* EconomyScreens::CoinRewardTemplate() {
 
 SceneObject* EconomyScreens::SkinRewardTemplate() {
   std::unique_ptr<SceneObject> holder;
-  SceneObject* root = DetachedRoot("SkinReward", holder);
+  SceneObject* root = Root("SkinReward", holder);
   Backdrop(root);
   auto* popup = root->AddComponent<SkinReward>();
   RectTransform* panel = Box("Panel", root, {0.5f, 0.5f}, {0, 0}, {860, 1100});
-  Picture(panel, "ui_panel", true);
+  Picture(panel, "ui_panel", UiImageType::Sliced);
   SceneObject* p = panel->Object();
   Label(Box("Title", p, {0.5f, 1}, {0, -70}, {760, 110}), "New house!", 88, kInk);
   RectTransform* shine = Box("Shine", p, {0.5f, 0.5f}, {0, 140}, {560, 560});

@@ -17,11 +17,11 @@
 #include "platform/ui/TouchMask.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
-#include "screens/BuilderKit.h"
+#include "screens/PopupParts.h"
 #include "screens/EconomyScreens.h"
 #include "screens/PanelCloser.h"
 
-using namespace kit;
+using namespace PopupParts;
 
 namespace {
 constexpr float kTile = 224;
@@ -87,13 +87,13 @@ Button* Arrow(const std::string& name, SceneObject* parent, float x, bool back) 
 
 SceneObject* EconomyScreens::ShopScreenTemplate() {
   std::unique_ptr<SceneObject> holder;
-  SceneObject* root = DetachedRoot("ShopScreen", holder);
+  SceneObject* root = Root("ShopScreen", holder);
   Backdrop(root);
   root->AddComponent<PanelCloser>();
   auto* shop = root->AddComponent<ShopScreen>();
 
   RectTransform* panel = Box("Panel", root, {0.5f, 0.5f}, {0, -20}, {1000, 1640});
-  Picture(panel, "ui_panel", true);
+  Picture(panel, "ui_panel", UiImageType::Sliced);
   SceneObject* p = panel->Object();
   Label(Box("Title", p, {0.5f, 1}, {0, -40}, {600, 100}), "Garage", 84, kInk);
   Button* close = MakeButton("Close", p, {1, 1}, {24, 24}, {124, 124}, "ui_button_orange");
@@ -111,7 +111,7 @@ SceneObject* EconomyScreens::ShopScreenTemplate() {
 
   // The showroom: the camera's x pans the car out and the next one in.
   RectTransform* view = Box("CarView", p, {0.5f, 1}, {0, -170}, {900, 400});
-  Picture(view, "ui_panel_dark", true);
+  Picture(view, "ui_panel_dark", UiImageType::Sliced);
   RectTransform* floor = Box("Floor", view->Object(), {0.5f, 0}, {0, 40}, {760, 40});
   UiImage* shadow = Picture(floor, "ui_circle");
   shadow->Color = Color(0, 0, 0, 0.35f);

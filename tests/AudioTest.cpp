@@ -12,6 +12,7 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/PausesWithGame.h"
 #include "platform/audio/SoundSynth.h"
 #include "tests/EngineFixture.h"
 #include "tests/ScratchDir.h"
@@ -184,6 +185,21 @@ TEST_F(Audio, PlaysOnTheRealClockWhileTheGameIsFrozen) {
   Time::SetTimeScale(0);
   Seconds(0.2f);
   EXPECT_FALSE(s->IsPlaying());
+}
+
+TEST_F(Audio, APieceThatPausesWithTheGameIsSilentUnderThePauseAndHeardAfter) {
+  AudioSource* crackle = Source("AudioClip/fire_crackle", true, 0.55f);
+  crackle->Object()->AddComponent<PausesWithGame>();
+  AudioSource* tap = Source("AudioClip/car_select", true);  // the interface plays on
+  Frames(1);
+  Time::SetTimeScale(0);
+  Frames(1);
+  EXPECT_EQ(crackle->EffectiveVolume(), 0);
+  EXPECT_GT(tap->EffectiveVolume(), 0);
+  Time::SetTimeScale(1);
+  Frames(1);
+  EXPECT_FLOAT_EQ(crackle->Volume(), 0.55f);
+  EXPECT_GT(crackle->EffectiveVolume(), 0);
 }
 
 TEST_F(Audio, LevelPieceClipsAreThereAndLoopsRunIntoThemselves) {

@@ -30,9 +30,10 @@ TEST_F(ButtonSoundTest, EveryKindOfButtonPlaysTheTap) {
   StartGame(0);
   Ui()->ShowSettingScreen();
   Frames(1);
-  // Built on the canvas, made from a template, and a toggle with a listener of its own.
+  // Built on the canvas, made from a template, a toggle with a listener of its own, and one of the
+  // economy's buttons (it opens the shop, so it goes last).
   for (const char* path : {"Canvas/GameScreen/TopRight/Retry", "Canvas/Top/SettingScreen/Panel/Vibration/Switch",
-                           "Canvas/MainScreen/Settings/Panel/Sound"}) {
+                           "Canvas/MainScreen/Settings/Panel/Sound", "Canvas/GameScreen/Skin"}) {
     SCOPED_TRACE(path);
     Seconds(0.5f);
     ASSERT_EQ(TapsPlaying(), 0);

@@ -41,10 +41,10 @@ std::string Fnv1a(const std::string& text) {
   return hex;
 }
 
-std::string PlayAndDump(const ScratchDir& dir, const std::string& name) {
+std::string PlayAndDump(const ScratchDir& dir, const std::string& name, const std::string& first = "") {
   std::string err;
   const std::string file = dir.File(name);
-  int rc = PlayDouse("frames 2\nlevel 1\nhint\nwaitwin 20\nexpect Won == true\nframes 30\ndump " + file + "\n", 1, err);
+  int rc = PlayDouse(first + "frames 2\nlevel 1\nhint\nwaitwin 20\nexpect Won == true\nframes 30\ndump " + file + "\n", 1, err);
   EXPECT_EQ(rc, 0) << err;
   return rc == 0 ? StableState(nlohmann::json::parse(dir.Read(name))) : std::string();
 }
@@ -59,6 +59,20 @@ TEST(Determinism, TheFirstLevelPlayedByItsSolutionEndsInThePinnedState) {
       << "The simulation's result changed. If you meant to change it, set kPinnedState in "
          "tests/DeterminismTest.cpp to \""
       << Fnv1a(first) << "\". The state now: " << first;
+}
+
+// The level playthroughs play with drawing off; what they prove must hold for the game as it is drawn.
+TEST(Determinism, PlayIsTheSameWithDrawingOff) {
+  ScratchDir dir;
+  const std::string drawn = PlayAndDump(dir, "drawn.json");
+  ASSERT_FALSE(drawn.empty());
+  EXPECT_EQ(PlayAndDump(dir, "undrawn.json", "draw off\n"), drawn);
+
+  // With nothing drawn there is no current frame to shoot, until drawing is back on.
+  std::string err;
+  EXPECT_EQ(PlayDouse("draw off\nframes 3\nshot " + dir.File("off.png") + "\n", 1, err), 1);
+  EXPECT_NE(err.find("drawing is off"), std::string::npos) << err;
+  EXPECT_EQ(PlayDouse("draw off\nframes 3\ndraw on\nframes 1\nshot " + dir.File("on.png") + "\n", 1, err), 0) << err;
 }
 
 }  // namespace

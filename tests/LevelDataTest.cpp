@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <set>
 
 #include "GameFixture.h"
 #include "data/LevelData.h"
@@ -8,6 +9,7 @@
 #include "data/LevelTable_LevelDatas.h"
 #include "data/ThemeConfig.h"
 #include "gameplay/LevelMap.h"
+#include "ShippedLevels.h"
 
 namespace {
 
@@ -115,21 +117,32 @@ TEST(ThemeConfigTest, ALaterItemSpriteOfTheSameNameWins) {
 
 class ShippedLevelsTest : public GameFixture {};
 
-// Every row of every group's table reaches a level template through that group's own reference asset.
-TEST_F(ShippedLevelsTest, EveryTableRowLoadsItsGroupsTemplate) {
+// Every row of every group's table reaches a level template through that group's own reference asset,
+// and the tables keep the rules of the level curve: unique ids, at most one gentle row in six, gems on
+// exactly the bonus rows, and skin rewards neither in the first five rows nor on a bonus row.
+TEST_F(ShippedLevelsTest, EveryTableRowLoadsItsGroupsTemplateAndTheTablesKeepTheirRules) {
   ThemeConfig theme = ThemeConfig::Load();
   EXPECT_GE(theme.BackgroundSprites.size(), 5u);
-  for (const char* letter : {"a", "b", "c"}) {
-    auto table = LevelTable_LevelDatas::Load(std::string("Table/LevelTable_LevelDatas_") + letter);
-    EXPECT_GE(table.Count(), 6) << letter;
-    for (auto& row : table.LevelDatas) {
-      EXPECT_FALSE(row.Bonus);
-      EXPECT_FALSE(row.SkinReward);
-      std::string path = row.GetLevelRefResPath(letter);
-      ASSERT_TRUE(Resources::Exists(path)) << path;
-      LevelRef ref = LevelRef::Load(path);
-      EXPECT_NO_THROW(LevelMap::Load(ref.Level)) << ref.Level;
+  for (int group = 0; group < 3; group++) {
+    const char* letter = GroupLetter(group);
+    std::vector<ShippedRow> rows = ShippedTable(group);
+    EXPECT_GE(rows.size(), 6u) << letter;
+    std::set<int> ids;
+    int gentle = 0;
+    for (const ShippedRow& r : rows) {
+      const std::string where = std::string(letter) + " row " + std::to_string(r.number) + " (" + r.map + ")";
+      EXPECT_TRUE(ids.insert(r.data.LevelID).second) << where << ": LevelID " << r.data.LevelID << " twice";
+      EXPECT_NO_THROW(LevelMap::Load(r.map)) << where;
+      // A row standing in for one not drawn yet plays a map counted where it first appears.
+      if (r.placeholder) continue;
+      gentle += r.gentle;
+      EXPECT_EQ(r.data.Bonus, r.gems) << where << ": a bonus row needs gems, and gems show only on bonus rows";
+      if (r.data.SkinReward) {
+        EXPECT_GT(r.number, 5) << where << ": no skin reward in the first five rows";
+        EXPECT_FALSE(r.data.Bonus) << where << ": a skin reward is not given on a bonus row";
+      }
     }
+    EXPECT_LE(gentle * 6, int(rows.size())) << letter << ": " << gentle << " gentle rows of " << rows.size();
   }
   LevelMap::ClearCache();
 }

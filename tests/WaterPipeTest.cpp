@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "LevelPieces.h"
 #include "gameplay/InteractableButton.h"
 #include "gameplay/PipeEnterPoint.h"
@@ -116,12 +119,37 @@ TEST_F(PipeEnterPointTest, DropsLeaveByTheExitsInTurnAlongEachExitsDown) {
     WaterParticle* p = Drop({-4, 8});
     WaterDrop::Attach(p);
     m_entrance->Exit(p->Object());
-    EXPECT_LT(Vec2::Distance(p->Position(), ExitAt(expected)), 1e-4f) << expected;
+    // The fourth finds the first still in the mouth and takes the place beside it.
+    EXPECT_LT(Vec2::Distance(p->Position(), ExitAt(expected)), expected == 0 ? 2.1f * p->Radius : 1e-4f) << expected;
     if (expected == 1) {
       EXPECT_NEAR(p->Velocity().x, -5, 1e-4);
       EXPECT_NEAR(p->Velocity().y, 0, 1e-4);
     } else {
       EXPECT_NEAR(p->Velocity().y, -4, 1e-4);
+    }
+  }
+}
+
+TEST_F(PipeEnterPointTest, DropsArrivingTogetherLeaveTheExitDownwardsWithoutBurstingApart) {
+  // An exit above its entrance: a whole stream reaches the entrance within a few steps.
+  m_entrance->exitPipes = {m_entrance->exitPipes.front()};
+  const Vec2 mouth = ExitAt(0);
+  std::vector<WaterParticle*> carried;
+  for (int i = 0; i < 30; ++i) {
+    WaterParticle* p = Drop({-4, 8});
+    WaterDrop::Attach(p);
+    m_entrance->Exit(p->Object());
+    carried.push_back(p);
+  }
+  for (size_t i = 0; i < carried.size(); ++i)
+    for (size_t j = i + 1; j < carried.size(); ++j)
+      ASSERT_GE(Vec2::Distance(carried[i]->Position(), carried[j]->Position()), 2 * carried[i]->Radius) << i << " " << j;
+  for (int frame = 0; frame < 30; ++frame) {
+    Frames(1);
+    for (WaterParticle* p : carried) {
+      if (!p->Simulated()) continue;
+      ASSERT_LE(p->Velocity().y, 0.5f) << "frame " << frame;  // nothing is thrown up
+      ASSERT_LT(std::abs(p->Position().x - mouth.x), 0.6f) << "frame " << frame;  // nor far aside
     }
   }
 }

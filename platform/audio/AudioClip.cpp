@@ -6,6 +6,8 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/audio/WavWriter.h"
+
 AudioClip::AudioClip(std::string name, int channels, std::vector<int16_t> samples)
     : m_name(std::move(name)), m_channels(channels == 2 ? 2 : 1), m_samples(std::move(samples)) {
   if (m_channels == 2 && m_samples.size() % 2) m_samples.pop_back();  // a half frame is no frame
@@ -42,42 +44,6 @@ bool AudioClip::LoadWav(const std::string& file, const std::string& name, AudioC
   return true;
 }
 
-namespace {
-void PutU32(std::vector<uint8_t>& b, uint32_t v) {
-  for (int i = 0; i < 4; i++) b.push_back(uint8_t(v >> (8 * i)));
-}
-void PutU16(std::vector<uint8_t>& b, uint16_t v) {
-  b.push_back(uint8_t(v));
-  b.push_back(uint8_t(v >> 8));
-}
-void PutTag(std::vector<uint8_t>& b, const char* tag) { b.insert(b.end(), tag, tag + 4); }
-}  // namespace
-
 bool AudioClip::SaveWav(const std::string& file, std::string& error) const {
-  uint32_t dataBytes = uint32_t(m_samples.size() * 2);
-  std::vector<uint8_t> b;
-  b.reserve(44 + dataBytes);
-  PutTag(b, "RIFF");
-  PutU32(b, 36 + dataBytes);
-  PutTag(b, "WAVE");
-  PutTag(b, "fmt ");
-  PutU32(b, 16);
-  PutU16(b, 1);  // PCM
-  PutU16(b, uint16_t(m_channels));
-  PutU32(b, kSampleRate);
-  PutU32(b, uint32_t(kSampleRate * m_channels * 2));
-  PutU16(b, uint16_t(m_channels * 2));
-  PutU16(b, 16);
-  PutTag(b, "data");
-  PutU32(b, dataBytes);
-  for (int16_t s : m_samples) PutU16(b, uint16_t(s));  // WAVE is little-endian whatever the host is
-  FILE* f = std::fopen(file.c_str(), "wb");
-  if (!f) {
-    error = file + ": cannot write";
-    return false;
-  }
-  bool ok = std::fwrite(b.data(), 1, b.size(), f) == b.size();
-  ok = std::fclose(f) == 0 && ok;
-  if (!ok) error = file + ": write failed";
-  return ok;
+  return WavWriter::Write(file, m_samples, kSampleRate, m_channels, error);
 }

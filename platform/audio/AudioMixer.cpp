@@ -9,48 +9,7 @@
 #include <cstring>
 
 #include "platform/Log.h"
-
-namespace {
-void PutU16(std::vector<uint8_t>& b, uint16_t v) {
-  b.push_back(uint8_t(v & 255));
-  b.push_back(uint8_t(v >> 8));
-}
-void PutU32(std::vector<uint8_t>& b, uint32_t v) {
-  PutU16(b, uint16_t(v & 0xffff));
-  PutU16(b, uint16_t(v >> 16));
-}
-void PutTag(std::vector<uint8_t>& b, const char* tag) { b.insert(b.end(), tag, tag + 4); }
-
-bool WriteWav(const std::string& file, const std::vector<int16_t>& samples, int rate, std::string& error) {
-  const uint32_t dataBytes = uint32_t(samples.size() * 2);
-  std::vector<uint8_t> b;
-  b.reserve(44 + dataBytes);
-  PutTag(b, "RIFF");
-  PutU32(b, 36 + dataBytes);
-  PutTag(b, "WAVE");
-  PutTag(b, "fmt ");
-  PutU32(b, 16);
-  PutU16(b, 1);  // PCM
-  PutU16(b, 1);  // mono
-  PutU32(b, uint32_t(rate));
-  PutU32(b, uint32_t(rate * 2));
-  PutU16(b, 2);
-  PutU16(b, 16);
-  PutTag(b, "data");
-  PutU32(b, dataBytes);
-  for (int16_t s : samples) PutU16(b, uint16_t(s));  // WAVE is little-endian whatever the host is
-  FILE* f = std::fopen(file.c_str(), "wb");
-  if (!f) {
-    error = file + ": cannot write";
-    return false;
-  }
-  bool ok = std::fwrite(b.data(), 1, b.size(), f) == b.size();
-  ok = std::fclose(f) == 0 && ok;
-  if (!ok) error = file + ": write failed";
-  return ok;
-}
-
-}  // namespace
+#include "platform/audio/WavWriter.h"
 
 AudioMixer& AudioMixer::Get() {
   static AudioMixer mixer;
@@ -255,7 +214,7 @@ bool AudioMixer::FinishRecording(std::string& error) {
   if (!Recording()) return true;
   const std::string file = m_recordFile;
   m_recordFile.clear();
-  const bool ok = WriteWav(file, m_recorded, m_recordRate, error);
+  const bool ok = WavWriter::Write(file, m_recorded, m_recordRate, 1, error);
   if (ok)
     Log::Info("audio: recorded " + std::to_string(double(m_recorded.size()) / m_recordRate).substr(0, 5) +
               " s to " + file);

@@ -124,8 +124,9 @@ void Renderer::Submit(DrawPass pass, int sortingOrder, std::function<void()> dra
 
 void Renderer::OnDraw() {
   Backend& b = *m_impl;
-  if (!b.Running()) {
+  if (!b.Running() || !m_drawing) {
     m_items.clear();
+    m_seq = 0;
     return;
   }
   SpriteRenderer::SubmitAll();
@@ -580,6 +581,10 @@ Rgba Renderer::ReadPixel(int x, int y) {
 bool Renderer::SaveScreenshot(const std::string& pngPath, std::string& error) {
   if (!m_impl->Running()) {
     error = "nothing is drawn: the renderer has not started";
+    return false;
+  }
+  if (!m_drawing) {
+    error = "drawing is off (draw on draws again from the next frame)";
     return false;
   }
   if (!m_impl->frameReady) {

@@ -108,6 +108,10 @@ class Renderer : public EngineModule {
   Rgba ReadPixel(int x, int y);
   Vec2 OutputSize() const;  // pixels of the 9:16 content area (the window's, or the offscreen surface)
   int64_t FramesDrawn() const { return m_framesDrawn; }
+  // Off, frames are simulated but not drawn (a long automated playthrough has nothing to look at, and
+  // drawing is most of a headless frame); a screenshot then has no current frame to show.
+  void SetDrawing(bool on) { m_drawing = on; }
+  bool Drawing() const { return m_drawing; }
 
   // Pass coordinates to output pixels (top-left origin) for the pass being drawn, and back.
   Vec2 ToOutput(Vec2 p) const;
@@ -133,5 +137,6 @@ class Renderer : public EngineModule {
   uint32_t m_seq = 0;
   DrawPass m_pass = DrawPass::World;
   int64_t m_framesDrawn = 0;
+  bool m_drawing = true;
   std::unique_ptr<Backend> m_impl;
 };

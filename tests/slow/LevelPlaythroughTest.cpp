@@ -1,53 +1,103 @@
-// The long playthroughs: the game binary plays every row of each group's table headless, by its own
-// solution and by a tap alone. Several minutes together; the ctest label "slow".
-#include <fstream>
+// The long playthroughs: the game binary plays the shipped levels headless from a fresh store, with
+// drawing off (play is the same, tests/DeterminismTest.cpp). Every distinct map of the three tables is
+// won by its own solution and is not won by a tap; a sample of rows is also played by the trivial
+// strategies. The full sweep of every row by every strategy is tools/levels.sh. The work is dealt out
+// to a few test cases so that ctest plays them side by side.
+#include <algorithm>
+#include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
+#include "GameFixture.h"
 #include "PlayDouse.h"
+#include "ShippedLevels.h"
 
 namespace {
 
 constexpr float kWinLimitSeconds = 40;
-const char* const kLetters[] = {"A", "B", "C"};
+constexpr float kTapSeconds = 12;       // long enough for every pipe's water to reach the bottom
+constexpr float kStrategySeconds = 15;  // as the level tool gives a strategy
+constexpr float kPopupSeconds = 3.5;   // a win opens its popup 3 s later; the next row is built after it
+constexpr int kShards = 4;
+constexpr int kSampleEvery = 5;  // the strategy sample: rows 5, 10, 15, ... of the designed order
 
-int RowCount(int group) {
-  std::string letter(1, char(kLetters[group][0] - 'A' + 'a'));
-  std::ifstream in(std::string(DOUSE_SOURCE_DIR) + "/Resources/Table/LevelTable_LevelDatas_" + letter + ".json");
-  return int(nlohmann::json::parse(in).at("LevelDatas").size());
-}
+class ShippedPlay : public GameFixture {
+ protected:
+  struct Play {
+    ShippedRow row;
+    std::string body;  // script lines run on the row once it is built
+  };
 
-// One block of lines per row; `body` is what is done to the row once it is built.
-std::string EveryRow(int rows, const std::string& body) {
-  std::string script = "frames 2\n";
-  for (int n = 1; n <= rows; n++)
-    script += "level " + std::to_string(n) + "\nexpect LevelRow == " + std::to_string(n - 1) + "\n" + body;
-  return script;
-}
+  // Each map once, at the first row that plays it in tables A, B, C in that order.
+  static std::vector<ShippedRow> DistinctMaps() {
+    std::vector<ShippedRow> out;
+    std::set<std::string> seen;
+    for (int group = 0; group < 3; group++)
+      for (const ShippedRow& r : ShippedTable(group))
+        if (seen.insert(r.map).second) out.push_back(r);
+    return out;
+  }
 
-// A row ships only if its own solution wins it, in the table and the art set of each group.
-class EveryRowOfTheTable : public testing::TestWithParam<int> {};
+  // Plays the rows of every n-th play from `shard` on, one game run per group, each from a fresh store.
+  static void PlayShard(const std::vector<Play>& plays, int shard) {
+    for (int group = 0; group < 3; group++) {
+      std::string script = "draw off\nframes 2\n", which;
+      for (size_t i = size_t(shard); i < plays.size(); i += kShards) {
+        const ShippedRow& r = plays[i].row;
+        if (r.group != group) continue;
+        script += "level " + std::to_string(r.number) + "\nexpect LevelRow == " + std::to_string(r.number - 1) + "\n" +
+                  plays[i].body;
+        which += " " + std::to_string(r.number) + ":" + r.map;
+      }
+      if (which.empty()) continue;
+      std::string err;
+      EXPECT_EQ(PlayDouse(script, group, err), 0)
+          << "table " << GroupLetter(group) << ", rows" << which << ":\n" << err;
+    }
+  }
+};
 
+class EveryRowOfTheTable : public ShippedPlay, public testing::WithParamInterface<int> {};
+
+// A map ships only if its own solution wins it within the limit and within the par the map sets.
 TEST_P(EveryRowOfTheTable, IsWonByItsSolution) {
-  int group = GetParam();
-  int rows = RowCount(group);
-  ASSERT_GT(rows, 0);
-  std::string body = "hint\nwaitwin " + std::to_string(kWinLimitSeconds) + "\nexpect Won == true\n" +
-                     "expect GameState == \"Result\"\nexpect WinTime <= " + std::to_string(kWinLimitSeconds) + "\n";
-  std::string err;
-  EXPECT_EQ(PlayDouse(EveryRow(rows, body), group, err), 0) << "group " << kLetters[group] << ": " << err;
+  std::vector<Play> plays;
+  for (const ShippedRow& r : DistinctMaps()) {
+    const float limit = r.par > 0 ? std::min(r.par, kWinLimitSeconds) : kWinLimitSeconds;
+    plays.push_back({r, "hint\nwaitwin " + std::to_string(kWinLimitSeconds) +
+                            "\nexpect Won == true\nexpect GameState == \"Result\"\nexpect WinTime <= " +
+                            std::to_string(limit) + "\nwait " + std::to_string(kPopupSeconds) + "\n"});
+  }
+  PlayShard(plays, GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Groups, EveryRowOfTheTable, testing::Values(0, 1, 2),
-                         [](const testing::TestParamInfo<int>& i) { return std::string(kLetters[i.param]); });
-
-// A level that its pipes win with no digging is no puzzle; the maps are shared, so one group covers them.
-TEST(LevelPlayTest, NoRowIsWonByATapAlone) {
-  std::string body = "down 60 260\nup 60 260\nwaitwin 12\nexpect Won == false\n";
-  std::string err;
-  EXPECT_EQ(PlayDouse(EveryRow(RowCount(1), body), 1, err), 0) << err;
+// A level that its pipes win with no digging is no puzzle, gentle or not.
+TEST_P(EveryRowOfTheTable, NoRowIsWonByATapAlone) {
+  std::vector<Play> plays;
+  for (const ShippedRow& r : DistinctMaps())
+    plays.push_back({r, "strategy tap\nwaitwin " + std::to_string(kTapSeconds) + "\nexpect Won == false\n"});
+  PlayShard(plays, GetParam());
 }
+
+// The other trivial strategies on a sample spread over the whole curve: every fifth row of table A,
+// leaving out gentle rows (a trivial strategy may win those), rows standing in for maps not drawn yet
+// and maps not balanced yet (no par). The maps are shared by the tables and play the same in each, so
+// one table's order covers them.
+TEST_P(EveryRowOfTheTable, NoSampledRowIsWonByATrivialStrategy) {
+  std::vector<Play> plays;
+  for (const ShippedRow& r : ShippedTable(0)) {
+    if (r.number % kSampleEvery != 0 || r.gentle || r.placeholder || r.par <= 0) continue;
+    for (const char* s : {"vertical", "direct", "partial"}) {
+      if (std::string(s) == "partial" && r.strokes < 2) continue;  // nothing is left of a one-stroke hint
+      plays.push_back({r, std::string("strategy ") + s + "\nwaitwin " + std::to_string(kStrategySeconds) +
+                              "\nexpect Won == false\n"});
+    }
+  }
+  PlayShard(plays, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Shards, EveryRowOfTheTable, testing::Range(0, kShards));
 
 }  // namespace

@@ -4,7 +4,8 @@
 // houses need, which trivial strategies also win it (see gameplay/LevelStrategies.h), whether the map is
 // marked gentle, and the mechanics it uses. A row fails when its solution does not win it, wins it after its par, or when a
 // trivial strategy wins a row that is not marked gentle; a table fails when more than one row in six is
-// gentle. With --sheet it also writes a contact sheet: every row of table B in its art set beside the
+// gentle (counted over the whole table, whatever --rows plays; a row whose map an earlier row already
+// plays stands in for one not drawn yet and is not counted). With --sheet it also writes a contact sheet: every row of table B in its art set beside the
 // same row of table A in the other, as each looks right after it is built.
 //
 //   level_check [--douse BINARY] [--sheet FILE.png] [--groups abc] [--rows FIRST[-LAST]] [--jobs N]
@@ -22,6 +23,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -182,17 +184,20 @@ bool PlayTable(const std::string& douse, char group, const std::vector<Row>& tab
   const size_t rows = table.size();
   const fs::path playFile = dir / ("play" + shard + ".txt"), outFile = dir / ("out" + shard + ".txt");
   std::ofstream script(playFile);
-  script << "frames 2\n";
+  // Frames are drawn only to be shot; a win opens its popup 3 s later, and the next play waits for it so
+  // that the popup does not open over the next build and take its strokes.
+  const char* const popup = "wait 3.5\n";
+  script << "draw off\nframes 2\n";
   for (size_t i = 0; i < rows; i++) {
     std::string n = std::to_string(table[i].number);
     for (const std::string& s : kStrategies) {
       if (!strategies && s != "tap") continue;
       if (s == "partial" && table[i].facts.strokes < 2) continue;  // nothing is left of a one-stroke hint
       script << "level " << n << "\nstrategy " << s << "\nwaitwin " << kStrategySeconds << "\ndump "
-             << (dir / (s + "_" + n + ".json")).string() << "\n";
+             << (dir / (s + "_" + n + ".json")).string() << "\n" << popup;
     }
-    script << "level " << n << "\nframes 1\nshot " << (dir / ("shot_" + n + ".png")).string() << "\n";
-    script << "hint\nwaitwin " << limit << "\ndump " << (dir / ("dump_" + n + ".json")).string() << "\n";
+    script << "level " << n << "\ndraw on\nframes 1\nshot " << (dir / ("shot_" + n + ".png")).string() << "\ndraw off\n";
+    script << "hint\nwaitwin " << limit << "\ndump " << (dir / ("dump_" + n + ".json")).string() << "\n" << popup;
   }
   script.close();
   std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + douse + " --headless --seed 1 --data-dir " +
@@ -303,11 +308,18 @@ int main(int argc, char** argv) {
   fs::path work = pattern;
   std::map<char, std::vector<Row>> rows;
   std::map<char, std::vector<Result>> results;
+  // The gentle rule is the whole table's, whichever rows are played: its gentle rows against its length.
+  // A row playing a map an earlier row already plays stands in for one not drawn yet and is not counted.
+  std::map<char, int> gentleRows, tableRows;
   for (char g : groups) {
     try {
       std::vector<Row> all = ReadTable(g);
-      for (const Row& r : all)
+      std::set<std::string> seen;
+      tableRows[g] = int(all.size());
+      for (const Row& r : all) {
+        if (seen.insert(r.map).second) gentleRows[g] += r.facts.gentle;
         if (r.number >= firstRow && r.number <= lastRow) rows[g].push_back(r);
+      }
     } catch (const std::exception& e) {
       std::cerr << e.what() << "\n";
       return 4;
@@ -359,12 +371,10 @@ int main(int argc, char** argv) {
   std::printf("%-5s %-4s %-4s %-12s %-26s %-7s %6s %5s %15s %-22s %-6s %s\n", "group", "row", "id", "template", "name",
               "result", "win(s)", "par", "poured/max/need", "trivial wins", "gentle", "mechanics");
   for (char g : groups) {
-    int gentle = 0;
     for (size_t i = 0; i < rows[g].size(); i++) {
       const Row& row = rows[g][i];
       const Result& r = results[g][i];
       const MapFacts& f = row.facts;
-      gentle += f.gentle;
       bool overPar = r.won && f.par > 0 && r.winTime > f.par;
       bool tooEasy = !f.gentle && !r.trivialWins.empty();
       allPass &= r.won && !overPar && !tooEasy;
@@ -380,10 +390,10 @@ int main(int argc, char** argv) {
       if (overPar) std::printf("      won after its par of %.0f s\n", f.par);
       if (tooEasy) std::printf("      not marked gentle, but won without its solution: %s\n", trivial.c_str());
     }
-    if (gentle * 6 > int(rows[g].size())) {
+    if (gentleRows[g] * 6 > tableRows[g]) {
       allPass = false;
-      std::printf("group %c: %d of %zu rows are gentle; at most one in six may be\n", char(std::toupper(g)), gentle,
-                  rows[g].size());
+      std::printf("group %c: %d of the table's %d rows are gentle; at most one in six may be\n", char(std::toupper(g)),
+                  gentleRows[g], tableRows[g]);
     }
   }
   if (!sheet.empty()) {
