@@ -1,5 +1,6 @@
 #include "gameplay/GamePlay.h"
 
+#include "gameplay/DigGuide.h"
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -15,6 +16,7 @@
 #include "framework/ComponentSingleton.h"
 #include "framework/FxPool.h"
 #include "gameplay/CameraShake.h"
+#include "gameplay/DigGuide.h"
 #include "gameplay/LayerPrefab.h"
 #include "gameplay/LevelMap.h"
 #include "gameplay/OnFireFinish.h"
@@ -279,6 +281,8 @@ void GamePlay::OnPointerUp(const PointerEventData&) {
 }
 
 void GamePlay::OnBeforeStamp(Vec3 from, Vec3 to) {
+  // The player digs: a level's guide to its first stroke has done its work.
+  if (Level) DigGuide::DismissIn(Level->Object());
   PlayDigFx(from, kDigRadius);
   // Effects every kDigStep along the cut, none closer than kDigEndMargin to its end. Points are counted
   // from the start rather than stepped, so the walk ends whatever the length: a step below the float

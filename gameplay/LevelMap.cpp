@@ -8,6 +8,7 @@
 
 #include "gameplay/GameplayPrefabs.h"
 #include "gameplay/Gem.h"
+#include "gameplay/DigGuide.h"
 #include "gameplay/Hint.h"
 #include "gameplay/InterButtonTrigger.h"
 #include "gameplay/InteractAnimPlatform.h"
@@ -50,6 +51,10 @@ using nlohmann::json;
 namespace {
 // Drawing order of the pieces; dirt (2) and rock (3) are set by the level itself.
 constexpr int kHouseOrder = 4, kRailOrder = 5, kPipeOrder = 6, kBarOrder = 8, kHintOrder = 20;
+// The dig guide lies on the dirt (2), under every piece.
+constexpr int kGuideOrder = 3;
+constexpr float kGuideDotSpacing = 0.32f, kGuideDotSize = 0.13f, kGuideFingerSize = 1.1f;
+constexpr int kGuideMaxDots = 400;
 constexpr float kPipeLookHeight = 0.78f;  // the "pipe" picture from its pivot (the mouth) to its top
 
 enum class Shape { Rectangle, Point, Ellipse, Polygon, Polyline };
@@ -175,6 +180,7 @@ class Builder {
   void BuildGem(const MapObject& o, SceneObject* s, Vec2 size);
   void BuildDecoration(const MapObject& o, SceneObject* s, Vec2 size);
   void BuildHint(const MapObject& o, SceneObject* s, Vec2 size);
+  void BuildDigGuide(const MapObject& o, SceneObject* s, Vec2 size);
   void LinkPipeEntrance(MapObject& o);
   void LinkLevelButton(MapObject& o);
   void LinkPlatform(MapObject& o);
@@ -492,6 +498,7 @@ const std::vector<TypeRule>& Builder::Types() {
        &Builder::BuildDecoration,
        nullptr},
       {"Hint", {Shape::Polyline}, {{"Num", Kind::Int, true}, {"speed", Kind::Float, false}}, &Builder::BuildHint, nullptr},
+      {"DigGuide", {Shape::Polyline}, {{"speed", Kind::Float, false}}, &Builder::BuildDigGuide, nullptr},
   };
   return types;
 }
@@ -688,6 +695,44 @@ void Builder::BuildHint(const MapObject& o, SceneObject* s, Vec2) {
   hint->Trail = trail;
   hint->Follower = follower;
   hint->NumText = text;
+}
+
+void Builder::BuildDigGuide(const MapObject& o, SceneObject* s, Vec2) {
+  // Everything in the guide's own space, which starts at the stroke's first point.
+  std::vector<Vec2> path = o.WorldPoints();
+  const Vec2 start = path.front();
+  for (Vec2& p : path) p = p - start;
+  s->SetLocalPosition({start.x, start.y, 0});
+  s->SetLocalRotation(0);
+  auto* guide = s->AddComponent<DigGuide>();
+  float length = 0;
+  for (size_t i = 1; i < path.size(); i++) length += Vec2::Distance(path[i - 1], path[i]);
+  // Dots evenly along the stroke, from its start to its end; a very long stroke gets them further apart.
+  const int gaps = std::clamp(int(std::round(length / kGuideDotSpacing)), 1, kGuideMaxDots);
+  const float step = length / float(gaps);
+  size_t segment = 1;
+  float before = 0;  // length of the path up to the start of `segment`
+  for (int i = 0; i <= gaps && path.size() > 1; i++) {
+    const float at = step * float(i);
+    while (segment + 1 < path.size() && before + Vec2::Distance(path[segment - 1], path[segment]) < at) {
+      before += Vec2::Distance(path[segment - 1], path[segment]);
+      segment++;
+    }
+    const Vec2 a = path[segment - 1], b = path[segment];
+    const float seg = Vec2::Distance(a, b);
+    const float u = seg > 0 ? std::clamp((at - before) / seg, 0.0f, 1.0f) : 0.0f;
+    SceneObject* dot = Child(*s, "Dot");
+    dot->SetLocalPosition({a.x + (b.x - a.x) * u, a.y + (b.y - a.y) * u, 0});
+    Sprite(dot, "ui_circle", {kGuideDotSize, kGuideDotSize}, kGuideOrder)->Color = ::Color(1, 1, 1, 0.85f);
+  }
+  SceneObject* finger = Child(*s, "Finger");
+  Sprite(finger, "ui_hand", {kGuideFingerSize, kGuideFingerSize}, kGuideOrder);
+  auto* follower = finger->AddComponent<PathFollower>();
+  follower->Points = path;
+  follower->Mode = PathMode::Linear;
+  follower->Speed = Float(o, "speed", 4.0f);
+  CheckPositive(o, "speed", follower->Speed);
+  guide->Finger = follower;
 }
 
 void Builder::LinkPipeEntrance(MapObject& o) {

@@ -19,6 +19,8 @@
 //   Gem             rectangle, ellipse or point: Coins (int, 10)
 //   Decoration      rectangle or point: sprite (text, required), sortingOrder (int, 1)
 //   Hint            polyline: one stroke of the solution: Num (int, required), speed (float, 6)
+//   DigGuide        polyline: a dotted guide with a finger sliding along it, shown until the player
+//                   first digs: speed (float, 4)
 // An unknown type or property, a property of the wrong type, a missing required property, a wrong shape
 // or a reference to no object refuses the whole map with one line naming the file, the object (id and
 // name) and the property.

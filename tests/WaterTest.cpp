@@ -214,6 +214,13 @@ TEST(WaterPhysics, DeepWaterHoldsItsWeight) {
   EXPECT_GT(r.bottomSpacing, 0.95f * r.topSpacing);
 }
 
+TEST(WaterPhysics, DeepWaterComesToRest) {
+  // Ten units deep: the slosh of the first settling dies out and nothing jitters at the floor.
+  const water_scenes::DeepResult r = water_scenes::DeepPool<ParticleSolver>(10.0f, 20.0f);
+  EXPECT_LT(r.rmsSpeed, 0.01f);
+  EXPECT_LT(r.maxSpeed, 0.05f) << "fastest at " << r.fastest.x << ", " << r.fastest.y;
+}
+
 TEST(WaterPhysics, TheDamBreakFrontFollowsTheExperiment) {
   // A column 4 units square (about 500 particles). The benchmark prints the whole table; here the front
   // must stay within 15% of the measured one at a few times, as far as T = 2.5.

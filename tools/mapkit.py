@@ -161,6 +161,13 @@ class Map:
         return self._add("hints", "Hint", f"Hint_{num}", x0, y0, props=[("Num", int(num)), ("speed", speed)],
                          polyline=line)
 
+    def dig_guide(self, points, speed=None, name=None):
+        """The level's onboarding: a dotted line through absolute map points with a finger sliding along it,
+        shown until the player first digs. Draw it along the first stroke of the solution."""
+        x0, y0 = points[0]
+        line = [{"x": px - x0, "y": py - y0} for px, py in points]
+        return self._add("pieces", "DigGuide", name, x0, y0, props=[("speed", speed)], polyline=line)
+
     # -- output ------------------------------------------------------------------------------------------
     def document(self):
         layers = []

@@ -6,6 +6,9 @@
 
 namespace {
 
+// The margin of the pairs a pressure sweep looks at, as a share of the contact distance.
+constexpr float kFilterMargin = 0.3f;
+
 inline uint32_t HashCell(int cx, int cy) {
   return static_cast<uint32_t>(cx) * 73856093u ^ static_cast<uint32_t>(cy) * 19349663u;
 }
@@ -147,7 +150,7 @@ void ParticleSolver::Step(float dt) {
 
   // The same particles as last step keep last step's neighbour list while it is still complete.
   const bool sameParticles = m_ids == m_prevIds;
-  for (auto* v : {&m_px, &m_py, &m_ox, &m_oy, &m_wx, &m_wy, &m_pr, &m_bx, &m_by, &m_rho, &m_near, &m_dx, &m_dy})
+  for (auto* v : {&m_px, &m_py, &m_ox, &m_oy, &m_wx, &m_wy, &m_pr, &m_bx, &m_by, &m_fx, &m_fy, &m_rho, &m_near, &m_dx, &m_dy})
     v->resize(n);
   m_cellX.resize(n); m_cellY.resize(n); m_cellOf.resize(n); m_sorted.resize(n);
   m_particleCell.assign(n, -1);
@@ -240,7 +243,10 @@ void ParticleSolver::Substep(float h, int n, int s, int substeps) {
   }
   if (rebuild) BuildPairs(n);
 
-  for (int it = 0; it < std::clamp(st.PressureIterations, 1, 8); ++it) Relax(n);
+  for (int it = 0; it < std::clamp(st.PressureIterations, 1, 8); ++it) {
+    FilterPairs(n);
+    Relax(n);
+  }
 
   Collide(n, h, s, substeps);
 
@@ -252,17 +258,49 @@ void ParticleSolver::Substep(float h, int n, int s, int substeps) {
 
   // XSPH: neighbours agree a little on velocity, weighted by the last relaxation's kernel.
   if (st.Viscosity > 0.0f) {
-    const int pairs = static_cast<int>(m_pairA.size());
     const float c = 0.5f * st.Viscosity;
-    const float* w = m_pairA1.data();
-    for (int p = 0; p < pairs; ++p) {
-      if (w[p] <= 0.0f) continue;
-      const int i = m_pairA[p], j = m_pairB[p];
+    const int* li = m_liveI.data(); const int* lj = m_liveJ.data(); const float* w = m_liveW.data();
+    for (int p = 0; p < m_liveCount; ++p) {
+      const int i = li[p], j = lj[p];
       const float f = c * w[p];
       const float ux = (vx[j] - vx[i]) * f, uy = (vy[j] - vy[i]) * f;
       vx[i] += ux; vy[i] += uy; vx[j] -= ux; vy[j] -= uy;
     }
   }
+}
+
+void ParticleSolver::FilterPairs(int n) {
+  // The pairs a sweep looks at: those of the neighbour list within reach plus a thin margin when they were
+  // picked, in list order, kept until some particle has moved nearly half the margin. A pair left out is
+  // then still out of reach, so a sweep over these finds exactly what one over the whole list would.
+  const float margin = 2.0f * m_maxRadius * kFilterMargin;
+  const float* px = m_px.data(); const float* py = m_py.data();
+  if (m_filterValid) {
+    const float limit = 0.45f * margin, limit2 = limit * limit;
+    bool moved = false;
+    for (int k = 0; k < n; ++k) {
+      const float dx = px[k] - m_fx[k], dy = py[k] - m_fy[k];
+      moved |= dx * dx + dy * dy > limit2;
+    }
+    if (!moved) return;
+  }
+  m_filterValid = true;
+  const float range = std::max(1.05f, m_settings.KernelRange);
+  const float* pr = m_pr.data();
+  const int pairs = static_cast<int>(m_pairA.size());
+  const int* pairA = m_pairA.data(); const int* pairB = m_pairB.data();
+  m_nearA.resize(m_pairA.size()); m_nearB.resize(m_pairA.size());
+  int* nearA = m_nearA.data(); int* nearB = m_nearB.data();
+  int count = 0;
+  for (int p = 0; p < pairs; ++p) {
+    const int i = pairA[p], j = pairB[p];
+    const float dx = px[j] - px[i], dy = py[j] - py[i];
+    const float reach = (pr[i] + pr[j]) * range + margin;
+    nearA[count] = i; nearB[count] = j;
+    count += dx * dx + dy * dy < reach * reach ? 1 : 0;
+  }
+  m_nearCount = count;
+  for (int k = 0; k < n; ++k) { m_fx[k] = px[k]; m_fy[k] = py[k]; }
 }
 
 void ParticleSolver::Relax(int n) {
@@ -274,14 +312,19 @@ void ParticleSolver::Relax(int n) {
   float* rho = m_rho.data(); float* nearRho = m_near.data();
   std::fill(m_rho.begin(), m_rho.end(), 0.0f);
   std::fill(m_near.begin(), m_near.end(), 0.0f);
-  const int pairs = static_cast<int>(m_pairA.size());
-  float* pnx = m_pairNx.data(); float* pny = m_pairNy.data(); float* pa = m_pairA1.data();
+  // The pairs within reach this sweep are copied out in list order, so the sweep's second half and the
+  // velocity smoothing walk only those, in the same order.
+  const int pairs = m_nearCount;
+  const int* pairA = m_nearA.data(); const int* pairB = m_nearB.data();
+  int* li = m_liveI.data(); int* lj = m_liveJ.data();
+  float* pnx = m_liveNx.data(); float* pny = m_liveNy.data(); float* pa = m_liveW.data();
+  int live = 0;
   for (int p = 0; p < pairs; ++p) {
-    const int i = m_pairA[p], j = m_pairB[p];
+    const int i = pairA[p], j = pairB[p];
     const float dx = px[j] - px[i], dy = py[j] - py[i];
     const float reach = (pr[i] + pr[j]) * range;
     const float d2 = dx * dx + dy * dy;
-    if (d2 >= reach * reach) { pa[p] = 0.0f; continue; }
+    if (d2 >= reach * reach) continue;
     float d = std::sqrt(d2);
     float nx, ny;
     if (d > 1e-6f) { nx = dx / d; ny = dy / d; }
@@ -289,10 +332,14 @@ void ParticleSolver::Relax(int n) {
       nx = ((i * 7 + j * 13) & 1) ? 0.7071f : -0.7071f; ny = 0.7071f; d = 0.0f;
     }
     const float a = 1.0f - d / reach, a2 = a * a;
-    pnx[p] = nx; pny[p] = ny; pa[p] = a;
     rho[i] += a2; rho[j] += a2;
     nearRho[i] += a2 * a; nearRho[j] += a2 * a;
+    if (a > 0.0f) {
+      li[live] = i; lj[live] = j; pnx[live] = nx; pny[live] = ny; pa[live] = a;
+      ++live;
+    }
   }
+  m_liveCount = live;
   // Pressures. At rest in a hexagonal packing the density pressure is slightly negative, balancing the
   // near pressure; at a free surface it is held above -Tension, which gives water its cohesion.
   const float inv0 = 1.0f / m_restDensity;
@@ -306,10 +353,9 @@ void ParticleSolver::Relax(int n) {
   float* mx = m_dx.data(); float* my = m_dy.data();
   std::fill(m_dx.begin(), m_dx.end(), 0.0f);
   std::fill(m_dy.begin(), m_dy.end(), 0.0f);
-  for (int p = 0; p < pairs; ++p) {
+  for (int p = 0; p < live; ++p) {
     const float a = pa[p];
-    if (a <= 0.0f) continue;
-    const int i = m_pairA[p], j = m_pairB[p];
+    const int i = li[p], j = lj[p];
     const float d0 = pr[i] + pr[j];
     const float move = 0.25f * d0 * ((rho[i] + rho[j]) * a + (nearRho[i] + nearRho[j]) * a * a);
     const float ux = pnx[p] * move, uy = pny[p] * move;
@@ -331,20 +377,29 @@ void ParticleSolver::BuildPairs(int n) {
   m_buildReach = m_neighbourReach + skin;
   const float inv = 1.0f / m_buildReach;
   const float range = std::max(1.05f, m_settings.KernelRange);
-  m_pairA.clear(); m_pairB.clear();
   float minX = FLT_MAX, minY = FLT_MAX, maxX = -FLT_MAX, maxY = -FLT_MAX;
   for (int k = 0; k < n; ++k) {
     minX = std::min(minX, m_px[k]); maxX = std::max(maxX, m_px[k]);
     minY = std::min(minY, m_py[k]); maxY = std::max(maxY, m_py[k]);
     m_bx[k] = m_px[k]; m_by[k] = m_py[k];
   }
+  // Every candidate is written at the end of the list and kept only if it is within reach, which keeps
+  // an unpredictable branch out of the loop. The list keeps its memory from build to build.
+  const float* px = m_px.data(); const float* py = m_py.data(); const float* pr = m_pr.data();
+  m_pairA.resize(std::max<size_t>(m_pairA.capacity(), 256));
+  m_pairB.resize(m_pairA.size());
+  int* pairA = m_pairA.data(); int* pairB = m_pairB.data();
+  size_t count = 0, room = m_pairA.size();
   auto consider = [&](int k, int j) {
-    const float dx = m_px[j] - m_px[k], dy = m_py[j] - m_py[k];
-    const float reach = (m_pr[k] + m_pr[j]) * range + skin;
-    if (dx * dx + dy * dy < reach * reach) {
-      m_pairA.push_back(std::min(j, k));
-      m_pairB.push_back(std::max(j, k));
+    if (count == room) {
+      m_pairA.resize(2 * room); m_pairB.resize(2 * room);
+      pairA = m_pairA.data(); pairB = m_pairB.data(); room = m_pairA.size();
     }
+    const float dx = px[j] - px[k], dy = py[j] - py[k];
+    const float reach = (pr[k] + pr[j]) * range + skin;
+    pairA[count] = std::min(j, k);
+    pairB[count] = std::max(j, k);
+    count += dx * dx + dy * dy < reach * reach ? 1 : 0;
   };
   const float spanX = (maxX - minX) * inv, spanY = (maxY - minY) * inv;
   if (spanX < 4096.0f && spanY < 4096.0f && (spanX + 1.0f) * (spanY + 1.0f) < 4.0f * static_cast<float>(n) + 4096.0f) {
@@ -411,8 +466,12 @@ void ParticleSolver::BuildPairs(int n) {
       }
     }
   }
-  const size_t pairs = m_pairA.size();
-  m_pairNx.resize(pairs); m_pairNy.resize(pairs); m_pairA1.assign(pairs, 0.0f);
+  m_pairA.resize(count); m_pairB.resize(count);
+  const size_t pairs = count;
+  for (auto* v : {&m_liveNx, &m_liveNy, &m_liveW}) v->resize(pairs);
+  m_liveI.resize(pairs); m_liveJ.resize(pairs);
+  m_liveCount = 0;
+  m_filterValid = false;
 }
 
 int ParticleSolver::AddPrim(b2Fixture* f, int child) {

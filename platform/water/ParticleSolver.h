@@ -34,7 +34,7 @@ struct ParticleSettings {
   float Damping = 0.05f;         // share of velocity lost per second, everywhere
   float Viscosity = 0.05f;       // XSPH: how much neighbours agree on velocity each substep (0 = none)
   float KernelRange = 1.8f;      // pressure reach, as a multiple of the contact distance (two radii)
-  float Stiffness = 0.45f;       // density pressure: share of the density error removed per sweep
+  float Stiffness = 0.65f;       // density pressure: share of the density error removed per sweep
   float NearStiffness = 0.25f;   // near pressure: keeps particles apart at close range
   float Tension = 0.04f;         // most negative pressure allowed: the water's cohesion
   int PressureIterations = 2;    // relaxation sweeps per substep
@@ -126,6 +126,7 @@ class ParticleSolver {
 
   void Substep(float h, int n, int s, int substeps);
   void BuildPairs(int n);
+  void FilterPairs(int n);
   void Relax(int n);
   void Collide(int n, float h, int s, int substeps);
   int CellCandidates(int cx, int cy);
@@ -151,7 +152,13 @@ class ParticleSolver {
   std::vector<float> m_px, m_py, m_ox, m_oy, m_wx, m_wy, m_pr;  // position, previous, velocity, radius
   std::vector<float> m_bx, m_by;                                   // positions at the last neighbour build
   std::vector<float> m_rho, m_near, m_dx, m_dy;                    // density, near density, relaxation move
-  std::vector<float> m_pairNx, m_pairNy, m_pairA1;                 // per pair: direction and kernel weight (1 - q)
+  std::vector<int> m_liveI, m_liveJ;                               // the pairs within reach at the last sweep,
+  std::vector<float> m_liveNx, m_liveNy, m_liveW;                  // their direction and kernel weight (1 - q)
+  int m_liveCount = 0;
+  std::vector<int> m_nearA, m_nearB;  // the pairs the sweeps look at (see FilterPairs)
+  std::vector<float> m_fx, m_fy;      // positions when they were picked
+  int m_nearCount = 0;
+  bool m_filterValid = false;
   std::vector<int> m_cellX, m_cellY, m_cellOf, m_sorted, m_bucketStart, m_cursor;
   std::vector<int> m_pairA, m_pairB;
   std::vector<int> m_particleCell;   // fixture cache entry per particle

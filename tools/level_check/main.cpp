@@ -1,4 +1,4 @@
-// Plays every row of every level table with the game binary, headless, each table in its own run from a
+// Plays every row of every level table with the game binary, headless, each row in its own run from a
 // fresh store, and prints a line per row: group, row, level id, template, whether its solution won it,
 // the win time against the map's par, the water poured against what its pipes can pour and what its
 // houses need, which trivial strategies also win it (see gameplay/LevelStrategies.h), whether the map is
@@ -177,40 +177,39 @@ void PrepareStore(char group, const fs::path& data) {
   PrefStore::Close();
 }
 
-// One game run for a whole table: each row built afresh by its level number for every trivial strategy,
-// then once more to be shot, solved and dumped.
+// One game run per row, each from its own fresh store prepared beforehand (RowData), so that what a row
+// shows does not hang on the rows played before it: the row built, shot and solved first, then built
+// afresh for every trivial strategy.
+fs::path RowData(const fs::path& dir, int number) { return dir / ("data_" + std::to_string(number)); }
+
 bool PlayTable(const std::string& douse, char group, const std::vector<Row>& table, float limit, bool strategies,
-               const fs::path& dir, const std::string& shard, std::vector<Result>& results) {
-  const size_t rows = table.size();
-  const fs::path playFile = dir / ("play" + shard + ".txt"), outFile = dir / ("out" + shard + ".txt");
-  std::ofstream script(playFile);
+               const fs::path& dir, std::vector<Result>& results) {
   // Frames are drawn only to be shot; a win opens its popup 3 s later, and the next play waits for it so
   // that the popup does not open over the next build and take its strokes.
   const char* const popup = "wait 3.5\n";
-  script << "draw off\nframes 2\n";
-  for (size_t i = 0; i < rows; i++) {
-    std::string n = std::to_string(table[i].number);
+  for (const Row& row : table) {
+    const std::string n = std::to_string(row.number);
+    const fs::path playFile = dir / ("play_" + n + ".txt"), outFile = dir / ("out_" + n + ".txt");
+    std::ofstream script(playFile);
+    script << "draw off\nframes 2\n";
+    script << "level " << n << "\ndraw on\nframes 1\nshot " << (dir / ("shot_" + n + ".png")).string() << "\ndraw off\n";
+    script << "hint\nwaitwin " << limit << "\ndump " << (dir / ("dump_" + n + ".json")).string() << "\n" << popup;
     for (const std::string& s : kStrategies) {
       if (!strategies && s != "tap") continue;
-      if (s == "partial" && table[i].facts.strokes < 2) continue;  // nothing is left of a one-stroke hint
+      if (s == "partial" && row.facts.strokes < 2) continue;  // nothing is left of a one-stroke hint
       script << "level " << n << "\nstrategy " << s << "\nwaitwin " << kStrategySeconds << "\ndump "
              << (dir / (s + "_" + n + ".json")).string() << "\n" << popup;
     }
-    script << "level " << n << "\ndraw on\nframes 1\nshot " << (dir / ("shot_" + n + ".png")).string() << "\ndraw off\n";
-    script << "hint\nwaitwin " << limit << "\ndump " << (dir / ("dump_" + n + ".json")).string() << "\n" << popup;
-  }
-  script.close();
-  std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + douse + " --headless --seed 1 --data-dir " +
-                    (dir / ("data" + shard)).string() + " --script " + playFile.string() + " >" + outFile.string() +
-                    " 2>&1";
-  int rc = std::system(cmd.c_str());
-  if (!WIFEXITED(rc) || WEXITSTATUS(rc) != 0) {
-    std::cerr << "douse failed for group " << group << " (see " << outFile.string() << ")\n";
-    return false;
-  }
-  for (size_t i = 0; i < rows; i++) {
+    script.close();
+    std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + douse + " --headless --seed 1 --data-dir " +
+                      RowData(dir, row.number).string() + " --script " + playFile.string() + " >" + outFile.string() +
+                      " 2>&1";
+    int rc = std::system(cmd.c_str());
+    if (!WIFEXITED(rc) || WEXITSTATUS(rc) != 0) {
+      std::cerr << "douse failed for group " << group << " row " << n << " (see " << outFile.string() << ")\n";
+      return false;
+    }
     Result r;
-    const std::string n = std::to_string(table[i].number);
     for (const std::string& s : kStrategies) {
       std::ifstream in(dir / (s + "_" + n + ".json"));
       json a = json::parse(in, nullptr, false);
@@ -345,15 +344,12 @@ int main(int argc, char** argv) {
     }
   }
   std::vector<std::thread> runs;
-  for (size_t k = 0; k < shards.size(); k++) {
-    fs::path dir = work / std::string(1, shards[k].group);
-    PrepareStore(shards[k].group, dir / ("data" + std::to_string(k)));
-  }
+  for (const Shard& s : shards)
+    for (const Row& r : s.rows) PrepareStore(s.group, RowData(work / std::string(1, s.group), r.number));
   for (size_t k = 0; k < shards.size(); k++)
     runs.emplace_back([&, k] {
       Shard& s = shards[k];
-      s.ran = PlayTable(douse, s.group, s.rows, limit, strategies, work / std::string(1, s.group), std::to_string(k),
-                        s.results);
+      s.ran = PlayTable(douse, s.group, s.rows, limit, strategies, work / std::string(1, s.group), s.results);
     });
   for (auto& t : runs) t.join();
   for (const Shard& s : shards)
