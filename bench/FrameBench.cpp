@@ -28,6 +28,7 @@
 #include "platform/Time.h"
 #include "platform/analytics/AnalyticsSdk.h"
 #include "platform/physics/BoxCollider2D.h"
+#include "platform/render/Renderer.h"
 #include "platform/water/WaterParticle.h"
 #include "platform/water/WaterSystem.h"
 
@@ -105,7 +106,9 @@ void BM_Frame(benchmark::State& state, int level, int stressParticles, bool hint
   }
 
   double wall = 0, cpu = 0;
-  int64_t frames = 0, particles = 0;
+  int64_t frames = 0, particles = 0, composited = 0;
+  Renderer& renderer = Renderer::Get();
+  const int64_t rebuilds0 = renderer.CompositeRebuilds();
   for (auto _ : state) {
     const double w0 = WallMs(), c0 = ThreadMs();
     PlatformRuntime::PumpEvents();
@@ -113,11 +116,14 @@ void BM_Frame(benchmark::State& state, int level, int stressParticles, bool hint
     wall += WallMs() - w0;
     cpu += ThreadMs() - c0;
     particles += WaterSystem::Get() ? WaterSystem::Get()->ActiveCount() : 0;
+    composited += renderer.CompositedDraws();
     ++frames;
   }
   state.counters["frame_ms"] = frames ? wall / static_cast<double>(frames) : 0.0;
   state.counters["cpu_ms"] = frames ? cpu / static_cast<double>(frames) : 0.0;
   state.counters["particles"] = frames ? static_cast<double>(particles) / static_cast<double>(frames) : 0.0;
+  state.counters["composited"] = frames ? static_cast<double>(composited) / static_cast<double>(frames) : 0.0;
+  state.counters["rebuilds"] = static_cast<double>(renderer.CompositeRebuilds() - rebuilds0);
 
   Engine::Get().Reset();
   PlatformRuntime::Shutdown();

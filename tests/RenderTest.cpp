@@ -1,5 +1,7 @@
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -11,6 +13,7 @@
 #include "platform/render/Letterbox.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/terrain/DestructibleSprite.h"
 #include "tests/EngineFixture.h"
 #include "tests/ScratchDir.h"
 
@@ -62,6 +65,32 @@ class RenderTest : public EngineFixture {
   }
 
   Camera* camera = nullptr;
+};
+
+bool SamePixels(const Image& a, const Image& b) {
+  return !a.Empty() && a.Width() == b.Width() && a.Height() == b.Height() &&
+         std::memcmp(a.Data(), b.Data(), size_t(a.Width()) * size_t(a.Height()) * 4) == 0;
+}
+
+// The frame as it is drawn, then the same scene drawn again with every draw drawn directly.
+void ShownAndDirect(Image& shown, Image& direct) {
+  Renderer& r = Renderer::Get();
+  shown = r.CaptureFrame();
+  r.SetCompositing(false);
+  Engine::Get().Frame(Engine::kHeadlessStep);
+  direct = r.CaptureFrame();
+  r.SetCompositing(true);
+}
+
+// Submits a filled rectangle every frame: a draw the renderer cannot see into.
+class RectDrawer : public Component {
+ public:
+  Rect Area;
+  int Order = 0;
+  void LateUpdate() override {
+    const Rect area = Area;
+    Renderer::Get().Submit(DrawPass::World, Order, [area] { Renderer::Get().DrawRect(area, Color(0, 1, 0)); });
+  }
 };
 }  // namespace
 
@@ -342,4 +371,92 @@ TEST_F(RenderTest, UnknownSpriteIsNullAndWarnsOnce) {
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s, Renderer::Get().FindSprite(names.front()));
   EXPECT_GT(s->width, 0);
+}
+
+// Pictures at the bottom of the World pass that stand still are drawn once into a composited picture; no
+// change to any of them, nor to the view, may leave the old picture on the screen for even one frame.
+TEST_F(RenderTest, StillPicturesAreCompositedAndEveryChangeShowsInTheNextFrame) {
+  Renderer& r = Renderer::Get();
+  Image pattern(32, 32);
+  for (int y = 0; y < 32; y++)
+    for (int x = 0; x < 32; x++) pattern.At(x, y) = {uint8_t(x * 8), uint8_t(y * 8), 90, uint8_t(128 + x * 4)};
+  const Sprite* patternSprite = r.CreateSprite("test_pattern", pattern, 32.0f);
+  Solid("test_floor", kRed);
+  SpriteRenderer* floor = Place("test_floor", {0, 0}, -10);
+  floor->Size = {4, 4};  // the background colour shows around it
+  SpriteRenderer* top = Place("test_pattern", {0.3f, 0.2f}, 0);
+  Frames(2);
+  EXPECT_EQ(r.CompositedDraws(), 2);
+  Image shown, direct;
+  ShownAndDirect(shown, direct);
+  EXPECT_TRUE(SamePixels(shown, direct));
+
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    int stillBelow;  // draws the composited picture stands for in the frame of the change
+  };
+  const Case cases[] = {
+      {"moved", [&] { top->Object()->SetPosition({-1, 0.5f, 0}); }, 1},
+      {"turned", [&] { top->Object()->SetRotation(30); }, 1},
+      {"recoloured", [&] { top->Color = Color(0.2f, 1, 0.5f, 0.7f); }, 1},
+      {"scaled", [&] { top->Object()->SetLocalScale({1.5f, 0.5f, 1}); }, 1},
+      {"new pixels", [&] { r.UpdateSprite(patternSprite, Image(32, 32, kGreen)); }, 1},
+      {"hidden", [&] { top->Object()->SetActive(false); }, 1},
+      {"shown again", [&] { top->Object()->SetActive(true); }, 1},
+      {"the one below recoloured", [&] { floor->Color = Color(0, 0, 1); }, 0},
+      {"camera moved", [&] { camera->Object()->SetPosition({0.5f, 0, 0}); }, 0},
+      {"background colour", [&] { camera->BackgroundColor = Color(0.3f, 0.3f, 0.3f); }, 0},
+  };
+  for (const Case& c : cases) {
+    const Image before = r.CaptureFrame();
+    c.change();
+    Frames(1);
+    EXPECT_EQ(r.CompositedDraws(), c.stillBelow) << c.name;
+    ShownAndDirect(shown, direct);
+    EXPECT_TRUE(SamePixels(shown, direct)) << c.name;
+    EXPECT_FALSE(SamePixels(shown, before)) << c.name << ": the change does not show";
+    Frames(2);  // still again: composited whole
+    EXPECT_EQ(r.CompositedDraws(), top->Object()->ActiveInHierarchy() ? 2 : 1) << c.name;
+  }
+}
+
+// Composited or not, draws keep their order: a draw the renderer cannot see into ends the composited
+// run, and the still pictures above it are drawn over it.
+TEST_F(RenderTest, ADrawBetweenStillPicturesKeepsItsPlace) {
+  Solid("test_floor", kRed);
+  Place("test_floor", {0, 0}, -10)->Size = {12, 20};
+  auto* rect = SceneObject::Create("Rect")->AddComponent<RectDrawer>();
+  rect->Area = {-2, -2, 4, 4};
+  Solid("test_top", kBlue);
+  Place("test_top", {0, 0}, 5);
+  Frames(3);
+  EXPECT_EQ(Renderer::Get().CompositedDraws(), 1);
+  EXPECT_TRUE(Near(AtWorld({0, 0}), kBlue));
+  EXPECT_TRUE(Near(AtWorld({1.5f, 1.5f}), kGreen));
+  EXPECT_TRUE(Near(AtWorld({3, 3}), kRed));
+  rect->Order = -20;  // now under everything: the whole run of pictures is still
+  Frames(2);
+  EXPECT_EQ(Renderer::Get().CompositedDraws(), 0);  // the run starts at the bottom
+  EXPECT_TRUE(Near(AtWorld({1.5f, 1.5f}), kRed));
+}
+
+// A dig repaints the dug part of the ground's picture, and the hole shows in the next frame although
+// the ground was composited.
+TEST_F(RenderTest, ADugHoleShowsInTheNextFrame) {
+  auto* ground = SceneObject::Create("Dirt")->AddComponent<DestructibleSprite>();
+  ground->SetPoints({{-3, -2}, {3, -2}, {3, 2}, {-3, 2}});
+  Frames(3);
+  EXPECT_EQ(Renderer::Get().CompositedDraws(), 1);
+  const Rgba dirt = AtWorld({1, 0});
+  EXPECT_FALSE(Near(dirt, {0, 0, 0, 255}));
+  const int painted = ground->PaintCount();
+  ASSERT_TRUE(ground->Cut({-1, 0}, {1, 0}, 0.5f));
+  Frames(1);
+  EXPECT_EQ(ground->PaintCount(), painted + 1);
+  EXPECT_TRUE(Near(AtWorld({0, 0}), {0, 0, 0, 255}));  // the background colour through the hole
+  EXPECT_FALSE(Near(AtWorld({2.5f, 0}), {0, 0, 0, 255}));  // beside the hole, dirt
+  Image shown, direct;
+  ShownAndDirect(shown, direct);
+  EXPECT_TRUE(SamePixels(shown, direct));
 }

@@ -91,6 +91,7 @@ const Sprite* Renderer::CreateSprite(const std::string& name, const Image& image
   e->sprite.height = image.Height();
   e->sprite.pixelsPerUnit = pixelsPerUnit > 0 ? pixelsPerUnit : 100.0f;
   e->sprite.pivot = pivot;
+  e->sprite.version++;
   b.warnedSprites.erase(name);
   return &e->sprite;
 }
@@ -104,6 +105,7 @@ void Renderer::UpdateSprite(const Sprite* sprite, const Image& image) {
   e.sprite.height = image.Height();
   e.streaming = true;
   e.dirty = true;
+  e.sprite.version++;
 }
 
 void Renderer::SetSpriteBorder(const Sprite* sprite, int left, int bottom, int right, int top) {
@@ -113,13 +115,81 @@ void Renderer::SetSpriteBorder(const Sprite* sprite, int left, int bottom, int r
   s.border[1] = bottom;
   s.border[2] = right;
   s.border[3] = top;
+  s.version++;
 }
 
 // ---------------------------------------------------------------------------------------------- frame
 
+namespace {
+struct PassView {
+  Vec2 center{0, 0};
+  float orthographicSize = kDefaultOrthographicSize;
+};
+PassView g_view;
+}  // namespace
+
+
 void Renderer::Submit(DrawPass pass, int sortingOrder, std::function<void()> draw) {
   if (!m_impl->Running() || !draw) return;
-  m_items.push_back({pass, sortingOrder, m_seq++, std::move(draw)});
+  m_items.push_back({pass, sortingOrder, m_seq++, std::move(draw), {}, 0});
+}
+
+void Renderer::SubmitSprite(DrawPass pass, int sortingOrder, const SpriteDraw& draw) {
+  if (!m_impl->Running() || !draw.sprite) return;
+  m_items.push_back({pass, sortingOrder, m_seq++, {}, draw, draw.sprite->version});
+}
+
+void Renderer::RunItem(Item& it) {
+  if (it.draw) {
+    it.draw();
+    return;
+  }
+  const SpriteDraw& d = it.sprite;
+  if (d.sliced)
+    DrawSpriteSliced(d.sprite, d.center, d.size, d.rotation, d.color, d.blend);
+  else
+    DrawSprite(d.sprite, d.center, d.size, d.rotation, d.color, d.blend, d.flipX);
+}
+
+// The pictures at the bottom of the World pass that are the same as in the last frame are drawn once into
+// a picture of the output (over the background colour), which then stands for them and for the clear:
+// a frame copies it whole (an opaque copy) and draws the rest over it. The picture is made again when
+// what it holds changes, and grows when more of the bottom has stood still for a frame.
+size_t Renderer::CompositeBottom(const ViewKey& view) {
+  Backend& b = *m_impl;
+  m_bottom.clear();
+  for (uint32_t idx : m_sorted) {
+    const Item& it = m_items[idx];
+    if (it.pass != DrawPass::World || it.draw) break;
+    m_bottom.push_back({it.sprite, it.version});
+  }
+  size_t stable = 0;
+  if (view == m_lastView)
+    while (stable < m_bottom.size() && stable < m_lastBottom.size() && m_bottom[stable] == m_lastBottom[stable])
+      stable++;
+  std::swap(m_lastBottom, m_bottom);  // m_lastBottom is now this frame's bottom
+  m_lastView = view;
+  if (!m_compositing) return 0;
+  const std::vector<DrawKey>& now = m_lastBottom;
+  const bool holds = b.composite && !m_composited.empty() && view == m_compositedView &&
+                     m_composited.size() <= now.size() &&
+                     std::equal(m_composited.begin(), m_composited.end(), now.begin());
+  if (holds && m_composited.size() >= stable) return m_composited.size();
+  if (stable == 0) {
+    m_composited.clear();
+    return 0;
+  }
+  if (!b.MakeComposite()) {
+    m_composited.clear();
+    return 0;
+  }
+  b.BeginComposite(view.background);
+  for (size_t k = 0; k < stable; k++) RunItem(m_items[m_sorted[k]]);
+  b.EndComposite();
+  m_composited.assign(now.begin(), now.begin() + long(stable));
+  m_compositedView = view;
+  m_compositeRebuilds++;
+  return stable;
 }
 
 void Renderer::OnDraw() {
@@ -134,7 +204,7 @@ void Renderer::OnDraw() {
   TrailRenderer::SubmitAll();
 
   Camera* cam = Camera::Main();
-  b.BeginFrame(cam ? cam->BackgroundColor : Color::Black());
+  const Color background = cam ? cam->BackgroundColor : Color::Black();
 
   m_sorted.resize(m_items.size());
   for (uint32_t i = 0; i < m_sorted.size(); i++) m_sorted[i] = i;
@@ -148,14 +218,19 @@ void Renderer::OnDraw() {
   bool begun[3] = {false, false, false};
   BeginPass(DrawPass::World);
   begun[0] = true;
-  for (uint32_t idx : m_sorted) {
-    Item& it = m_items[idx];
+  const size_t composited = CompositeBottom({g_view.center, g_view.orthographicSize, background, b.outputWidth,
+                                             b.outputHeight});
+  m_compositedDraws = int(composited);
+  b.BeginFrame(background, composited == 0);
+  if (composited > 0) b.DrawComposite();
+  for (size_t k = composited; k < m_sorted.size(); k++) {
+    Item& it = m_items[m_sorted[k]];
     int p = int(it.pass);
     if (!begun[p]) {
       BeginPass(it.pass);
       begun[p] = true;
     }
-    it.draw();
+    RunItem(it);
     if (!b.clipStack.empty()) {  // a callback left a clip behind: it ends with the callback
       b.clipStack.clear();
       SDL_RenderSetClipRect(b.sdl, nullptr);
@@ -167,14 +242,6 @@ void Renderer::OnDraw() {
   if (m_framesDrawn % 30 == 0) b.text.Trim(m_framesDrawn);
   m_framesDrawn++;
 }
-
-namespace {
-struct PassView {
-  Vec2 center{0, 0};
-  float orthographicSize = kDefaultOrthographicSize;
-};
-PassView g_view;
-}  // namespace
 
 void Renderer::BeginPass(DrawPass pass) {
   m_pass = pass;
@@ -268,6 +335,35 @@ void Renderer::DrawSprite(const Sprite* s, Vec2 center, Vec2 size, float rotatio
   SDL_FPoint pivot{px * w, py * h};
   int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
   SDL_RenderCopyExF(b.sdl, tex, nullptr, &dst, -double(rotationDeg), &pivot, SDL_RendererFlip(flip));
+}
+
+void Renderer::DrawSpriteArea(const Sprite* s, Vec2 center, Vec2 size, IntRect area, Color color) {
+  Backend& b = *m_impl;
+  if (!s || !b.Running() || color.a <= 0 || s->width <= 0 || s->height <= 0) return;
+  area.w = std::min(area.w, s->width - std::max(area.x, 0));
+  area.h = std::min(area.h, s->height - std::max(area.y, 0));
+  area.x = std::max(area.x, 0);
+  area.y = std::max(area.y, 0);
+  if (area.w <= 0 || area.h <= 0) return;
+  const float scale = OutputScale();
+  const float w = std::fabs(size.x) * scale, h = std::fabs(size.y) * scale;
+  if (w < 0.01f || h < 0.01f) return;
+  const Vec2 p = ToOutput(center);
+  if (OffOutput(b, p.x, p.y, w + h)) return;
+  SDL_Texture* tex = b.TextureOf(s);
+  if (!tex) return;
+  const SDL_Color c = ToSdl(color);
+  SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(tex, c.a);
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  const float kx = w / float(s->width), ky = h / float(s->height);
+  const SDL_FRect whole{p.x - s->pivot.x * w, p.y - (1.0f - s->pivot.y) * h, w, h};
+  // On whole pixels: the output takes a rectangle's corner and size to whole pixels by truncation, and
+  // a rounding error in the part's corner would move it by one.
+  const SDL_FRect dst{std::round(whole.x + float(area.x) * kx), std::round(whole.y + float(area.y) * ky),
+                      std::round(float(area.w) * kx), std::round(float(area.h) * ky)};
+  const SDL_Rect src{area.x, area.y, area.w, area.h};
+  SDL_RenderCopyF(b.sdl, tex, &src, &dst);
 }
 
 namespace {

@@ -19,6 +19,7 @@
 #include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/Math.h"
+#include "platform/render/Letterbox.h"
 
 enum class BlendMode { Alpha, Additive };
 enum class DrawPass { World = 0, Screen = 1, Overlay = 2 };
@@ -31,6 +32,7 @@ struct Sprite {
   float pixelsPerUnit = 100.0f;   // world size = pixels / pixelsPerUnit
   Vec2 pivot{0.5f, 0.5f};         // normalized, from the bottom-left
   int border[4] = {0, 0, 0, 0};   // nine-slice border in pixels: left, bottom, right, top
+  uint64_t version = 0;           // bumps whenever its pixels, size or placement change
   Vec2 WorldSize() const { return {width / pixelsPerUnit, height / pixelsPerUnit}; }
   bool HasBorder() const { return border[0] || border[1] || border[2] || border[3]; }
 };
@@ -39,6 +41,20 @@ struct Vertex {
   Vec2 pos;      // pass coordinates
   Color color;
   Vec2 uv;       // 0..1 over the sprite's picture, (0,0) at its top-left
+};
+
+// One picture placed as Renderer::DrawSprite (or DrawSpriteSliced) places it, described by value so the
+// renderer can tell it from one frame to the next.
+struct SpriteDraw {
+  const Sprite* sprite = nullptr;
+  Vec2 center{0, 0};
+  Vec2 size{0, 0};  // pass units; a negative component mirrors
+  float rotation = 0;
+  Color color = Color::White();
+  BlendMode blend = BlendMode::Alpha;
+  bool flipX = false;
+  bool sliced = false;  // nine-sliced (the sprite has a border)
+  bool operator==(const SpriteDraw&) const = default;
 };
 
 enum class FillMethod { None = 0, Horizontal = 1, Vertical = 2, Radial360 = 3 };
@@ -65,6 +81,15 @@ class Renderer : public EngineModule {
 
   // Queues a draw for this frame. Ignored while the renderer is not running (nothing would draw it).
   void Submit(DrawPass pass, int sortingOrder, std::function<void()> draw);
+  // Queues one picture. The run of these at the bottom of the World pass that has not changed since the
+  // last frame (the background, rock, undug dirt, anything that stands still under everything that moves)
+  // is composited once into a picture of the whole output and copied each frame, until one of them
+  // changes: moves, turns, is recoloured, gets new pixels (UpdateSprite), or the camera moves.
+  void SubmitSprite(DrawPass pass, int sortingOrder, const SpriteDraw& draw);
+  // Compositing is on by default; off, every draw is drawn every frame (for comparisons).
+  void SetCompositing(bool on) { m_compositing = on; }
+  int CompositedDraws() const { return m_compositedDraws; }  // draws of the last frame the picture stood for
+  int64_t CompositeRebuilds() const { return m_compositeRebuilds; }
   // Forgets draws queued for the coming frame (the output stops; their targets may not outlive it).
   void ClearQueue() { m_items.clear(); }
 
@@ -73,6 +98,10 @@ class Renderer : public EngineModule {
   // A negative size component mirrors the sprite on that axis.
   void DrawSprite(const Sprite* s, Vec2 center, Vec2 size, float rotationDeg, Color color,
                   BlendMode blend = BlendMode::Alpha, bool flipX = false);
+  // Only the pixels `area` (from the picture's top-left) of an upright sprite placed as DrawSprite places
+  // it: for a large picture that is empty elsewhere (the water), so that only the part with something
+  // in it costs. The same pixels come out as drawing the whole picture.
+  void DrawSpriteArea(const Sprite* s, Vec2 center, Vec2 size, IntRect area, Color color);
   // Axis-aligned: rect in pass coordinates. nineSlice keeps the sprite's borders at their pixel size
   // (scaled to the pass: reference pixels on screen, pixels / pixelsPerUnit in the world). fillMethod is a
   // FillMethod; fillOrigin: horizontal 0 left 1 right; vertical 0 bottom 1 top; radial 0 bottom 1 right
@@ -130,9 +159,33 @@ class Renderer : public EngineModule {
     DrawPass pass;
     int order;
     uint32_t seq;
-    std::function<void()> draw;
+    std::function<void()> draw;  // empty for a picture
+    SpriteDraw sprite;
+    uint64_t version = 0;  // the picture's version when it was queued
   };
+  // A queued picture as the composited picture remembers it.
+  struct DrawKey {
+    SpriteDraw draw;
+    uint64_t version;
+    bool operator==(const DrawKey&) const = default;
+  };
+  // What the World pass is seen through; the composited picture holds for one of these only.
+  struct ViewKey {
+    Vec2 center;
+    float size = 0;
+    Color background;
+    int width = 0, height = 0;
+    bool operator==(const ViewKey&) const = default;
+  };
+  void RunItem(Item& it);
+  size_t CompositeBottom(const ViewKey& view);  // sorted items the composited picture stands for
+
   std::vector<Item> m_items;
+  std::vector<DrawKey> m_bottom, m_lastBottom, m_composited;
+  ViewKey m_lastView, m_compositedView;
+  bool m_compositing = true;
+  int m_compositedDraws = 0;
+  int64_t m_compositeRebuilds = 0;
   std::vector<uint32_t> m_sorted;
   uint32_t m_seq = 0;
   DrawPass m_pass = DrawPass::World;

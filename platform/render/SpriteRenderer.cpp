@@ -82,20 +82,21 @@ Rect SpriteRenderer::WorldBounds() const {
 }
 
 void SpriteRenderer::SubmitDraw() {
-  if (!GetSprite() || Color.a <= 0) return;
-  Renderer::Get().Submit(DrawPass::World, SortingOrder, [this] {
-    const Sprite* s = m_sprite;
-    SceneObject* o = Object();
-    Vec3 scale = o->LossyScale();
-    Vec2 size = DrawnSize();
-    size = {size.x * scale.x * (FlipX ? -1.0f : 1.0f), size.y * scale.y * (FlipY ? -1.0f : 1.0f)};
-    BlendMode blend = Material == "additive" ? BlendMode::Additive : BlendMode::Alpha;
-    Renderer& r = Renderer::Get();
-    if (DrawMode == SpriteDrawMode::Sliced && s->HasBorder() && size.x > 0 && size.y > 0)
-      r.DrawSpriteSliced(s, o->Position().XY(), size, o->Rotation(), Color, blend);
-    else
-      r.DrawSprite(s, o->Position().XY(), size, o->Rotation(), Color, blend);
-  });
+  const Sprite* s = GetSprite();
+  if (!s || Color.a <= 0) return;
+  SceneObject* o = Object();
+  Vec3 scale = o->LossyScale();
+  Vec2 size = DrawnSize();
+  size = {size.x * scale.x * (FlipX ? -1.0f : 1.0f), size.y * scale.y * (FlipY ? -1.0f : 1.0f)};
+  SpriteDraw d;
+  d.sprite = s;
+  d.center = o->Position().XY();
+  d.size = size;
+  d.rotation = o->Rotation();
+  d.color = Color;
+  d.blend = Material == "additive" ? BlendMode::Additive : BlendMode::Alpha;
+  d.sliced = DrawMode == SpriteDrawMode::Sliced && s->HasBorder() && size.x > 0 && size.y > 0;
+  Renderer::Get().SubmitSprite(DrawPass::World, SortingOrder, d);
 }
 
 void SpriteRenderer::SubmitAll() {

@@ -236,8 +236,10 @@ void DestructibleSprite::Draw() {
   const Vec2 size = Vec2{float(m.Width()), float(m.Height())} * m.CellSize();
   const Vec2 center = Object()->Position().XY() + Rotate(m.Origin() + size * 0.5f, Object()->Rotation());
   const float rot = Object()->Rotation();
-  const Sprite* sprite = p.sprite;
-  Renderer::Get().Submit(DrawPass::World, SortingOrder, [sprite, center, size, rot] {
-    Renderer::Get().DrawSprite(sprite, center, size, rot, Color::White());
-  });
+  SpriteDraw d;
+  d.sprite = p.sprite;
+  d.center = center;
+  d.size = size;
+  d.rotation = rot;
+  Renderer::Get().SubmitSprite(DrawPass::World, SortingOrder, d);
 }

@@ -36,6 +36,28 @@ constexpr size_t kMaxDroplets = 160;
 constexpr float kDropletGravity = -15.0f;
 constexpr float kSettleAge = 0.25f;  // seconds a particle is out before it can splash
 constexpr float kJump = 0.8f;        // world units moved in a frame that mean a teleport
+
+// The smallest rectangle holding every pixel that is not fully transparent, grown by `margin` pixels
+// (within the picture) so that filtering at its edges reads the same empty pixels as the whole picture
+// would; empty when nothing is painted.
+IntRect PaintedArea(const Image& img, int margin) {
+  const int w = img.Width(), h = img.Height();
+  int x0 = w, x1 = -1, y0 = h, y1 = -1;
+  for (int y = 0; y < h; ++y) {
+    const Rgba* row = &img.At(0, y);
+    int a = 0;
+    while (a < w && row[a].a == 0) ++a;
+    if (a == w) continue;
+    int b = w - 1;
+    while (row[b].a == 0) --b;
+    x0 = std::min(x0, a), x1 = std::max(x1, b);
+    y0 = std::min(y0, y), y1 = y;
+  }
+  if (x1 < 0) return {};
+  x0 = std::max(0, x0 - margin), y0 = std::max(0, y0 - margin);
+  x1 = std::min(w - 1, x1 + margin), y1 = std::min(h - 1, y1 + margin);
+  return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
 }  // namespace
 
 MetaballRenderer::MetaballRenderer() {
@@ -163,9 +185,12 @@ void MetaballRenderer::LateUpdate() {
   else r.UpdateSprite(m_sprite, m_image);
   m_painted++;
 
+  // Water usually fills a small part of the view: only the pixels around it are drawn.
+  const IntRect area = PaintedArea(m_image, 2);
+  if (area.w <= 0) return;
   const Sprite* sprite = m_sprite;
   const Vec2 center = view.Center(), size{view.w, view.h};
-  r.Submit(DrawPass::World, SortingOrder, [sprite, center, size] {
-    Renderer::Get().DrawSprite(sprite, center, size, 0, Color::White());
+  r.Submit(DrawPass::World, SortingOrder, [sprite, center, size, area] {
+    Renderer::Get().DrawSpriteArea(sprite, center, size, area, Color::White());
   });
 }

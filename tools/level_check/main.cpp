@@ -58,10 +58,12 @@ struct Row {
 
 // Long enough for any pipe's water to arrive where a straight cut leads it.
 constexpr float kStrategySeconds = 15;
+constexpr int kLateFrames = 4;
 const std::vector<std::string> kStrategies{"tap", "vertical", "direct", "partial"};
 
 struct Result {
   bool won = false;
+  bool lateWon = false;  // the solution started kLateFrames after the build instead of one
   std::vector<std::string> trivialWins;
   int finish = 0, houses = 0, particles = 0;
   double winTime = -1;
@@ -194,6 +196,9 @@ bool PlayTable(const std::string& douse, char group, const std::vector<Row>& tab
     script << "draw off\nframes 2\n";
     script << "level " << n << "\ndraw on\nframes 1\nshot " << (dir / ("shot_" + n + ".png")).string() << "\ndraw off\n";
     script << "hint\nwaitwin " << limit << "\ndump " << (dir / ("dump_" + n + ".json")).string() << "\n" << popup;
+    // A player never starts on the same frame twice: the solution again, a few frames later.
+    script << "level " << n << "\nframes " << kLateFrames << "\nhint\nwaitwin " << limit << "\ndump "
+           << (dir / ("late_" + n + ".json")).string() << "\n" << popup;
     for (const std::string& s : kStrategies) {
       if (!strategies && s != "tap") continue;
       if (s == "partial" && row.facts.strokes < 2) continue;  // nothing is left of a one-stroke hint
@@ -215,6 +220,9 @@ bool PlayTable(const std::string& douse, char group, const std::vector<Row>& tab
       json a = json::parse(in, nullptr, false);
       if (!a.is_discarded() && a.value("Won", false)) r.trivialWins.push_back(s);
     }
+    std::ifstream late(dir / ("late_" + n + ".json"));
+    json l = json::parse(late, nullptr, false);
+    r.lateWon = !l.is_discarded() && l.value("Won", false);
     std::ifstream in(dir / ("dump_" + n + ".json"));
     json d = json::parse(in, nullptr, false);
     if (d.is_discarded()) {
@@ -238,32 +246,48 @@ Image Thumb(const fs::path& png, int w, int h) {
   return img->Resized(w, h);
 }
 
-// Cells of five columns; each cell the two looks of one row side by side, labelled under them.
+// Cells of eight columns; each cell the two looks of one row side by side, labelled under them: the
+// title, the map and how the solution did against the par, the water poured against what the houses
+// need (and whether the row is gentle or a bonus), then the strategies that beat it and its mechanics,
+// wrapped over two lines.
 bool WriteSheet(const std::string& file, const std::vector<Row>& rowsB, const std::vector<Row>& rowsA,
                 const fs::path& dirB, const fs::path& dirA, const std::vector<Result>& resB) {
-  constexpr int kThumbW = 180, kThumbH = 320, kGap = 12, kLabel = 58, kColumns = 5, kScale = 2;
+  constexpr int kThumbW = 126, kThumbH = 224, kGap = 10, kColumns = 8, kScale = 2, kLine = 9 * kScale;
+  constexpr int kLabelLines = 5, kLabel = kLabelLines * kLine + 6;
+  constexpr size_t kChars = size_t((2 * kThumbW + 4) / (ArtFont::Advance * kScale));
   const int cellW = 2 * kThumbW + 4 + kGap, cellH = kThumbH + kLabel + kGap;
   const int count = int(rowsB.size());
   const int columns = std::min(kColumns, std::max(count, 1));
   const int lines = (count + columns - 1) / columns;
   Image sheet(columns * cellW + kGap, lines * cellH + kGap, {43, 40, 56, 255});
   for (int i = 0; i < count; i++) {
+    const Row& row = rowsB[size_t(i)];
+    const Result* r = size_t(i) < resB.size() ? &resB[size_t(i)] : nullptr;
     int x = kGap + (i % columns) * cellW, y = kGap + (i / columns) * cellH;
-    std::string n = std::to_string(rowsB[size_t(i)].number);
+    std::string n = std::to_string(row.number);
     sheet.Blit(Thumb(dirB / ("shot_" + n + ".png"), kThumbW, kThumbH), x, y);
     if (size_t(i) < rowsA.size()) sheet.Blit(Thumb(dirA / ("shot_" + n + ".png"), kThumbW, kThumbH), x + kThumbW + 4, y);
-    std::string title = BaseName(rowsB[size_t(i)].name);
-    std::string sub = rowsB[size_t(i)].map + (size_t(i) < resB.size() && resB[size_t(i)].won ? "" : " not won");
-    if (size_t(i) < rowsA.size() && rowsA[size_t(i)].map != rowsB[size_t(i)].map) sub += " a " + rowsA[size_t(i)].map;
-    Rgba ink{240, 236, 226, 255};
-    ArtFont::Draw(sheet, x, y + kThumbH + 5, title.substr(0, size_t(2 * kThumbW / (ArtFont::Advance * kScale))), ink, kScale);
-    ArtFont::Draw(sheet, x, y + kThumbH + 5 + 9 * kScale, sub, {190, 186, 200, 255}, kScale);
-    // Third line: what the row asks of the player, and whether a trivial strategy beats it.
-    const MapFacts& f = rowsB[size_t(i)].facts;
-    std::string facts = (f.gentle ? "gentle " : "") + Join(f.mechanics, " ");
-    if (size_t(i) < resB.size() && !resB[size_t(i)].trivialWins.empty()) facts = "easy:" + Join(resB[size_t(i)].trivialWins, ",") + " " + facts;
-    ArtFont::Draw(sheet, x, y + kThumbH + 5 + 18 * kScale, facts.substr(0, size_t(2 * kThumbW / (ArtFont::Advance * kScale))),
-                  {170, 200, 230, 255}, kScale);
+    const MapFacts& f = row.facts;
+    char buf[64];
+    std::string sub = row.map;
+    if (size_t(i) < rowsA.size() && rowsA[size_t(i)].map != row.map) sub += " a:" + rowsA[size_t(i)].map;
+    // The sheet's font has letters, digits and . - _ only.
+    if (r && r->won) std::snprintf(buf, sizeof buf, " %.1fs par %.0f", r->winTime, f.par);
+    else std::snprintf(buf, sizeof buf, " NOT WON");
+    sub += buf;
+    std::snprintf(buf, sizeof buf, "water %d of %d", r ? r->particles : 0, f.need);
+    std::string water = buf;
+    if (f.gentle) water += " gentle";
+    std::string facts = Join(f.mechanics, " ");
+    if (r && !r->trivialWins.empty()) facts = "easy-" + Join(r->trivialWins, "-") + " " + facts;
+    std::string second = facts.size() > kChars ? facts.substr(kChars) : "";
+    const Rgba ink{240, 236, 226, 255}, grey{190, 186, 200, 255}, blue{170, 200, 230, 255};
+    int ty = y + kThumbH + 5;
+    ArtFont::Draw(sheet, x, ty, BaseName(row.name).substr(0, kChars), ink, kScale);
+    ArtFont::Draw(sheet, x, ty + kLine, sub.substr(0, kChars), r && r->won ? grey : Rgba{255, 120, 110, 255}, kScale);
+    ArtFont::Draw(sheet, x, ty + 2 * kLine, water.substr(0, kChars), grey, kScale);
+    ArtFont::Draw(sheet, x, ty + 3 * kLine, facts.substr(0, kChars), blue, kScale);
+    ArtFont::Draw(sheet, x, ty + 4 * kLine, second.substr(0, kChars), blue, kScale);
   }
   return sheet.SavePng(file);
 }
@@ -384,6 +408,9 @@ int main(int argc, char** argv) {
                   water.c_str(), trivial.c_str(), f.gentle ? "yes" : "no", Join(f.mechanics, " ").c_str());
       if (!r.error.empty()) std::printf("      %s\n", r.error.c_str());
       if (overPar) std::printf("      won after its par of %.0f s\n", f.par);
+      if (r.won && !r.lateWon)
+        std::printf("      fragile: its solution started %d frames later does not win (give the route more margin)\n",
+                    kLateFrames - 1);
       if (tooEasy) std::printf("      not marked gentle, but won without its solution: %s\n", trivial.c_str());
     }
     if (gentleRows[g] * 6 > tableRows[g]) {

@@ -135,6 +135,9 @@ void Renderer::Backend::Stop() {
 
 void Renderer::Backend::DropTextures() {
   text.DropTextures();
+  if (composite) SDL_DestroyTexture(composite);
+  composite = nullptr;
+  compositeWidth = compositeHeight = 0;
   for (auto& e : sprites) {
     if (e->texture) SDL_DestroyTexture(e->texture);
     e->texture = nullptr;
@@ -142,16 +145,46 @@ void Renderer::Backend::DropTextures() {
   }
 }
 
-void Renderer::Backend::BeginFrame(Color background) {
-  if (target) SDL_SetRenderTarget(sdl, target);
-  SDL_RenderSetViewport(sdl, nullptr);
-  SDL_RenderSetClipRect(sdl, nullptr);
-  clipStack.clear();
+namespace {
+void Clear(SDL_Renderer* sdl, Color background) {
   auto ch = [](float v) { return Uint8(Mathf::Clamp01(v) * 255.0f + 0.5f); };
   SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(sdl, ch(background.r), ch(background.g), ch(background.b), 255);
   SDL_RenderClear(sdl);
+}
+}  // namespace
+
+void Renderer::Backend::BeginFrame(Color background, bool clear) {
+  if (target) SDL_SetRenderTarget(sdl, target);
+  SDL_RenderSetViewport(sdl, nullptr);
+  SDL_RenderSetClipRect(sdl, nullptr);
+  clipStack.clear();
+  if (clear) Clear(sdl, background);
   inFrame = true;
+}
+
+bool Renderer::Backend::MakeComposite() {
+  if (composite && compositeWidth == outputWidth && compositeHeight == outputHeight) return true;
+  if (composite) SDL_DestroyTexture(composite);
+  composite = SDL_CreateTexture(sdl, kTextureFormat, SDL_TEXTUREACCESS_TARGET, outputWidth, outputHeight);
+  compositeWidth = composite ? outputWidth : 0;
+  compositeHeight = composite ? outputHeight : 0;
+  if (composite) SDL_SetTextureBlendMode(composite, SDL_BLENDMODE_NONE);
+  return composite != nullptr;
+}
+
+void Renderer::Backend::BeginComposite(Color background) {
+  SDL_SetRenderTarget(sdl, composite);
+  SDL_RenderSetViewport(sdl, nullptr);
+  SDL_RenderSetClipRect(sdl, nullptr);
+  Clear(sdl, background);
+}
+
+void Renderer::Backend::EndComposite() { SDL_SetRenderTarget(sdl, target); }
+
+void Renderer::Backend::DrawComposite() {
+  SDL_SetTextureBlendMode(composite, SDL_BLENDMODE_NONE);
+  SDL_RenderCopy(sdl, composite, nullptr, nullptr);
 }
 
 void Renderer::Backend::EndFrame() {

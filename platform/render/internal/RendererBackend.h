@@ -56,9 +56,18 @@ struct Renderer::Backend {
   bool Running() const { return sdl != nullptr; }
   // The window changed size: the content area and its target follow.
   void UpdateWindowSize();
-  void BeginFrame(Color background);
+  // Starts drawing a frame into the output; `clear` paints it the background colour first.
+  void BeginFrame(Color background, bool clear = true);
   void EndFrame();
   bool ReadFrame(Image& out);
+
+  // The composited bottom of the World pass: a target texture the size of the output.
+  SDL_Texture* composite = nullptr;
+  int compositeWidth = 0, compositeHeight = 0;
+  bool MakeComposite();                  // false when the output cannot have one
+  void BeginComposite(Color background);  // draws go into it, over the background colour
+  void EndComposite();                    // draws go to the output again
+  void DrawComposite();                   // copies it over the whole output
 
   SDL_Texture* TextureOf(const Sprite* s);
   bool Opaque(const Sprite* s) const { return sprites[size_t(s->textureId)]->opaque; }
