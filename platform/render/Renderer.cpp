@@ -139,6 +139,11 @@ void Renderer::SubmitSprite(DrawPass pass, int sortingOrder, const SpriteDraw& d
   m_items.push_back({pass, sortingOrder, m_seq++, {}, draw, draw.sprite->version});
 }
 
+void Renderer::SetFastPaths(bool on) {
+  m_fastPaths = on;
+  m_impl->fastFills = on;
+}
+
 void Renderer::RunItem(Item& it) {
   if (it.draw) {
     it.draw();
@@ -169,7 +174,7 @@ size_t Renderer::CompositeBottom(const ViewKey& view) {
       stable++;
   std::swap(m_lastBottom, m_bottom);  // m_lastBottom is now this frame's bottom
   m_lastView = view;
-  if (!m_compositing) return 0;
+  if (!m_fastPaths) return 0;
   const std::vector<DrawKey>& now = m_lastBottom;
   const bool holds = b.composite && !m_composited.empty() && view == m_compositedView &&
                      m_composited.size() <= now.size() &&
@@ -536,6 +541,8 @@ void Renderer::DrawRect(Rect rect, Color color) {
   if (!b.Running() || color.a <= 0) return;
   SDL_FRect r = OutputRect(*this, rect);
   SDL_Color c = ToSdl(color);
+  // The output takes the rectangle to whole pixels by truncation, and at least one pixel a side.
+  if (b.BlendFill({int(r.x), int(r.y), std::max(int(r.w), 1), std::max(int(r.h), 1)}, c)) return;
   SDL_SetRenderDrawBlendMode(b.sdl, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(b.sdl, c.r, c.g, c.b, c.a);
   SDL_RenderFillRectF(b.sdl, &r);

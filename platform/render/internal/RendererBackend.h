@@ -69,6 +69,13 @@ struct Renderer::Backend {
   void EndComposite();                    // draws go to the output again
   void DrawComposite();                   // copies it over the whole output
 
+  // Translucent fills straight into the offscreen surface: the software renderer blends a fill one
+  // channel at a time (about 1.3 ms for the whole output); this does two pixels at a time with the same
+  // rounding. False when it does not apply (a window, a texture being drawn into, a clip), and the caller
+  // draws through the renderer.
+  bool fastFills = true;
+  bool BlendFill(SDL_Rect rect, SDL_Color color);
+
   SDL_Texture* TextureOf(const Sprite* s);
   bool Opaque(const Sprite* s) const { return sprites[size_t(s->textureId)]->opaque; }
   void DropTextures();
