@@ -18,6 +18,7 @@
 #include "platform/internal/RunBackend.h"
 #include "platform/ScriptRunner.h"
 #include "platform/ServicesConfig.h"
+#include "platform/TerminationSignal.h"
 #include "platform/ads/AdNetworkSettings.h"
 #include "platform/ads/RemoteConfigService.h"
 #include "platform/analytics/AnalyticsSdk.h"
@@ -88,6 +89,9 @@ class DataFolder {
 }  // namespace
 
 int RunLoop::Main(int argc, char** argv, const RunProgram& program) {
+  // From the first moment: a termination signal while the store and the window open ends the run the
+  // same way as one during play, instead of killing it half way through its start.
+  TerminationSignal::Install();
   Options options;
   try {
     options = CommandLine::Parse(argc, argv, program.keepsData);

@@ -157,12 +157,12 @@ TEST_F(PutOutFireTest, ARetryWhileArmedStartsTheNewAttemptWithTapModeOff) {
 }
 
 TEST(PutOutFireBinaryTest, APressAndATapOnTheHouseDouseItAndTheStoreKeepsTheRest) {
-  // The house's place on the screen comes from the dump; level 9's lone house sits at (830, 1400).
+  // The house's place on the screen comes from the dump; level 9's lone house sits at (220, 1510).
   DouseRun run = PlayDouseStore(
       "level 9\nframes 2\nexpect powers.shown == true\nexpect powers.charges == 2\nexpect powers.guide.running == true\n"
-      "expect houses.0.screen.0 == 830\nexpect houses.0.screen.1 == 1400\n"
+      "expect houses.0.screen.0 == 220\nexpect houses.0.screen.1 == 1510\n"
       "click OnClickPutOutFire\nframes 2\nexpect powers.tapMode == true\n"
-      "down 830 1400\nup 830 1400\nframes 2\nexpect powers.using == true\nexpect powers.guide.done == true\n"
+      "down 220 1510\nup 220 1510\nframes 2\nexpect powers.using == true\nexpect powers.guide.done == true\n"
       "expect Poured == 0\nwait 2.3\nexpect houses.0.out == true\nwait 1\nexpect powers.using == false\n",
       {{"ABLevel", 1}}, R"({"fct": "1"})");
   ASSERT_EQ(run.rc, 0) << run.err;

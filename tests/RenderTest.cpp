@@ -76,10 +76,10 @@ bool SamePixels(const Image& a, const Image& b) {
 void ShownAndDirect(Image& shown, Image& direct) {
   Renderer& r = Renderer::Get();
   shown = r.CaptureFrame();
-  r.SetCompositing(false);
+  r.SetFastPaths(false);
   Engine::Get().Frame(Engine::kHeadlessStep);
   direct = r.CaptureFrame();
-  r.SetCompositing(true);
+  r.SetFastPaths(true);
 }
 
 // Submits a filled rectangle every frame: a draw the renderer cannot see into.
@@ -87,9 +87,12 @@ class RectDrawer : public Component {
  public:
   Rect Area;
   int Order = 0;
+  DrawPass Pass = DrawPass::World;
+  Color Fill = Color(0, 1, 0);
   void LateUpdate() override {
     const Rect area = Area;
-    Renderer::Get().Submit(DrawPass::World, Order, [area] { Renderer::Get().DrawRect(area, Color(0, 1, 0)); });
+    const Color fill = Fill;
+    Renderer::Get().Submit(Pass, Order, [area, fill] { Renderer::Get().DrawRect(area, fill); });
   }
 };
 }  // namespace
@@ -459,4 +462,87 @@ TEST_F(RenderTest, ADugHoleShowsInTheNextFrame) {
   Image shown, direct;
   ShownAndDirect(shown, direct);
   EXPECT_TRUE(SamePixels(shown, direct));
+}
+
+// Translucent fills take a way of their own into the offscreen output; they must land on exactly the
+// pixels, with exactly the values, that the renderer's own fill gives, over any picture.
+TEST_F(RenderTest, TranslucentFillsMatchTheRenderersOwn) {
+  Renderer& r = Renderer::Get();
+  Image pattern(64, 64);
+  for (int y = 0; y < 64; y++)
+    for (int x = 0; x < 64; x++) pattern.At(x, y) = {uint8_t(x * 4), uint8_t(255 - y * 4), uint8_t(x * y), 255};
+  r.CreateSprite("test_fill_under", pattern, 6.4f);
+  Place("test_fill_under", {0, 0}, 0)->Size = {12, 20};
+  struct Case {
+    Rect rect;  // reference pixels
+    Color color;
+  };
+  const Case cases[] = {
+      {{0, 0, 1080, 1920}, Color(0, 0, 0, 0.6f)},             // a screen's dim
+      {{101.3f, 202.7f, 333.3f, 77.9f}, Color(1, 1, 1, 0.25f)},  // between pixels
+      {{-50, 1800, 300, 400}, Color(0.2f, 0.8f, 0.4f, 0.9f)},  // partly off the output
+      {{500, 500, 0.2f, 0.2f}, Color(1, 0, 0, 0.5f)},          // less than a pixel: one pixel
+      {{10, 10, 200, 200}, Color(0.3f, 0.5f, 0.7f, 1)},        // opaque
+      {{10, 10, 200, 200}, Color(0.9f, 0.1f, 0.5f, 1.0f / 255)},
+  };
+  for (const Case& c : cases) {
+    auto* drawer = SceneObject::Create("Fill")->AddComponent<RectDrawer>();
+    drawer->Area = c.rect;
+    drawer->Pass = DrawPass::Screen;
+    drawer->Fill = c.color;
+    Frames(1);
+    Image shown, direct;
+    ShownAndDirect(shown, direct);
+    EXPECT_TRUE(SamePixels(shown, direct)) << c.rect.x << "," << c.rect.y << " alpha " << c.color.a;
+    SceneObject::Destroy(drawer->Object());
+    Frames(1);
+  }
+}
+
+// A nine-sliced picture drawn the same two frames running is copied from a picture of its own; it must
+// look exactly as drawn cell by cell, translucent edges included, and a new size or colour shows at once.
+TEST_F(RenderTest, AStillSlicedPictureLooksTheSameCopied) {
+  Image panel(30, 30, {200, 40, 40, 255});
+  for (int y = 0; y < 30; y++)
+    for (int x = 0; x < 30; x++)
+      if (x < 4 || y < 4 || x > 25 || y > 25) panel.At(x, y) = {uint8_t(x * 8), 90, uint8_t(y * 8), uint8_t(40 + x * 5)};
+  const Sprite* s = Renderer::Get().CreateSprite("test_panel", panel, 100);
+  Renderer::Get().SetSpriteBorder(s, 8, 8, 8, 8);
+  Solid("test_panel_under", kBlue);
+  Place("test_panel_under", {0, 0}, 0)->Size = {12, 20};
+  Rect box{151.3f, 400.6f, 700, 500};
+  Color tint = Color::White();
+  Renderer& r = Renderer::Get();
+  auto frame = [&] {
+    r.Submit(DrawPass::Screen, 0, [&] { r.DrawSpriteRect(s, box, tint, true); });
+    Engine::Get().Frame(Engine::kHeadlessStep);
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"still", [] {}},
+      {"larger", [&] { box.w = 760; }},
+      {"moved", [&] { box.x = 90.2f; }},
+      {"tinted", [&] { tint = Color(0.5f, 0.9f, 0.7f); }},
+      {"faded", [&] { tint = Color(1, 1, 1, 0.5f); }},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    frame();
+    const Image first = r.CaptureFrame();  // drawn cell by cell: not the same in the last frame
+    frame();
+    frame();
+    const Image copied = r.CaptureFrame();
+    int worst = 0, count = 0;
+    for (int y = 0; y < first.Height(); y++)
+      for (int x = 0; x < first.Width(); x++) {
+        const Rgba a = first.At(x, y), b = copied.At(x, y);
+        const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+        worst = std::max(worst, d);
+        count += d > 0;
+      }
+    EXPECT_TRUE(SamePixels(first, copied)) << c.name << " worst " << worst << " pixels " << count;
+  }
 }

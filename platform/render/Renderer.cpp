@@ -139,6 +139,12 @@ void Renderer::SubmitSprite(DrawPass pass, int sortingOrder, const SpriteDraw& d
   m_items.push_back({pass, sortingOrder, m_seq++, {}, draw, draw.sprite->version});
 }
 
+void Renderer::SetFastPaths(bool on) {
+  m_fastPaths = on;
+  m_impl->fastFills = on;
+  m_impl->slicedCache = on;
+}
+
 void Renderer::RunItem(Item& it) {
   if (it.draw) {
     it.draw();
@@ -169,7 +175,7 @@ size_t Renderer::CompositeBottom(const ViewKey& view) {
       stable++;
   std::swap(m_lastBottom, m_bottom);  // m_lastBottom is now this frame's bottom
   m_lastView = view;
-  if (!m_compositing) return 0;
+  if (!m_fastPaths) return 0;
   const std::vector<DrawKey>& now = m_lastBottom;
   const bool holds = b.composite && !m_composited.empty() && view == m_compositedView &&
                      m_composited.size() <= now.size() &&
@@ -239,6 +245,7 @@ void Renderer::OnDraw() {
   m_items.clear();
   m_seq = 0;
   b.EndFrame();
+  b.SweepSliced(m_framesDrawn);
   if (m_framesDrawn % 30 == 0) b.text.Trim(m_framesDrawn);
   m_framesDrawn++;
 }
@@ -368,8 +375,8 @@ void Renderer::DrawSpriteArea(const Sprite* s, Vec2 center, Vec2 size, IntRect a
 
 namespace {
 // Nine quads over a 4 x 4 grid of output points (already turned and placed) with their texture coordinates.
-void EmitGrid(Renderer::Backend& b, SDL_Texture* tex, const Vec2 pts[16], const float us[4], const float vs[4],
-              SDL_Color c) {
+void EmitGrid(Renderer::Backend& b, const Sprite* s, SDL_Texture* tex, const Vec2 pts[16], const float us[4],
+              const float vs[4], SDL_Color c) {
   b.vertices.clear();
   b.indices.clear();
   // The software renderer draws an upright cell as a blit cut to whole pixels, so neighbouring cells
@@ -382,6 +389,9 @@ void EmitGrid(Renderer::Backend& b, SDL_Texture* tex, const Vec2 pts[16], const 
       if (snap) p = {std::round(p.x), std::round(p.y)};
       b.vertices.push_back({{p.x, p.y}, c, {us[i], vs[j]}});
     }
+  // On whole pixels the grid draws the same wherever it lands: a still one is drawn once into a picture
+  // of its own and copied.
+  if (snap && b.DrawSlicedFromCache(s, tex, us, vs, c)) return;
   for (int j = 0; j < 3; j++)
     for (int i = 0; i < 3; i++) {
       int k = j * 4 + i;
@@ -440,7 +450,7 @@ void Renderer::DrawSpriteSliced(const Sprite* s, Vec2 center, Vec2 size, float r
   Vec2 pts[16];
   for (int j = 0; j < 4; j++)
     for (int i = 0; i < 4; i++) pts[j * 4 + i] = p + RotateOnScreen({xs[i] + ox, ys[j] + oy}, rc, rs);
-  EmitGrid(b, tex, pts, us, vs, ToSdl(color));
+  EmitGrid(b, s, tex, pts, us, vs, ToSdl(color));
 }
 
 void Renderer::DrawSpriteRect(const Sprite* s, Rect rect, Color color, bool nineSlice, float fillAmount,
@@ -521,7 +531,7 @@ void Renderer::DrawSpriteRect(const Sprite* s, Rect rect, Color color, bool nine
     Vec2 pts[16];
     for (int j = 0; j < 4; j++)
       for (int i = 0; i < 4; i++) pts[j * 4 + i] = {r.x + xs[i], r.y + ys[j]};
-    EmitGrid(b, tex, pts, us, vs, c);
+    EmitGrid(b, s, tex, pts, us, vs, c);
     return;
   }
   SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
@@ -536,6 +546,8 @@ void Renderer::DrawRect(Rect rect, Color color) {
   if (!b.Running() || color.a <= 0) return;
   SDL_FRect r = OutputRect(*this, rect);
   SDL_Color c = ToSdl(color);
+  // The output takes the rectangle to whole pixels by truncation, and at least one pixel a side.
+  if (b.BlendFill({int(r.x), int(r.y), std::max(int(r.w), 1), std::max(int(r.h), 1)}, c)) return;
   SDL_SetRenderDrawBlendMode(b.sdl, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(b.sdl, c.r, c.g, c.b, c.a);
   SDL_RenderFillRectF(b.sdl, &r);

@@ -86,8 +86,11 @@ class Renderer : public EngineModule {
   // is composited once into a picture of the whole output and copied each frame, until one of them
   // changes: moves, turns, is recoloured, gets new pixels (UpdateSprite), or the camera moves.
   void SubmitSprite(DrawPass pass, int sortingOrder, const SpriteDraw& draw);
-  // Compositing is on by default; off, every draw is drawn every frame (for comparisons).
-  void SetCompositing(bool on) { m_compositing = on; }
+  // The ways around slow paths of the software renderer (on by default): the composited bottom above,
+  // and translucent fills blended by our own loop (the same pixels). Off, every draw is drawn every frame
+  // through the renderer's own paths, for comparisons.
+  void SetFastPaths(bool on);
+  bool FastPaths() const { return m_fastPaths; }
   int CompositedDraws() const { return m_compositedDraws; }  // draws of the last frame the picture stood for
   int64_t CompositeRebuilds() const { return m_compositeRebuilds; }
   // Forgets draws queued for the coming frame (the output stops; their targets may not outlive it).
@@ -183,7 +186,7 @@ class Renderer : public EngineModule {
   std::vector<Item> m_items;
   std::vector<DrawKey> m_bottom, m_lastBottom, m_composited;
   ViewKey m_lastView, m_compositedView;
-  bool m_compositing = true;
+  bool m_fastPaths = true;
   int m_compositedDraws = 0;
   int64_t m_compositeRebuilds = 0;
   std::vector<uint32_t> m_sorted;

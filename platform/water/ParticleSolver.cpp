@@ -390,11 +390,12 @@ void ParticleSolver::BuildPairs(int n) {
   m_pairB.resize(m_pairA.size());
   int* pairA = m_pairA.data(); int* pairB = m_pairB.data();
   size_t count = 0, room = m_pairA.size();
-  auto consider = [&](int k, int j) {
-    if (count == room) {
-      m_pairA.resize(2 * room); m_pairB.resize(2 * room);
-      pairA = m_pairA.data(); pairB = m_pairB.data(); room = m_pairA.size();
-    }
+  auto grow = [&]() {
+    m_pairA.resize(2 * room); m_pairB.resize(2 * room);
+    pairA = m_pairA.data(); pairB = m_pairB.data(); room = m_pairA.size();
+  };
+  auto consider = [&](int k, int j) __attribute__((always_inline)) {
+    if (count == room) [[unlikely]] grow();
     const float dx = px[j] - px[k], dy = py[j] - py[k];
     const float reach = (pr[k] + pr[j]) * range + skin;
     pairA[count] = std::min(j, k);

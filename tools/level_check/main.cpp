@@ -58,10 +58,12 @@ struct Row {
 
 // Long enough for any pipe's water to arrive where a straight cut leads it.
 constexpr float kStrategySeconds = 15;
+constexpr int kLateFrames = 4;
 const std::vector<std::string> kStrategies{"tap", "vertical", "direct", "partial"};
 
 struct Result {
   bool won = false;
+  bool lateWon = false;  // the solution started kLateFrames after the build instead of one
   std::vector<std::string> trivialWins;
   int finish = 0, houses = 0, particles = 0;
   double winTime = -1;
@@ -194,6 +196,9 @@ bool PlayTable(const std::string& douse, char group, const std::vector<Row>& tab
     script << "draw off\nframes 2\n";
     script << "level " << n << "\ndraw on\nframes 1\nshot " << (dir / ("shot_" + n + ".png")).string() << "\ndraw off\n";
     script << "hint\nwaitwin " << limit << "\ndump " << (dir / ("dump_" + n + ".json")).string() << "\n" << popup;
+    // A player never starts on the same frame twice: the solution again, a few frames later.
+    script << "level " << n << "\nframes " << kLateFrames << "\nhint\nwaitwin " << limit << "\ndump "
+           << (dir / ("late_" + n + ".json")).string() << "\n" << popup;
     for (const std::string& s : kStrategies) {
       if (!strategies && s != "tap") continue;
       if (s == "partial" && row.facts.strokes < 2) continue;  // nothing is left of a one-stroke hint
@@ -215,6 +220,9 @@ bool PlayTable(const std::string& douse, char group, const std::vector<Row>& tab
       json a = json::parse(in, nullptr, false);
       if (!a.is_discarded() && a.value("Won", false)) r.trivialWins.push_back(s);
     }
+    std::ifstream late(dir / ("late_" + n + ".json"));
+    json l = json::parse(late, nullptr, false);
+    r.lateWon = !l.is_discarded() && l.value("Won", false);
     std::ifstream in(dir / ("dump_" + n + ".json"));
     json d = json::parse(in, nullptr, false);
     if (d.is_discarded()) {
@@ -400,6 +408,9 @@ int main(int argc, char** argv) {
                   water.c_str(), trivial.c_str(), f.gentle ? "yes" : "no", Join(f.mechanics, " ").c_str());
       if (!r.error.empty()) std::printf("      %s\n", r.error.c_str());
       if (overPar) std::printf("      won after its par of %.0f s\n", f.par);
+      if (r.won && !r.lateWon)
+        std::printf("      fragile: its solution started %d frames later does not win (give the route more margin)\n",
+                    kLateFrames - 1);
       if (tooEasy) std::printf("      not marked gentle, but won without its solution: %s\n", trivial.c_str());
     }
     if (gentleRows[g] * 6 > tableRows[g]) {

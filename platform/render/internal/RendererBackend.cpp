@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "platform/Log.h"
 
 namespace {
@@ -135,6 +139,9 @@ void Renderer::Backend::Stop() {
 
 void Renderer::Backend::DropTextures() {
   text.DropTextures();
+  for (SlicedEntry& e : sliced)
+    if (e.texture) SDL_DestroyTexture(e.texture);
+  sliced.clear();
   if (composite) SDL_DestroyTexture(composite);
   composite = nullptr;
   compositeWidth = compositeHeight = 0;
@@ -225,6 +232,130 @@ bool Renderer::Backend::ReadFrame(Image& out) {
   for (int y = 0; y < out.Height(); y++)
     for (int x = 0; x < out.Width(); x++) out.At(x, y).a = 255;
   return true;
+}
+
+bool Renderer::Backend::BlendFill(SDL_Rect rect, SDL_Color color) {
+  if (!fastFills || !surface || window || !clipStack.empty() || SDL_GetRenderTarget(sdl) != nullptr ||
+      surface->format->format != SDL_PIXELFORMAT_ARGB8888)
+    return false;
+  const SDL_Rect all{0, 0, surface->w, surface->h};
+  SDL_Rect r;
+  if (!SDL_IntersectRect(&rect, &all, &r)) return true;  // nothing of it is on the output
+  SDL_RenderFlush(sdl);  // what was drawn before it
+  // Each channel: d * (255 - a) / 255 + c * a / 255, alpha too (as c = 255), exactly as the renderer does.
+  const unsigned a = color.a, inva = 255 - a;
+  const unsigned cr = color.r * a / 255, cg = color.g * a / 255, cb = color.b * a / 255;
+  auto div255 = [](unsigned x) { return (x + 1 + (x >> 8)) >> 8; };  // x / 255 for x <= 65025
+  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+  for (int y = r.y; y < r.y + r.h; y++) {
+    Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + size_t(y) * size_t(surface->pitch)) + r.x;
+    int x = 0;
+#ifdef __SSE2__
+    const __m128i inv = _mm_set1_epi16(short(inva)), one = _mm_set1_epi16(1), zero = _mm_setzero_si128();
+    // ARGB8888 words are B, G, R, A in memory.
+    const __m128i add = _mm_setr_epi16(short(cb), short(cg), short(cr), short(a), short(cb), short(cg), short(cr),
+                                       short(a));
+    for (; x + 4 <= r.w; x += 4) {
+      __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+      __m128i lo = _mm_mullo_epi16(_mm_unpacklo_epi8(px, zero), inv);
+      __m128i hi = _mm_mullo_epi16(_mm_unpackhi_epi8(px, zero), inv);
+      lo = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(lo, one), _mm_srli_epi16(lo, 8)), 8);
+      hi = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(hi, one), _mm_srli_epi16(hi, 8)), 8);
+      px = _mm_packus_epi16(_mm_add_epi16(lo, add), _mm_add_epi16(hi, add));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), px);
+    }
+#endif
+    for (; x < r.w; x++) {
+      const Uint32 d = row[x];
+      const unsigned da = d >> 24, dr = (d >> 16) & 255, dg = (d >> 8) & 255, db = d & 255;
+      row[x] = (div255(da * inva) + a) << 24 | (div255(dr * inva) + cr) << 16 | (div255(dg * inva) + cg) << 8 |
+               (div255(db * inva) + cb);
+    }
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  return true;
+}
+
+bool Renderer::Backend::SlicedKey::operator==(const SlicedKey& o) const {
+  return sprite == o.sprite && version == o.version && std::memcmp(points, o.points, sizeof points) == 0 &&
+         std::memcmp(us, o.us, sizeof us) == 0 && std::memcmp(vs, o.vs, sizeof vs) == 0 && color.r == o.color.r &&
+         color.g == o.color.g && color.b == o.color.b && color.a == o.color.a;
+}
+
+bool Renderer::Backend::DrawSlicedFromCache(const Sprite* s, SDL_Texture* tex, const float us[4], const float vs[4],
+                                            SDL_Color c) {
+  // A tinted one is left to the renderer: copied, its translucent pixels would round differently (by a
+  // level or two).
+  const bool untinted = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+  if (!slicedCache || !s || !untinted || !clipStack.empty() || vertices.size() != 16) return false;
+  const float ox = vertices[0].position.x, oy = vertices[0].position.y;
+  const int w = int(vertices[15].position.x - ox), h = int(vertices[15].position.y - oy);
+  // Whole on the output (a grid cut by its edge may draw differently), and not huge.
+  if (ox < 0 || oy < 0 || w <= 0 || h <= 0 || ox + float(w) > float(outputWidth) || oy + float(h) > float(outputHeight))
+    return false;
+  SlicedKey key{};
+  key.sprite = s;
+  key.version = s->version;
+  for (int k = 0; k < 16; k++) {
+    key.points[2 * k] = vertices[size_t(k)].position.x - ox;
+    key.points[2 * k + 1] = vertices[size_t(k)].position.y - oy;
+  }
+  std::memcpy(key.us, us, sizeof key.us);
+  std::memcpy(key.vs, vs, sizeof key.vs);
+  key.color = c;
+  slicedAsked.push_back(key);
+  SlicedEntry* entry = nullptr;
+  for (SlicedEntry& e : sliced)
+    if (e.key == key) entry = &e;
+  if (!entry) {
+    // Only one drawn the same in the last frame: a grid being animated is drawn as it is.
+    if (std::find(slicedAskedBefore.begin(), slicedAskedBefore.end(), key) == slicedAskedBefore.end()) return false;
+    constexpr size_t kMaxSliced = 48;
+    if (sliced.size() >= kMaxSliced) return false;
+    SDL_Texture* t = SDL_CreateTexture(sdl, kTextureFormat, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!t) return false;
+    SDL_Texture* previous = SDL_GetRenderTarget(sdl);
+    SDL_SetRenderTarget(sdl, t);
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 0);
+    SDL_RenderClear(sdl);
+    // The cells' pixels as they are, colour applied, to be blended when copied.
+    std::vector<SDL_Vertex> local = vertices;
+    for (SDL_Vertex& v : local) v.position = {v.position.x - ox, v.position.y - oy};
+    std::vector<int> cells;
+    for (int j = 0; j < 3; j++)
+      for (int i = 0; i < 3; i++) {
+        int k = j * 4 + i;
+        if (us[i] == us[i + 1] || vs[j] == vs[j + 1]) continue;
+        int quad[6] = {k, k + 1, k + 5, k, k + 5, k + 4};
+        cells.insert(cells.end(), quad, quad + 6);
+      }
+    SDL_BlendMode mode;
+    SDL_GetTextureBlendMode(tex, &mode);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    SDL_RenderGeometry(sdl, tex, local.data(), int(local.size()), cells.data(), int(cells.size()));
+    SDL_SetTextureBlendMode(tex, mode);
+    SDL_SetRenderTarget(sdl, previous);
+    sliced.push_back({key, t, w, h, frameNumber});
+    entry = &sliced.back();
+  }
+  entry->lastUsed = frameNumber;
+  SDL_SetTextureBlendMode(entry->texture, SDL_BLENDMODE_BLEND);
+  const SDL_Rect dst{int(ox), int(oy), entry->width, entry->height};
+  SDL_RenderCopy(sdl, entry->texture, nullptr, &dst);
+  return true;
+}
+
+void Renderer::Backend::SweepSliced(int64_t frame) {
+  frameNumber = frame;
+  std::swap(slicedAsked, slicedAskedBefore);
+  slicedAsked.clear();
+  if (frame % 60 != 0) return;
+  std::erase_if(sliced, [frame](const SlicedEntry& e) {
+    if (frame - e.lastUsed < 120) return false;
+    SDL_DestroyTexture(e.texture);
+    return true;
+  });
 }
 
 SDL_Texture* Renderer::Backend::TextureOf(const Sprite* s) {

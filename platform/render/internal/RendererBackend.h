@@ -69,6 +69,38 @@ struct Renderer::Backend {
   void EndComposite();                    // draws go to the output again
   void DrawComposite();                   // copies it over the whole output
 
+  // Translucent fills straight into the offscreen surface: the software renderer blends a fill one
+  // channel at a time (about 1.3 ms for the whole output); this does two pixels at a time with the same
+  // rounding. False when it does not apply (a window, a texture being drawn into, a clip), and the caller
+  // draws through the renderer.
+  bool fastFills = true;
+  bool BlendFill(SDL_Rect rect, SDL_Color color);
+
+  // Nine-sliced pictures in the software renderer: each of the nine cells is drawn as triangles, one
+  // pixel at a time. A sliced draw on whole pixels that was drawn the same in the last frame (same picture,
+  // size, cells, colour) is drawn once into a texture of its own and copied from then on. Called with the
+  // grid's vertices in `vertices`; false when the caller draws it.
+  bool slicedCache = true;
+  bool DrawSlicedFromCache(const Sprite* s, SDL_Texture* tex, const float us[4], const float vs[4], SDL_Color c);
+  void SweepSliced(int64_t frame);  // forgets the ones not drawn for a while
+  struct SlicedKey {
+    const Sprite* sprite;
+    uint64_t version;
+    float points[32];  // the grid, from its top-left corner
+    float us[4], vs[4];
+    SDL_Color color;
+    bool operator==(const SlicedKey& o) const;
+  };
+  struct SlicedEntry {
+    SlicedKey key;
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    int64_t lastUsed = 0;
+  };
+  std::vector<SlicedEntry> sliced;
+  std::vector<SlicedKey> slicedAsked, slicedAskedBefore;  // this frame's and the last frame's
+  int64_t frameNumber = 0;
+
   SDL_Texture* TextureOf(const Sprite* s);
   bool Opaque(const Sprite* s) const { return sprites[size_t(s->textureId)]->opaque; }
   void DropTextures();
