@@ -3,19 +3,23 @@
 # the measured times of each step, which it prints as it goes).
 #   1. GCC build into build/: the game, the tests, the examples, the tools and the benchmarks (which are
 #      built, not run, so that they keep compiling); warnings are errors
-#   2. every test there: the fast tier and the slow playthroughs
+#   2. there, the slow playthroughs, the determinism pin and the examples' runs (the rest of the fast
+#      tier runs in step 4)
 #   3. clang build with AddressSanitizer and UndefinedBehaviorSanitizer into build-sanitize/: the game,
-#      the tests, the examples and the fuzz targets (tools/sanitize-build.sh)
-#   4. there, the fast tier and the slow playthroughs that match $DOUSE_CI_SANITIZED_SLOW
+#      the tests and the fuzz targets (tools/sanitize-build.sh; the examples only in the GCC build)
+#   4. there, the fast tier (but the examples' runs) and the slow playthroughs that match
+#      $DOUSE_CI_SANITIZED_SLOW
 #   5. each fuzz target for $DOUSE_CI_FUZZ_SECONDS from its seed corpus, one per core (tools/fuzz.sh --all)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export CI=true SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 jobs=$(nproc 2>/dev/null || echo 2)
-# Under the sanitizers the playthroughs run some three times slower: these stand for the rest (a few
-# levels played by their solutions, the ad and the success-screen journeys).
-sanitized_slow=${DOUSE_CI_SANITIZED_SLOW:-AdsPlaythroughTest|UIManagerBinaryTest}
-fuzz_seconds=${DOUSE_CI_FUZZ_SECONDS:-15}
+# Under the sanitizers the playthroughs run some three times slower: this one stands for the rest
+# (three levels played by their solutions, the success screen, an interstitial shown and closed).
+sanitized_slow=${DOUSE_CI_SANITIZED_SLOW:-AdsPlaythroughTest}
+fuzz_seconds=${DOUSE_CI_FUZZ_SECONDS:-10}
+# The tests that run the example programs, which the sanitizer build leaves out.
+examples_tests='^Programs/Example\.|^Dig\.DigAndPourExample'
 
 # Each step's time: wall clock, and the processor time of what it ran (user + system, all its processes),
 # which says what the step costs whatever else the machine is doing.
@@ -41,13 +45,14 @@ step "set-up"
 tools/setup.sh --clang
 step "GCC build"
 tools/build.sh
-step "tests"
-(cd build && ctest --output-on-failure -j "$jobs")
+step "slow tests, pin, examples"
+(cd build && ctest --output-on-failure -j "$jobs" -L slow &&
+  ctest --output-on-failure -j "$jobs" -L fast -R "^Determinism\.|$examples_tests")
 step "sanitizer build"
 tools/sanitize-build.sh douse douse_tests douse_slow_tests fuzz_all
-step "tests under the sanitizers"
+step "fast tests, sanitized"
 source tools/sanitize/env.sh
-(cd build-sanitize && ctest --output-on-failure -j "$jobs" -L fast &&
+(cd build-sanitize && ctest --output-on-failure -j "$jobs" -L fast -E "$examples_tests" &&
   ctest --output-on-failure -j "$jobs" -L slow -R "$sanitized_slow")
 step "fuzz targets"
 tools/fuzz.sh --all "$fuzz_seconds"

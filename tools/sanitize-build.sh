@@ -11,7 +11,8 @@ tools/setup.sh --clang
 # difference across sections"), so this build does without one. CI compiles in unity batches
 # (DOUSE_UNITY in CMakeLists.txt), which makes up for it.
 ci=()
-[ "${CI:-}" = true ] && ci=(-DDOUSE_WERROR=ON -DDOUSE_UNITY=ON)
+# CI also leaves the examples out here (they run in the GCC build): seven fewer programs to build.
+[ "${CI:-}" = true ] && ci=(-DDOUSE_WERROR=ON -DDOUSE_UNITY=ON -DDOUSE_EXAMPLES=OFF)
 cmake -S . -B build-sanitize -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" -DDOUSE_SANITIZE=ON -DDOUSE_FUZZ=ON \
   -DDOUSE_BENCH=OFF -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON "${ci[@]}" >/dev/null
