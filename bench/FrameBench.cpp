@@ -4,7 +4,11 @@
 //  - the heaviest shipped level (15) while its solution plays and its water pours and lands;
 //  - a stress level: the same level with 1000 particles resting in a basin across the bottom.
 // Counters: `frame_ms` (wall time, what a player waits for) and `cpu_ms` (this thread's processor time,
-// which a loaded machine inflates less), both means over the measured frames, and `particles`.
+// which a loaded machine inflates less), both means over the measured frames, and `particles`; the
+// stages of `cpu_ms` (StageClock): `input_ms`, `physics_ms`, `water_ms` (the particle step), `logic_ms`,
+// `picture_ms` (the water's picture and dug ground painted) and `draw_ms`; `composited`, the draws the
+// composited bottom of the world stood for per frame, and `rebuilds`, how often it was made.
+// The `Plain` runs are the same with the renderer's fast paths off: every draw drawn every frame.
 #include <benchmark/benchmark.h>
 
 #include <ctime>
@@ -24,6 +28,7 @@
 #include "platform/PrefStore.h"
 #include "platform/Resources.h"
 #include "platform/SceneObject.h"
+#include "platform/StageClock.h"
 #include "platform/ScriptRunner.h"
 #include "platform/Time.h"
 #include "platform/analytics/AnalyticsSdk.h"
@@ -71,7 +76,7 @@ SceneObject* Wall(Vec2 centre, Vec2 size) {
   return o;
 }
 
-void BM_Frame(benchmark::State& state, int level, int stressParticles, bool hint) {
+void BM_Frame(benchmark::State& state, int level, int stressParticles, bool hint, bool fastPaths = true) {
   Log::SetQuiet(true);
   ResetGame();
   PrefStore::OpenInMemory();
@@ -108,6 +113,8 @@ void BM_Frame(benchmark::State& state, int level, int stressParticles, bool hint
   double wall = 0, cpu = 0;
   int64_t frames = 0, particles = 0, composited = 0;
   Renderer& renderer = Renderer::Get();
+  renderer.SetFastPaths(fastPaths);
+  StageClock::SetOn(true);
   const int64_t rebuilds0 = renderer.CompositeRebuilds();
   for (auto _ : state) {
     const double w0 = WallMs(), c0 = ThreadMs();
@@ -124,6 +131,13 @@ void BM_Frame(benchmark::State& state, int level, int stressParticles, bool hint
   state.counters["particles"] = frames ? static_cast<double>(particles) / static_cast<double>(frames) : 0.0;
   state.counters["composited"] = frames ? static_cast<double>(composited) / static_cast<double>(frames) : 0.0;
   state.counters["rebuilds"] = static_cast<double>(renderer.CompositeRebuilds() - rebuilds0);
+  for (int k = 0; k < StageClock::kStages; ++k) {
+    const auto stage = static_cast<StageClock::Stage>(k);
+    state.counters[std::string(StageClock::Name(stage)) + "_ms"] =
+        frames ? StageClock::Ms(stage) / static_cast<double>(frames) : 0.0;
+  }
+  StageClock::SetOn(false);
+  renderer.SetFastPaths(true);
 
   Engine::Get().Reset();
   PlatformRuntime::Shutdown();
@@ -134,9 +148,13 @@ void BM_Frame(benchmark::State& state, int level, int stressParticles, bool hint
 
 void BM_FrameHeaviestLevel(benchmark::State& state) { BM_Frame(state, 15, 0, true); }
 void BM_FrameStress1000(benchmark::State& state) { BM_Frame(state, 15, 1000, false); }
+void BM_FrameHeaviestLevelPlain(benchmark::State& state) { BM_Frame(state, 15, 0, true, false); }
+void BM_FrameStress1000Plain(benchmark::State& state) { BM_Frame(state, 15, 1000, false, false); }
 
 }  // namespace
 
 // Five seconds of play each, frame by frame.
 BENCHMARK(BM_FrameHeaviestLevel)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameStress1000)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameHeaviestLevelPlain)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameStress1000Plain)->Iterations(300)->Unit(benchmark::kMillisecond);

@@ -8,6 +8,7 @@
 #include "platform/Input.h"
 #include "platform/RoutineScheduler.h"
 #include "platform/Scene.h"
+#include "platform/StageClock.h"
 #include "platform/Time.h"
 
 Engine& Engine::Get() {
@@ -32,43 +33,56 @@ void Engine::Frame(float step) {
   Input::Driver::BeginFrame();
 
   // 1. Input
-  for (auto& e : m_modules) e.module->OnInput();
-
-  // 2. Physics steps for the game time that has come due
-  scene.RunStarts();
-  double gameTime = Time::GameTime();
-  int steps = 0;
-  while (m_fixedTime + Time::FixedDeltaTime <= gameTime + 1e-6) {
-    if (steps == kMaxPhysicsStepsPerFrame) {
-      m_fixedTime = gameTime;  // drop what a stall left behind
-      break;
-    }
-    m_fixedTime += Time::FixedDeltaTime;
-    Time::Driver::BeginPhysicsStep(float(m_fixedTime));
-    scene.RunFixedUpdates();
-    for (auto& e : m_modules) e.module->OnPhysicsStep(Time::FixedDeltaTime);
-    RoutineScheduler::ResumePhysicsStep();
-    Time::Driver::EndPhysicsStep();
-    steps++;
+  {
+    StageClock::Scope clock(StageClock::Input);
+    for (auto& e : m_modules) e.module->OnInput();
   }
 
-  // 3. Starts, then updates
-  scene.RunStarts();
-  scene.RunUpdates();
+  // 2. Physics steps for the game time that has come due
+  {
+    StageClock::Scope clock(StageClock::Physics);
+    scene.RunStarts();
+    double gameTime = Time::GameTime();
+    int steps = 0;
+    while (m_fixedTime + Time::FixedDeltaTime <= gameTime + 1e-6) {
+      if (steps == kMaxPhysicsStepsPerFrame) {
+        m_fixedTime = gameTime;  // drop what a stall left behind
+        break;
+      }
+      m_fixedTime += Time::FixedDeltaTime;
+      Time::Driver::BeginPhysicsStep(float(m_fixedTime));
+      scene.RunFixedUpdates();
+      for (auto& e : m_modules) e.module->OnPhysicsStep(Time::FixedDeltaTime);
+      RoutineScheduler::ResumePhysicsStep();
+      Time::Driver::EndPhysicsStep();
+      steps++;
+    }
+  }
 
-  // 4. Waits and delayed calls
-  RoutineScheduler::ResumeFrame();
-  DelayedCalls::RunDue();
+  {
+    StageClock::Scope clock(StageClock::Logic);
+    // 3. Starts, then updates
+    scene.RunStarts();
+    scene.RunUpdates();
 
-  // 5. Animation
-  for (auto& e : m_modules) e.module->OnAnimate(Time::DeltaTime(), Time::UnscaledDeltaTime());
+    // 4. Waits and delayed calls
+    RoutineScheduler::ResumeFrame();
+    DelayedCalls::RunDue();
 
-  // 6. Late updates
-  scene.RunLateUpdates();
+    // 5. Animation
+    for (auto& e : m_modules) e.module->OnAnimate(Time::DeltaTime(), Time::UnscaledDeltaTime());
+
+    // 6. Late updates
+    scene.RunLateUpdates();
+  }
 
   // 7. Drawing
-  for (auto& e : m_modules) e.module->OnDraw();
+  {
+    StageClock::Scope clock(StageClock::Draw);
+    for (auto& e : m_modules) e.module->OnDraw();
+  }
 
+  StageClock::Scope clock(StageClock::Logic);
   // 8. End of frame
   RoutineScheduler::ResumeEndOfFrame();
   for (auto& e : m_modules) e.module->OnFrameEnd();

@@ -498,3 +498,84 @@ TEST_F(RenderTest, TranslucentFillsMatchTheRenderersOwn) {
     Frames(1);
   }
 }
+
+// A nine-sliced picture drawn the same two frames running is copied from a picture of its own; it must
+// look exactly as drawn cell by cell, translucent edges included, and a new size or colour shows at once.
+TEST_F(RenderTest, AStillSlicedPictureLooksTheSameCopied) {
+  Image panel(30, 30, {200, 40, 40, 255});
+  for (int y = 0; y < 30; y++)
+    for (int x = 0; x < 30; x++)
+      if (x < 4 || y < 4 || x > 25 || y > 25) panel.At(x, y) = {uint8_t(x * 8), 90, uint8_t(y * 8), uint8_t(40 + x * 5)};
+  const Sprite* s = Renderer::Get().CreateSprite("test_panel", panel, 100);
+  Renderer::Get().SetSpriteBorder(s, 8, 8, 8, 8);
+  Solid("test_panel_under", kBlue);
+  Place("test_panel_under", {0, 0}, 0)->Size = {12, 20};
+  Rect box{151.3f, 400.6f, 700, 500};
+  Color tint = Color::White();
+  Renderer& r = Renderer::Get();
+  auto frame = [&] {
+    r.Submit(DrawPass::Screen, 0, [&] { r.DrawSpriteRect(s, box, tint, true); });
+    Engine::Get().Frame(Engine::kHeadlessStep);
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"still", [] {}},
+      {"larger", [&] { box.w = 760; }},
+      {"moved", [&] { box.x = 90.2f; }},
+      {"tinted", [&] { tint = Color(0.5f, 0.9f, 0.7f); }},
+      {"faded", [&] { tint = Color(1, 1, 1, 0.5f); }},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    frame();
+    const Image first = r.CaptureFrame();  // drawn cell by cell: not the same in the last frame
+    frame();
+    frame();
+    const Image copied = r.CaptureFrame();
+    int worst = 0, count = 0;
+    for (int y = 0; y < first.Height(); y++)
+      for (int x = 0; x < first.Width(); x++) {
+        const Rgba a = first.At(x, y), b = copied.At(x, y);
+        const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+        worst = std::max(worst, d);
+        count += d > 0;
+      }
+    EXPECT_TRUE(SamePixels(first, copied)) << c.name << " worst " << worst << " pixels " << count;
+  }
+}
+
+// A picture drawn stretched at the same size two frames running is blended from a stretched copy of its
+// own; tinted, translucent or cut by the output's edge, it must come out exactly as stretched each time.
+TEST_F(RenderTest, AStillStretchedPictureLooksTheSameFromItsCopy) {
+  Image picture(40, 24);
+  for (int y = 0; y < 24; y++)
+    for (int x = 0; x < 40; x++) picture.At(x, y) = {uint8_t(x * 6), uint8_t(y * 10), 120, uint8_t(x < 4 ? 0 : 60 + x * 4)};
+  Renderer::Get().CreateSprite("test_stretched", picture, 40.0f);
+  Solid("test_stretched_under", kBlue);
+  Place("test_stretched_under", {0, 0}, 0)->Size = {12, 20};
+  struct Case {
+    const char* name;
+    Vec2 at, size;
+    Color tint;
+  };
+  const Case cases[] = {
+      {"enlarged", {0.3f, 0.7f}, {3.3f, 1.7f}, Color::White()},
+      {"shrunk", {-1.1f, -2.2f}, {0.61f, 0.37f}, Color::White()},
+      {"tinted", {1, 1}, {2.5f, 2.5f}, Color(0.4f, 1, 0.6f, 0.7f)},
+      {"cut by the edge", {-5.2f, 9}, {2.2f, 1.4f}, Color::White()},
+  };
+  for (const Case& c : cases) {
+    SpriteRenderer* r = Place("test_stretched", c.at, 1);
+    r->Size = c.size;
+    r->Color = c.tint;
+    Frames(3);
+    Image shown, direct;
+    ShownAndDirect(shown, direct);
+    EXPECT_TRUE(SamePixels(shown, direct)) << c.name;
+    SceneObject::Destroy(r->Object());
+    Frames(1);
+  }
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -15,6 +16,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
+#include "platform/StageClock.h"
 
 namespace {
 
@@ -114,3 +116,29 @@ TEST_F(EngineExtensionTest, SetInteractableColorSpreadsTheButtonImageAlpha) {
 }
 
 }  // namespace
+
+// Stage times are booked to the innermost scope only, and nothing is booked while the clock is off.
+TEST(StageClock, AnInnerScopeTakesItsTimeOutOfTheOuterOne) {
+  auto busy = [](double ms) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(int64_t(ms * 1000));
+    volatile int spin = 0;
+    while (std::chrono::steady_clock::now() < until) spin = spin + 1;
+  };
+  {
+    StageClock::Scope off(StageClock::Draw);
+    busy(2);
+  }
+  EXPECT_EQ(StageClock::Ms(StageClock::Draw), 0.0);
+  StageClock::SetOn(true);
+  {
+    StageClock::Scope outer(StageClock::Physics);
+    {
+      StageClock::Scope inner(StageClock::Water);
+      busy(6);
+    }
+  }
+  StageClock::SetOn(false);
+  EXPECT_GT(StageClock::Ms(StageClock::Water), 3.0);
+  EXPECT_LT(StageClock::Ms(StageClock::Physics), StageClock::Ms(StageClock::Water) / 2);
+  EXPECT_EQ(StageClock::Ms(StageClock::Draw), 0.0);
+}

@@ -142,6 +142,7 @@ void Renderer::SubmitSprite(DrawPass pass, int sortingOrder, const SpriteDraw& d
 void Renderer::SetFastPaths(bool on) {
   m_fastPaths = on;
   m_impl->fastFills = on;
+  m_impl->slicedCache = on;
 }
 
 void Renderer::RunItem(Item& it) {
@@ -244,6 +245,7 @@ void Renderer::OnDraw() {
   m_items.clear();
   m_seq = 0;
   b.EndFrame();
+  b.SweepSliced(m_framesDrawn);
   if (m_framesDrawn % 30 == 0) b.text.Trim(m_framesDrawn);
   m_framesDrawn++;
 }
@@ -334,6 +336,7 @@ void Renderer::DrawSprite(const Sprite* s, Vec2 center, Vec2 size, float rotatio
     // An opaque picture drawn straight needs no blending (a turned one has empty corners in software).
     if (blend == BlendMode::Alpha && c.a == 255 && b.Opaque(s)) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
     SnapToTexture(b, s, dst);
+    if (b.DrawStretched(s, tex, {int(dst.x), int(dst.y), int(dst.w), int(dst.h)})) return;
     SDL_RenderCopyF(b.sdl, tex, nullptr, &dst);
     return;
   }
@@ -373,8 +376,8 @@ void Renderer::DrawSpriteArea(const Sprite* s, Vec2 center, Vec2 size, IntRect a
 
 namespace {
 // Nine quads over a 4 x 4 grid of output points (already turned and placed) with their texture coordinates.
-void EmitGrid(Renderer::Backend& b, SDL_Texture* tex, const Vec2 pts[16], const float us[4], const float vs[4],
-              SDL_Color c) {
+void EmitGrid(Renderer::Backend& b, const Sprite* s, SDL_Texture* tex, const Vec2 pts[16], const float us[4],
+              const float vs[4], SDL_Color c) {
   b.vertices.clear();
   b.indices.clear();
   // The software renderer draws an upright cell as a blit cut to whole pixels, so neighbouring cells
@@ -387,6 +390,9 @@ void EmitGrid(Renderer::Backend& b, SDL_Texture* tex, const Vec2 pts[16], const 
       if (snap) p = {std::round(p.x), std::round(p.y)};
       b.vertices.push_back({{p.x, p.y}, c, {us[i], vs[j]}});
     }
+  // On whole pixels the grid draws the same wherever it lands: a still one is drawn once into a picture
+  // of its own and copied.
+  if (snap && b.DrawSlicedFromCache(s, tex, us, vs, c)) return;
   for (int j = 0; j < 3; j++)
     for (int i = 0; i < 3; i++) {
       int k = j * 4 + i;
@@ -445,7 +451,7 @@ void Renderer::DrawSpriteSliced(const Sprite* s, Vec2 center, Vec2 size, float r
   Vec2 pts[16];
   for (int j = 0; j < 4; j++)
     for (int i = 0; i < 4; i++) pts[j * 4 + i] = p + RotateOnScreen({xs[i] + ox, ys[j] + oy}, rc, rs);
-  EmitGrid(b, tex, pts, us, vs, ToSdl(color));
+  EmitGrid(b, s, tex, pts, us, vs, ToSdl(color));
 }
 
 void Renderer::DrawSpriteRect(const Sprite* s, Rect rect, Color color, bool nineSlice, float fillAmount,
@@ -526,7 +532,7 @@ void Renderer::DrawSpriteRect(const Sprite* s, Rect rect, Color color, bool nine
     Vec2 pts[16];
     for (int j = 0; j < 4; j++)
       for (int i = 0; i < 4; i++) pts[j * 4 + i] = {r.x + xs[i], r.y + ys[j]};
-    EmitGrid(b, tex, pts, us, vs, c);
+    EmitGrid(b, s, tex, pts, us, vs, c);
     return;
   }
   SDL_SetTextureColorMod(tex, c.r, c.g, c.b);

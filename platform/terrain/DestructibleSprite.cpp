@@ -6,6 +6,7 @@
 
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
+#include "platform/StageClock.h"
 #include "platform/TypeRegistry.h"
 #include "platform/art/ArtLibrary.h"
 #include "platform/render/Renderer.h"
@@ -192,6 +193,7 @@ Rect DestructibleSprite::WorldBounds() const {
 void DestructibleSprite::LateUpdate() {
   EnsureMask();
   if (!m_mask || !Renderer::Get().Running()) return;
+  StageClock::Scope clock(StageClock::Picture);
   Repaint();
   Draw();
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/SceneObject.h"
+#include "platform/StageClock.h"
 #include "platform/Time.h"
 #include "platform/TypeRegistry.h"
 #include "platform/audio/AudioClips.h"
@@ -144,6 +145,7 @@ void MetaballRenderer::UpdateSplashes(const std::vector<WaterParticle*>& particl
 }
 
 void MetaballRenderer::LateUpdate() {
+  StageClock::Scope clock(StageClock::Picture);
   Renderer& r = Renderer::Get();
   WaterSystem* water = WaterSystem::Get();
   if (!r.Running() || !water) return;

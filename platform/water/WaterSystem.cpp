@@ -4,6 +4,7 @@
 
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
+#include "platform/StageClock.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/internal/PhysicsBackend.h"
 #include "platform/water/ParticleSolver.h"
@@ -137,6 +138,7 @@ void WaterSystem::Unregister(WaterParticle* p) {
 
 void WaterSystem::AfterWorldStep(float dt) {
   if (!m_solver || m_physics != PhysicsWorld::Get()) return;
+  StageClock::Scope clock(StageClock::Water);
   ParticleSolver& solver = *m_solver;
   // Game code may have moved particle objects since the last step.
   for (WaterParticle* p : m_active) {

@@ -139,6 +139,13 @@ void Renderer::Backend::Stop() {
 
 void Renderer::Backend::DropTextures() {
   text.DropTextures();
+  for (SlicedEntry& e : sliced)
+    if (e.texture) SDL_DestroyTexture(e.texture);
+  sliced.clear();
+  for (StretchedEntry& e : stretched)
+    if (e.texture) SDL_DestroyTexture(e.texture);
+  stretched.clear();
+  stretchedPixels = 0;
   if (composite) SDL_DestroyTexture(composite);
   composite = nullptr;
   compositeWidth = compositeHeight = 0;
@@ -271,6 +278,148 @@ bool Renderer::Backend::BlendFill(SDL_Rect rect, SDL_Color color) {
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   return true;
+}
+
+bool Renderer::Backend::SlicedKey::operator==(const SlicedKey& o) const {
+  return sprite == o.sprite && version == o.version && std::memcmp(points, o.points, sizeof points) == 0 &&
+         std::memcmp(us, o.us, sizeof us) == 0 && std::memcmp(vs, o.vs, sizeof vs) == 0 && color.r == o.color.r &&
+         color.g == o.color.g && color.b == o.color.b && color.a == o.color.a;
+}
+
+bool Renderer::Backend::DrawSlicedFromCache(const Sprite* s, SDL_Texture* tex, const float us[4], const float vs[4],
+                                            SDL_Color c) {
+  // A tinted one is left to the renderer: copied, its translucent pixels would round differently (by a
+  // level or two).
+  const bool untinted = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+  if (!slicedCache || !s || !untinted || !clipStack.empty() || vertices.size() != 16) return false;
+  const float ox = vertices[0].position.x, oy = vertices[0].position.y;
+  const int w = int(vertices[15].position.x - ox), h = int(vertices[15].position.y - oy);
+  // Whole on the output (a grid cut by its edge may draw differently), and not huge.
+  if (ox < 0 || oy < 0 || w <= 0 || h <= 0 || ox + float(w) > float(outputWidth) || oy + float(h) > float(outputHeight))
+    return false;
+  SlicedKey key{};
+  key.sprite = s;
+  key.version = s->version;
+  for (int k = 0; k < 16; k++) {
+    key.points[2 * k] = vertices[size_t(k)].position.x - ox;
+    key.points[2 * k + 1] = vertices[size_t(k)].position.y - oy;
+  }
+  std::memcpy(key.us, us, sizeof key.us);
+  std::memcpy(key.vs, vs, sizeof key.vs);
+  key.color = c;
+  slicedAsked.push_back(key);
+  SlicedEntry* entry = nullptr;
+  for (SlicedEntry& e : sliced)
+    if (e.key == key) entry = &e;
+  if (!entry) {
+    // Only one drawn the same in the last frame: a grid being animated is drawn as it is.
+    if (std::find(slicedAskedBefore.begin(), slicedAskedBefore.end(), key) == slicedAskedBefore.end()) return false;
+    constexpr size_t kMaxSliced = 48;
+    if (sliced.size() >= kMaxSliced) return false;
+    SDL_Texture* t = SDL_CreateTexture(sdl, kTextureFormat, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!t) return false;
+    SDL_Texture* previous = SDL_GetRenderTarget(sdl);
+    SDL_SetRenderTarget(sdl, t);
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 0);
+    SDL_RenderClear(sdl);
+    // The cells' pixels as they are, colour applied, to be blended when copied.
+    std::vector<SDL_Vertex> local = vertices;
+    for (SDL_Vertex& v : local) v.position = {v.position.x - ox, v.position.y - oy};
+    std::vector<int> cells;
+    for (int j = 0; j < 3; j++)
+      for (int i = 0; i < 3; i++) {
+        int k = j * 4 + i;
+        if (us[i] == us[i + 1] || vs[j] == vs[j + 1]) continue;
+        int quad[6] = {k, k + 1, k + 5, k, k + 5, k + 4};
+        cells.insert(cells.end(), quad, quad + 6);
+      }
+    SDL_BlendMode mode;
+    SDL_GetTextureBlendMode(tex, &mode);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    SDL_RenderGeometry(sdl, tex, local.data(), int(local.size()), cells.data(), int(cells.size()));
+    SDL_SetTextureBlendMode(tex, mode);
+    SDL_SetRenderTarget(sdl, previous);
+    sliced.push_back({key, t, w, h, frameNumber});
+    entry = &sliced.back();
+  }
+  entry->lastUsed = frameNumber;
+  SDL_SetTextureBlendMode(entry->texture, SDL_BLENDMODE_BLEND);
+  const SDL_Rect dst{int(ox), int(oy), entry->width, entry->height};
+  SDL_RenderCopy(sdl, entry->texture, nullptr, &dst);
+  return true;
+}
+
+bool Renderer::Backend::DrawStretched(const Sprite* s, SDL_Texture* tex, SDL_Rect dst) {
+  if (!slicedCache || !s || !clipStack.empty() || driverName.rfind("software", 0) != 0) return false;
+  const SpriteEntry& e = *sprites[size_t(s->textureId)];
+  if (e.streaming || dst.w <= 0 || dst.h <= 0 || (dst.w == e.textureWidth && dst.h == e.textureHeight)) return false;
+  const StretchedKey key{s, s->version, dst.w, dst.h};
+  stretchedAsked.push_back(key);
+  StretchedEntry* entry = nullptr;
+  for (StretchedEntry& c : stretched)
+    if (c.sprite == s && c.version == key.version && c.width == dst.w && c.height == dst.h) entry = &c;
+  if (!entry) {
+    constexpr int64_t kMaxPixels = int64_t(4) << 20;
+    if (std::find(stretchedAskedBefore.begin(), stretchedAskedBefore.end(), key) == stretchedAskedBefore.end() ||
+        stretchedPixels + int64_t(dst.w) * dst.h > kMaxPixels)
+      return false;
+    const Image& img = e.art ? *e.art : e.owned;
+    if (img.Empty() || img.Width() != e.textureWidth || img.Height() != e.textureHeight) return false;
+    // The texture's own pixels (as TextureOf uploads them), stretched by the filter the output uses.
+    Image bled = img;
+    BleedEdges(bled);
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, img.Width(), img.Height(), 32, kTextureFormat);
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, dst.w, dst.h, 32, kTextureFormat);
+    SDL_Texture* t = src && out ? SDL_CreateTexture(sdl, kTextureFormat, SDL_TEXTUREACCESS_STATIC, dst.w, dst.h) : nullptr;
+    bool ok = t != nullptr;
+    if (ok) {
+      SDL_ConvertPixels(img.Width(), img.Height(), SDL_PIXELFORMAT_RGBA32, bled.Data(), img.Width() * 4, kTextureFormat,
+                        src->pixels, src->pitch);
+      ok = SDL_SoftStretchLinear(src, nullptr, out, nullptr) == 0 &&
+           SDL_UpdateTexture(t, nullptr, out->pixels, out->pitch) == 0;
+    }
+    if (src) SDL_FreeSurface(src);
+    if (out) SDL_FreeSurface(out);
+    if (!ok) {
+      if (t) SDL_DestroyTexture(t);
+      return false;
+    }
+    stretched.push_back({s, key.version, dst.w, dst.h, t, frameNumber});
+    stretchedPixels += int64_t(dst.w) * dst.h;
+    entry = &stretched.back();
+  }
+  entry->lastUsed = frameNumber;
+  Uint8 r, g, b, a;
+  SDL_BlendMode mode;
+  SDL_GetTextureColorMod(tex, &r, &g, &b);
+  SDL_GetTextureAlphaMod(tex, &a);
+  SDL_GetTextureBlendMode(tex, &mode);
+  SDL_SetTextureColorMod(entry->texture, r, g, b);
+  SDL_SetTextureAlphaMod(entry->texture, a);
+  SDL_SetTextureBlendMode(entry->texture, mode);
+  SDL_RenderCopy(sdl, entry->texture, nullptr, &dst);
+  return true;
+}
+
+void Renderer::Backend::SweepSliced(int64_t frame) {
+  frameNumber = frame;
+  std::swap(slicedAsked, slicedAskedBefore);
+  slicedAsked.clear();
+  std::swap(stretchedAsked, stretchedAskedBefore);
+  stretchedAsked.clear();
+  if (frame % 60 != 0) return;
+  std::erase_if(stretched, [this, frame](const StretchedEntry& e) {
+    if (frame - e.lastUsed < 120) return false;
+    SDL_DestroyTexture(e.texture);
+    stretchedPixels -= int64_t(e.width) * e.height;
+    return true;
+  });
+  std::erase_if(sliced, [frame](const SlicedEntry& e) {
+    if (frame - e.lastUsed < 120) return false;
+    SDL_DestroyTexture(e.texture);
+    return true;
+  });
 }
 
 SDL_Texture* Renderer::Backend::TextureOf(const Sprite* s) {

@@ -76,6 +76,53 @@ struct Renderer::Backend {
   bool fastFills = true;
   bool BlendFill(SDL_Rect rect, SDL_Color color);
 
+  // Nine-sliced pictures in the software renderer: each of the nine cells is drawn as triangles, one
+  // pixel at a time. A sliced draw on whole pixels that was drawn the same in the last frame (same picture,
+  // size, cells, colour) is drawn once into a texture of its own and copied from then on. Called with the
+  // grid's vertices in `vertices`; false when the caller draws it.
+  bool slicedCache = true;
+  bool DrawSlicedFromCache(const Sprite* s, SDL_Texture* tex, const float us[4], const float vs[4], SDL_Color c);
+  void SweepSliced(int64_t frame);  // forgets the ones not drawn for a while
+  struct SlicedKey {
+    const Sprite* sprite;
+    uint64_t version;
+    float points[32];  // the grid, from its top-left corner
+    float us[4], vs[4];
+    SDL_Color color;
+    bool operator==(const SlicedKey& o) const;
+  };
+  struct SlicedEntry {
+    SlicedKey key;
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    int64_t lastUsed = 0;
+  };
+  std::vector<SlicedEntry> sliced;
+  std::vector<SlicedKey> slicedAsked, slicedAskedBefore;  // this frame's and the last frame's
+  int64_t frameNumber = 0;
+
+  // Stretched pictures in the software renderer: each draw makes a stretched copy of the picture and
+  // blends that. A picture drawn upright at the same whole-pixel size two frames running gets a stretched
+  // copy of its own, made by the same filter, and is blended from it 1:1 from then on. False when the
+  // caller draws it (`dst` as the output would take it: truncated to whole pixels).
+  bool DrawStretched(const Sprite* s, SDL_Texture* tex, SDL_Rect dst);
+  struct StretchedEntry {
+    const Sprite* sprite;
+    uint64_t version;
+    int width, height;
+    SDL_Texture* texture = nullptr;
+    int64_t lastUsed = 0;
+  };
+  std::vector<StretchedEntry> stretched;
+  struct StretchedKey {
+    const Sprite* sprite;
+    uint64_t version;
+    int width, height;
+    bool operator==(const StretchedKey&) const = default;
+  };
+  std::vector<StretchedKey> stretchedAsked, stretchedAskedBefore;
+  int64_t stretchedPixels = 0;
+
   SDL_Texture* TextureOf(const Sprite* s);
   bool Opaque(const Sprite* s) const { return sprites[size_t(s->textureId)]->opaque; }
   void DropTextures();
