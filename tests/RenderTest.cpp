@@ -546,3 +546,36 @@ TEST_F(RenderTest, AStillSlicedPictureLooksTheSameCopied) {
     EXPECT_TRUE(SamePixels(first, copied)) << c.name << " worst " << worst << " pixels " << count;
   }
 }
+
+// A picture drawn stretched at the same size two frames running is blended from a stretched copy of its
+// own; tinted, translucent or cut by the output's edge, it must come out exactly as stretched each time.
+TEST_F(RenderTest, AStillStretchedPictureLooksTheSameFromItsCopy) {
+  Image picture(40, 24);
+  for (int y = 0; y < 24; y++)
+    for (int x = 0; x < 40; x++) picture.At(x, y) = {uint8_t(x * 6), uint8_t(y * 10), 120, uint8_t(x < 4 ? 0 : 60 + x * 4)};
+  Renderer::Get().CreateSprite("test_stretched", picture, 40.0f);
+  Solid("test_stretched_under", kBlue);
+  Place("test_stretched_under", {0, 0}, 0)->Size = {12, 20};
+  struct Case {
+    const char* name;
+    Vec2 at, size;
+    Color tint;
+  };
+  const Case cases[] = {
+      {"enlarged", {0.3f, 0.7f}, {3.3f, 1.7f}, Color::White()},
+      {"shrunk", {-1.1f, -2.2f}, {0.61f, 0.37f}, Color::White()},
+      {"tinted", {1, 1}, {2.5f, 2.5f}, Color(0.4f, 1, 0.6f, 0.7f)},
+      {"cut by the edge", {-5.2f, 9}, {2.2f, 1.4f}, Color::White()},
+  };
+  for (const Case& c : cases) {
+    SpriteRenderer* r = Place("test_stretched", c.at, 1);
+    r->Size = c.size;
+    r->Color = c.tint;
+    Frames(3);
+    Image shown, direct;
+    ShownAndDirect(shown, direct);
+    EXPECT_TRUE(SamePixels(shown, direct)) << c.name;
+    SceneObject::Destroy(r->Object());
+    Frames(1);
+  }
+}

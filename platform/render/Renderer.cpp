@@ -336,6 +336,7 @@ void Renderer::DrawSprite(const Sprite* s, Vec2 center, Vec2 size, float rotatio
     // An opaque picture drawn straight needs no blending (a turned one has empty corners in software).
     if (blend == BlendMode::Alpha && c.a == 255 && b.Opaque(s)) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
     SnapToTexture(b, s, dst);
+    if (b.DrawStretched(s, tex, {int(dst.x), int(dst.y), int(dst.w), int(dst.h)})) return;
     SDL_RenderCopyF(b.sdl, tex, nullptr, &dst);
     return;
   }

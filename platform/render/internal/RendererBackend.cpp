@@ -142,6 +142,10 @@ void Renderer::Backend::DropTextures() {
   for (SlicedEntry& e : sliced)
     if (e.texture) SDL_DestroyTexture(e.texture);
   sliced.clear();
+  for (StretchedEntry& e : stretched)
+    if (e.texture) SDL_DestroyTexture(e.texture);
+  stretched.clear();
+  stretchedPixels = 0;
   if (composite) SDL_DestroyTexture(composite);
   composite = nullptr;
   compositeWidth = compositeHeight = 0;
@@ -346,11 +350,71 @@ bool Renderer::Backend::DrawSlicedFromCache(const Sprite* s, SDL_Texture* tex, c
   return true;
 }
 
+bool Renderer::Backend::DrawStretched(const Sprite* s, SDL_Texture* tex, SDL_Rect dst) {
+  if (!slicedCache || !s || !clipStack.empty() || driverName.rfind("software", 0) != 0) return false;
+  const SpriteEntry& e = *sprites[size_t(s->textureId)];
+  if (e.streaming || dst.w <= 0 || dst.h <= 0 || (dst.w == e.textureWidth && dst.h == e.textureHeight)) return false;
+  const StretchedKey key{s, s->version, dst.w, dst.h};
+  stretchedAsked.push_back(key);
+  StretchedEntry* entry = nullptr;
+  for (StretchedEntry& c : stretched)
+    if (c.sprite == s && c.version == key.version && c.width == dst.w && c.height == dst.h) entry = &c;
+  if (!entry) {
+    constexpr int64_t kMaxPixels = int64_t(4) << 20;
+    if (std::find(stretchedAskedBefore.begin(), stretchedAskedBefore.end(), key) == stretchedAskedBefore.end() ||
+        stretchedPixels + int64_t(dst.w) * dst.h > kMaxPixels)
+      return false;
+    const Image& img = e.art ? *e.art : e.owned;
+    if (img.Empty() || img.Width() != e.textureWidth || img.Height() != e.textureHeight) return false;
+    // The texture's own pixels (as TextureOf uploads them), stretched by the filter the output uses.
+    Image bled = img;
+    BleedEdges(bled);
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, img.Width(), img.Height(), 32, kTextureFormat);
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, dst.w, dst.h, 32, kTextureFormat);
+    SDL_Texture* t = src && out ? SDL_CreateTexture(sdl, kTextureFormat, SDL_TEXTUREACCESS_STATIC, dst.w, dst.h) : nullptr;
+    bool ok = t != nullptr;
+    if (ok) {
+      SDL_ConvertPixels(img.Width(), img.Height(), SDL_PIXELFORMAT_RGBA32, bled.Data(), img.Width() * 4, kTextureFormat,
+                        src->pixels, src->pitch);
+      ok = SDL_SoftStretchLinear(src, nullptr, out, nullptr) == 0 &&
+           SDL_UpdateTexture(t, nullptr, out->pixels, out->pitch) == 0;
+    }
+    if (src) SDL_FreeSurface(src);
+    if (out) SDL_FreeSurface(out);
+    if (!ok) {
+      if (t) SDL_DestroyTexture(t);
+      return false;
+    }
+    stretched.push_back({s, key.version, dst.w, dst.h, t, frameNumber});
+    stretchedPixels += int64_t(dst.w) * dst.h;
+    entry = &stretched.back();
+  }
+  entry->lastUsed = frameNumber;
+  Uint8 r, g, b, a;
+  SDL_BlendMode mode;
+  SDL_GetTextureColorMod(tex, &r, &g, &b);
+  SDL_GetTextureAlphaMod(tex, &a);
+  SDL_GetTextureBlendMode(tex, &mode);
+  SDL_SetTextureColorMod(entry->texture, r, g, b);
+  SDL_SetTextureAlphaMod(entry->texture, a);
+  SDL_SetTextureBlendMode(entry->texture, mode);
+  SDL_RenderCopy(sdl, entry->texture, nullptr, &dst);
+  return true;
+}
+
 void Renderer::Backend::SweepSliced(int64_t frame) {
   frameNumber = frame;
   std::swap(slicedAsked, slicedAskedBefore);
   slicedAsked.clear();
+  std::swap(stretchedAsked, stretchedAskedBefore);
+  stretchedAsked.clear();
   if (frame % 60 != 0) return;
+  std::erase_if(stretched, [this, frame](const StretchedEntry& e) {
+    if (frame - e.lastUsed < 120) return false;
+    SDL_DestroyTexture(e.texture);
+    stretchedPixels -= int64_t(e.width) * e.height;
+    return true;
+  });
   std::erase_if(sliced, [frame](const SlicedEntry& e) {
     if (frame - e.lastUsed < 120) return false;
     SDL_DestroyTexture(e.texture);

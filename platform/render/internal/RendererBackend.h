@@ -101,6 +101,28 @@ struct Renderer::Backend {
   std::vector<SlicedKey> slicedAsked, slicedAskedBefore;  // this frame's and the last frame's
   int64_t frameNumber = 0;
 
+  // Stretched pictures in the software renderer: each draw makes a stretched copy of the picture and
+  // blends that. A picture drawn upright at the same whole-pixel size two frames running gets a stretched
+  // copy of its own, made by the same filter, and is blended from it 1:1 from then on. False when the
+  // caller draws it (`dst` as the output would take it: truncated to whole pixels).
+  bool DrawStretched(const Sprite* s, SDL_Texture* tex, SDL_Rect dst);
+  struct StretchedEntry {
+    const Sprite* sprite;
+    uint64_t version;
+    int width, height;
+    SDL_Texture* texture = nullptr;
+    int64_t lastUsed = 0;
+  };
+  std::vector<StretchedEntry> stretched;
+  struct StretchedKey {
+    const Sprite* sprite;
+    uint64_t version;
+    int width, height;
+    bool operator==(const StretchedKey&) const = default;
+  };
+  std::vector<StretchedKey> stretchedAsked, stretchedAskedBefore;
+  int64_t stretchedPixels = 0;
+
   SDL_Texture* TextureOf(const Sprite* s);
   bool Opaque(const Sprite* s) const { return sprites[size_t(s->textureId)]->opaque; }
   void DropTextures();
