@@ -40,7 +40,7 @@ struct Ground {
   void Reset() {
     collider.reset();
     mask = std::make_unique<TerrainMask>(std::vector<Vec2>{{0, 0}, {kScreenW, 0}, {kScreenW, kScreenH}, {0, kScreenH}}, kCell);
-    collider = std::make_unique<TerrainCollider>(&world, body, nullptr);
+    collider = std::make_unique<TerrainCollider>(body, nullptr);
     collider->Rebuild(*mask);
   }
 };

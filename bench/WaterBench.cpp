@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "bench/LegacyParticleSolver.h"
-#include "platform/water/ParticleSolver.h"
+#include "platform/water/internal/ParticleSolver.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "bench/LegacyParticleSolver.h"
 #include "bench/WaterScenes.h"
-#include "platform/water/ParticleSolver.h"
+#include "platform/water/internal/ParticleSolver.h"
 
 // Settings may be tried out from the environment: WATER_TUNE="Stiffness=0.3 Substeps=4".
 template <>

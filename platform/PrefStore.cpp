@@ -36,8 +36,8 @@ constexpr auto kCheckpointAfter = std::chrono::milliseconds(500);
 enum Statement { kSet, kDelete, kDeleteAll, kBegin, kCommit, kRollback, kStatementCount };
 
 const char* const kStatementSql[kStatementCount] = {
-    "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
-    "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+    ("INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
+     "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value"),
     "DELETE FROM prefs WHERE key = ?1",
     "DELETE FROM prefs",
     "BEGIN IMMEDIATE",

@@ -37,5 +37,5 @@ class GuideScreen : public UISingletonScreen<GuideScreen>, public PointerHandler
 
   int m_step = 0;
   float m_lastClickTime = 0;
-  bool m_isDoing = false;  // kept with the screen; nothing reads it
+  [[maybe_unused]] bool m_isDoing = false;  // kept with the screen; nothing reads it
 };

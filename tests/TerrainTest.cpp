@@ -123,7 +123,7 @@ TEST(Terrain, CollidersLeaveOutTinyIslandsAndSlivers) {
     }
     EXPECT_EQ(static_cast<int>(mask.Outlines().size()), c.outlines);
     ChainSet set;
-    TerrainCollider collider(&set.world, set.body, nullptr);
+    TerrainCollider collider(set.body, nullptr);
     collider.Rebuild(mask);
     EXPECT_EQ(collider.FixtureCount(), c.fixtures);
   }
@@ -133,7 +133,7 @@ TEST(Terrain, CollidersLeaveOutTinyIslandsAndSlivers) {
   mask.CutCapsule({1.7f, 1.0f}, {1.7f, 2.0f}, 0.3f);
   EXPECT_EQ(mask.Outlines().size(), 3u);
   ChainSet set;
-  TerrainCollider collider(&set.world, set.body, nullptr);
+  TerrainCollider collider(set.body, nullptr);
   collider.Rebuild(mask);
   EXPECT_EQ(collider.FixtureCount(), 2);
 }
@@ -143,7 +143,7 @@ TEST(Terrain, ChunkSeamsJoinWithoutGaps) {
   TerrainMask mask(Box(0, 0, 10.8f, 7.0f), 0.05f);  // several chunks each way
   ASSERT_GT(mask.ChunksX(), 2);
   for (int k = 0; k < 12; ++k) mask.CutCapsule({0.5f + k * 0.9f, 1.0f + (k % 3) * 2.0f}, {1.0f + k * 0.9f, 6.5f - (k % 4)}, 0.45f);
-  TerrainCollider collider(&set.world, set.body, reinterpret_cast<void*>(0x1234));
+  TerrainCollider collider(set.body, reinterpret_cast<void*>(0x1234));
   collider.Rebuild(mask);
   const auto chains = set.Chains();
   std::map<std::pair<float, float>, int> starts, ends;
@@ -164,7 +164,7 @@ TEST(Terrain, ChunkSeamsJoinWithoutGaps) {
 TEST(Terrain, IncrementalRebuildMatchesAFullOne) {
   ChainSet incremental, full;
   TerrainMask mask(Box(0, 0, 10.8f, 7.0f), 0.05f);
-  TerrainCollider a(&incremental.world, incremental.body, nullptr);
+  TerrainCollider a(incremental.body, nullptr);
   a.Rebuild(mask);
   // Cuts that end just short of a seam still change the sliver filter on the other side of it.
   const float seam = TerrainMask::kChunkCells * mask.CellSize() + mask.Origin().x;
@@ -173,7 +173,7 @@ TEST(Terrain, IncrementalRebuildMatchesAFullOne) {
   for (const auto& c : cuts) {
     mask.CutCapsule(c[0], c[1], 0.3f);
     a.Rebuild(mask);
-    TerrainCollider b(&full.world, full.body, nullptr);
+    TerrainCollider b(full.body, nullptr);
     b.Rebuild(mask);
     EXPECT_EQ(a.FixtureCount(), b.FixtureCount());
     EXPECT_EQ(a.VertexCount(), b.VertexCount());

@@ -7,7 +7,7 @@
 #include "bench/WaterScenes.h"
 #include "platform/terrain/TerrainCollider.h"
 #include "platform/terrain/TerrainMask.h"
-#include "platform/water/ParticleSolver.h"
+#include "platform/water/internal/ParticleSolver.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ TEST(Water, DirtCupHoldsWaterUntilItsFloorIsDug) {
   TerrainMask dirt({{0, 0}, {4, 0}, {4, 3}, {3.5f, 3}, {3.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 3}, {0, 3}}, 0.05f);
   b2BodyDef def;
   b2Body* ground = scene.world.CreateBody(&def);
-  TerrainCollider collider(&scene.world, ground, nullptr);
+  TerrainCollider collider(ground, nullptr);
   collider.Rebuild(dirt);
   // Dropped in fast, so the first impact is the hard case.
   scene.Block({0.7f, 1.0f}, 14, 160, {0, -12});
@@ -83,7 +83,7 @@ TEST(Water, StreamStaysInADugChannel) {
   const Vec2 top{1.5f, 7.5f}, bottom{4.5f, 1.5f};
   for (int k = 0; k < 23; ++k) dirt.CutCapsule(Vec2::Lerp(top, bottom, k / 23.0f), Vec2::Lerp(top, bottom, (k + 1) / 23.0f), 0.5f);
   b2BodyDef def;
-  TerrainCollider collider(&scene.world, scene.world.CreateBody(&def), nullptr);
+  TerrainCollider collider(scene.world.CreateBody(&def), nullptr);
   collider.Rebuild(dirt);
   int inDirt = 0;
   for (int s = 0; s < 200; ++s) {

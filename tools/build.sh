@@ -4,10 +4,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
 jobs=$(nproc 2>/dev/null || echo 2)
-# CI treats compiler warnings as errors; a developer's build keeps whatever DOUSE_WERROR it was given.
-werror=()
-[ "${CI:-}" = true ] && werror=(-DDOUSE_WERROR=ON)
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${werror[@]}" >/dev/null
+# CI treats compiler warnings as errors (a developer's build keeps whatever DOUSE_WERROR it was given),
+# compiles in unity batches and keeps line tables only for debug information, which together take a
+# cold build on two cores from over 11 minutes to a few; the code generated is the same -O2.
+ci=()
+[ "${CI:-}" = true ] && ci=(-DDOUSE_WERROR=ON -DDOUSE_UNITY=ON "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${ci[@]}" >/dev/null
 targets=()
 for t in "$@"; do targets+=(--target "$t"); done
 cmake --build build -j "$jobs" "${targets[@]}"

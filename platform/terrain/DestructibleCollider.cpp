@@ -4,7 +4,6 @@
 
 #include "platform/SceneObject.h"
 #include "platform/physics/internal/ColliderFields.h"
-#include "platform/physics/internal/PhysicsBackend.h"
 #include "platform/terrain/DestructibleSprite.h"
 #include "platform/terrain/TerrainCollider.h"
 #include "platform/terrain/TerrainMask.h"
@@ -24,7 +23,7 @@ int DestructibleCollider::FixtureCount() const { return m_terrain ? m_terrain->F
 void DestructibleCollider::CreateFixtures(b2Body* body, const ShapeTransform&) {
   // The mask is in the sprite object's unscaled local frame, which is this body's frame: the collider's
   // object sits at the sprite object's origin.
-  m_terrain = std::make_unique<TerrainCollider>(PhysicsBackend::World(), body, this);
+  m_terrain = std::make_unique<TerrainCollider>(body, this);
   m_terrain->SetFriction(Friction());
   m_builtGeneration = -1;
   Refresh();

@@ -45,8 +45,8 @@ void Filter(std::vector<uint8_t>& g, std::vector<uint8_t>& tmp, int w, int h, in
 
 }  // namespace
 
-TerrainCollider::TerrainCollider(b2World* world, b2Body* body, void* fixtureUserData)
-    : m_world(world), m_body(body), m_userData(fixtureUserData) {}
+TerrainCollider::TerrainCollider(b2Body* body, void* fixtureUserData)
+    : m_body(body), m_userData(fixtureUserData) {}
 
 TerrainCollider::~TerrainCollider() { Clear(); }
 

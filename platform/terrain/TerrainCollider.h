@@ -12,14 +12,13 @@
 #include "platform/terrain/ContourTracer.h"
 #include "platform/terrain/TerrainMask.h"
 
-class b2World;
 class b2Body;
 class b2Fixture;
 
 class TerrainCollider {
  public:
-  // fixtureUserData goes into every fixture's user data pointer.
-  TerrainCollider(b2World* world, b2Body* body, void* fixtureUserData);
+  // The fixtures go to `body` (in its world); fixtureUserData goes into every fixture's user data pointer.
+  TerrainCollider(b2Body* body, void* fixtureUserData);
   ~TerrainCollider();
   TerrainCollider(const TerrainCollider&) = delete;
   TerrainCollider& operator=(const TerrainCollider&) = delete;
@@ -42,7 +41,6 @@ class TerrainCollider {
  private:
   void RebuildChunk(const TerrainMask& mask, int cx, int cy);
 
-  b2World* m_world;
   b2Body* m_body;
   void* m_userData;
   int m_sliverRadius = 2;

@@ -1,4 +1,4 @@
-#include "platform/water/ParticleSolver.h"
+#include "platform/water/internal/ParticleSolver.h"
 
 #include <algorithm>
 #include <cfloat>

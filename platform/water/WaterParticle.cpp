@@ -3,7 +3,7 @@
 #include "platform/SceneObject.h"
 #include "platform/TypeRegistry.h"
 #include "platform/physics/Collision.h"
-#include "platform/water/ParticleSolver.h"
+#include "platform/water/internal/ParticleSolver.h"
 #include "platform/water/WaterSpawner.h"
 #include "platform/water/WaterSystem.h"
 

@@ -35,8 +35,16 @@ class WaterSpawner : public Component {
   std::function<void(WaterParticle*)> OnParticleEmitted;
 
   // Pours `count` particles (DefaultCount when negative) from now at the spawner's pace; a pour in
-  // progress is replaced. This is not the lifecycle's Start: a spawner waits to be told.
+  // progress is replaced. This is not the lifecycle's Start: a spawner waits to be told, so hiding
+  // Component::Start here is meant.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Woverloaded-virtual"
+#endif
   void Start(int count = -1);
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
   // Ends the pour in progress; particles already out stay.
   void Stop();
   bool IsSpawning() const { return m_spawning; }

@@ -7,7 +7,7 @@
 #include "platform/StageClock.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/internal/PhysicsBackend.h"
-#include "platform/water/ParticleSolver.h"
+#include "platform/water/internal/ParticleSolver.h"
 #include "platform/water/WaterParticle.h"
 
 namespace {
