@@ -36,6 +36,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/water/WaterParticle.h"
 #include "platform/water/WaterSystem.h"
+#include "platform/water/internal/ParticleSolver.h"
 
 namespace {
 
@@ -76,7 +77,8 @@ SceneObject* Wall(Vec2 centre, Vec2 size) {
   return o;
 }
 
-void BM_Frame(benchmark::State& state, int level, int stressParticles, bool hint, bool fastPaths = true) {
+void BM_Frame(benchmark::State& state, int level, int stressParticles, bool hint, bool fastPaths = true,
+              bool uniformSubsteps = false) {
   Log::SetQuiet(true);
   ResetGame();
   PrefStore::OpenInMemory();
@@ -90,9 +92,18 @@ void BM_Frame(benchmark::State& state, int level, int stressParticles, bool hint
   }
   Engine::Get().Reset();
   GameModule::BuildScene();
+  auto uniform = [&] {
+    if (!uniformSubsteps || !WaterSystem::Get() || !WaterSystem::Get()->Solver()) return;
+    ParticleSolver* solver = WaterSystem::Get()->Solver();
+    ParticleSettings s = solver->Settings();
+    s.MinSubsteps = s.Substeps;
+    solver->SetSettings(s);
+  };
+  uniform();
   std::string script = "frames 2\nlevel " + std::to_string(level) + "\nframes 30\n";
   if (hint) script += "hint\n";
   if (!RunScript(script)) state.SkipWithError("the set-up script failed");
+  uniform();
 
   if (stressParticles > 0) {
     // A basin 10 wide across the bottom of the view, filled with resting water.
@@ -150,11 +161,16 @@ void BM_FrameHeaviestLevel(benchmark::State& state) { BM_Frame(state, 15, 0, tru
 void BM_FrameStress1000(benchmark::State& state) { BM_Frame(state, 15, 1000, false); }
 void BM_FrameHeaviestLevelPlain(benchmark::State& state) { BM_Frame(state, 15, 0, true, false); }
 void BM_FrameStress1000Plain(benchmark::State& state) { BM_Frame(state, 15, 1000, false, false); }
+// Every particle taking the most substeps, as before substeps were chosen per group.
+void BM_FrameHeaviestLevelUniform(benchmark::State& state) { BM_Frame(state, 15, 0, true, true, true); }
+void BM_FrameStress1000Uniform(benchmark::State& state) { BM_Frame(state, 15, 1000, false, true, true); }
 
 }  // namespace
 
 // Five seconds of play each, frame by frame.
 BENCHMARK(BM_FrameHeaviestLevel)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameStress1000)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameHeaviestLevelUniform)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameStress1000Uniform)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameHeaviestLevelPlain)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameStress1000Plain)->Iterations(300)->Unit(benchmark::kMillisecond);
