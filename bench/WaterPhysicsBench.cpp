@@ -32,13 +32,14 @@ void water_scenes::Tune<ParticleSolver>(ParticleSolver& water) {
     else if (key == "NearStiffness") s.NearStiffness = v;
     else if (key == "Tension") s.Tension = v;
     else if (key == "Friction") s.Friction = v;
+    else if (key == "WallDensity") s.WallDensity = v;
+    else if (key == "MaxSpeed") s.MaxSpeed = v;
     else if (key == "Damping") s.Damping = v;
     else if (key == "Skin") s.Skin = v;
     else if (key == "Substeps") s.Substeps = static_cast<int>(v);
     else if (key == "MinSubsteps") s.MinSubsteps = static_cast<int>(v);
     else if (key == "SubstepTravel") s.SubstepTravel = v;
     else if (key == "WaveTravel") s.WaveTravel = v;
-    else if (key == "SweepsPerStep") s.SweepsPerStep = static_cast<int>(v);
     else if (key == "PressureIterations") s.PressureIterations = static_cast<int>(v);
   }
   water.SetSettings(s);
