@@ -192,7 +192,7 @@ void ParticleSolver::Step(float dt) {
   if (!sameParticles || m_neighbourReach != lastReach) m_buildReach = -1.0f;  // the first substep builds it
   Group(n);
   // A sweep list picked for another grouping may hold pairs that now belong to different groups.
-  if (!sameParticles || m_group != m_prevGroup || m_classOf != m_prevClassOf) m_filterValid = false;
+  if (!sameParticles || m_group != m_prevGroup || m_classOf != m_prevClassOf) m_runsValid = false;
   for (int c = 0; c < static_cast<int>(m_classes.size()); ++c) {
     const int substeps = m_classes[c].Substeps;
     const float h = dt / static_cast<float>(substeps);
@@ -449,10 +449,10 @@ void ParticleSolver::Substep(float h, int s, int substeps, int cls) {
 }
 
 void ParticleSolver::FilterPairs(int cls) {
-  // The pairs a sweep looks at: those of the neighbour list within one group and within reach plus a thin
-  // margin when they were picked, in list order, kept until one of the run's particles has moved nearly
-  // half the margin. A pair left out is then still out of reach, so a sweep over these finds exactly what
-  // one over the whole list would. They are laid out run by run, each run's in list order.
+  // The pairs a sweep looks at: those of the neighbour list within reach plus a thin margin when they were
+  // picked, in list order, kept until one of the run's particles has moved nearly half the margin. A pair
+  // left out is then still out of reach, so a sweep over these finds exactly what one over the whole list
+  // would. Each run of a substep count sweeps those of them within one of its groups, in the same order.
   const float margin = 2.0f * m_maxRadius * kFilterMargin;
   const float* px = m_px.data(); const float* py = m_py.data();
   if (m_filterValid) {
@@ -465,34 +465,53 @@ void ParticleSolver::FilterPairs(int cls) {
       const float dx = px[k] - m_fx[k], dy = py[k] - m_fy[k];
       moved |= dx * dx + dy * dy > limit2;
     }
-    if (!moved) return;
+    if (!moved) {
+      if (!m_runsValid) SplitRuns();
+      return;
+    }
   }
   m_filterValid = true;
   const float range = std::max(1.05f, m_settings.KernelRange);
   const float* pr = m_pr.data();
-  const int* group = m_group.data();
-  const int* classOf = m_classOf.data();
   const int pairs = static_cast<int>(m_pairA.size());
   const int* pairA = m_pairA.data(); const int* pairB = m_pairB.data();
   m_nearA.resize(m_pairA.size()); m_nearB.resize(m_pairA.size());
   int* nearA = m_nearA.data(); int* nearB = m_nearB.data();
+  int count = 0;
+  for (int p = 0; p < pairs; ++p) {
+    const int i = pairA[p], j = pairB[p];
+    const float dx = px[j] - px[i], dy = py[j] - py[i];
+    const float reach = (pr[i] + pr[j]) * range + margin;
+    nearA[count] = i; nearB[count] = j;
+    count += dx * dx + dy * dy < reach * reach ? 1 : 0;
+  }
+  m_nearCount = count;
+  const int n = static_cast<int>(m_ids.size());
+  for (int k = 0; k < n; ++k) { m_fx[k] = px[k]; m_fy[k] = py[k]; }
+  SplitRuns();
+}
+
+void ParticleSolver::SplitRuns() {
+  // The sweep pairs within one group, laid out run by run, each run's in list order.
+  m_runsValid = true;
+  const int* group = m_group.data();
+  const int* classOf = m_classOf.data();
+  const int pairs = m_nearCount;
+  const int* nearA = m_nearA.data(); const int* nearB = m_nearB.data();
+  m_runA.resize(m_nearA.size()); m_runB.resize(m_nearA.size());
+  int* runA = m_runA.data(); int* runB = m_runB.data();
   const int classes = static_cast<int>(m_classes.size());
   int count = 0;
   for (int c = 0; c < classes; ++c) {
     m_classes[c].NearStart = count;
     const bool every = classes == 1;
     for (int p = 0; p < pairs; ++p) {
-      const int i = pairA[p], j = pairB[p];
-      const float dx = px[j] - px[i], dy = py[j] - py[i];
-      const float reach = (pr[i] + pr[j]) * range + margin;
-      nearA[count] = i; nearB[count] = j;
-      const bool keep = dx * dx + dy * dy < reach * reach && group[i] == group[j] && (every || classOf[i] == c);
-      count += keep ? 1 : 0;
+      const int i = nearA[p], j = nearB[p];
+      runA[count] = i; runB[count] = j;
+      count += group[i] == group[j] && (every || classOf[i] == c) ? 1 : 0;
     }
     m_classes[c].NearEnd = count;
   }
-  const int n = static_cast<int>(m_ids.size());
-  for (int k = 0; k < n; ++k) { m_fx[k] = px[k]; m_fy[k] = py[k]; }
 }
 
 void ParticleSolver::Relax(int cls) {
@@ -515,7 +534,7 @@ void ParticleSolver::Relax(int cls) {
   // The pairs within reach this sweep are copied out in list order, so the sweep's second half and the
   // velocity smoothing walk only those, in the same order.
   const int begin = sc.NearStart, pairs = sc.NearEnd - sc.NearStart;
-  const int* pairA = m_nearA.data() + begin; const int* pairB = m_nearB.data() + begin;
+  const int* pairA = m_runA.data() + begin; const int* pairB = m_runB.data() + begin;
   int* li = m_liveI.data() + begin; int* lj = m_liveJ.data() + begin;
   float* pnx = m_liveNx.data() + begin; float* pny = m_liveNy.data() + begin; float* pa = m_liveW.data() + begin;
   int live = 0;

@@ -140,7 +140,7 @@ class ParticleSolver {
   };
 
   // One run of particles that share a substep count: positions [First, First + Count) of m_order, and
-  // their pairs at [NearStart, NearEnd) of the sweep list.
+  // their pairs at [NearStart, NearEnd) of m_runA / m_runB.
   struct SubstepClass { int Substeps, First, Count, NearStart, NearEnd; };
 
   void Group(int n);
@@ -148,6 +148,7 @@ class ParticleSolver {
   void Substep(float h, int s, int substeps, int cls);
   void BuildPairs(int n);
   void FilterPairs(int cls);
+  void SplitRuns();
   void Relax(int cls);
   void Collide(int cls, float h, int s, int substeps);
   void BuildWallTable(float range);
@@ -183,7 +184,10 @@ class ParticleSolver {
   int m_liveCount = 0;
   std::vector<int> m_nearA, m_nearB;  // the pairs the sweeps look at (see FilterPairs)
   std::vector<float> m_fx, m_fy;      // positions when they were picked
+  int m_nearCount = 0;
   bool m_filterValid = false;
+  std::vector<int> m_runA, m_runB;  // the sweep pairs within one group, run by run (see SplitRuns)
+  bool m_runsValid = false;
   // Grouping: per particle (index k) its group (the smallest k in it), the class of its substep count,
   // how far it may move this step; the particles ordered by class, and the classes.
   std::vector<int> m_group, m_prevGroup, m_classOf, m_prevClassOf, m_order, m_groupParent;
