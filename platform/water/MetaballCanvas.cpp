@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 inline float Smooth(float e0, float e1, float v) {
   const float t = Mathf::Clamp01((v - e0) / (e1 - e0));
@@ -47,6 +51,10 @@ void MetaballCanvas::Splat(Liquid& l, const MetaballDrop& d, Rect view, const Me
   const int j1 = std::min(fh - 1, int(std::floor(std::max(ay, ay + ty) + ry)));
   if (i0 > i1 || j0 > j1) return;
   l.any = true;
+  for (int j = j0; j <= j1; ++j) {
+    l.lo[size_t(j)] = std::min(l.lo[size_t(j)], i0);
+    l.hi[size_t(j)] = std::max(l.hi[size_t(j)], i1);
+  }
   // In world units: offsets of a cell from the head, and the tail vector.
   const float wx = tail.x, wy = -tail.y;  // rows run down
   const float tt = wx * wx + wy * wy;
@@ -54,7 +62,19 @@ void MetaballCanvas::Splat(Liquid& l, const MetaballDrop& d, Rect view, const Me
     for (int j = j0; j <= j1; ++j) {
       const float dy = (float(j) - ay) * ch, dy2 = dy * dy;
       float* row = l.field.data() + size_t(j) * fw;
-      for (int i = i0; i <= i1; ++i) {
+      int i = i0;
+#ifdef __SSE2__
+      // Four cells at a time, the same operations in the same order; a cell out of reach adds zero.
+      const __m128 vax = _mm_set1_ps(ax), vcw = _mm_set1_ps(cw), vdy2 = _mm_set1_ps(dy2), vinv = _mm_set1_ps(inv);
+      const __m128 one = _mm_set1_ps(1.0f), zero = _mm_setzero_ps();
+      for (; i + 4 <= i1 + 1; i += 4) {
+        const __m128 fi = _mm_cvtepi32_ps(_mm_setr_epi32(i, i + 1, i + 2, i + 3));
+        const __m128 dx = _mm_mul_ps(_mm_sub_ps(fi, vax), vcw);
+        const __m128 q = _mm_max_ps(_mm_sub_ps(one, _mm_mul_ps(_mm_add_ps(_mm_mul_ps(dx, dx), vdy2), vinv)), zero);
+        _mm_storeu_ps(row + i, _mm_add_ps(_mm_loadu_ps(row + i), _mm_mul_ps(q, q)));
+      }
+#endif
+      for (; i <= i1; ++i) {
         const float dx = (float(i) - ax) * cw;
         const float q = 1.0f - (dx * dx + dy2) * inv;
         if (q > 0) row[i] += q * q;
@@ -66,7 +86,22 @@ void MetaballCanvas::Splat(Liquid& l, const MetaballDrop& d, Rect view, const Me
   for (int j = j0; j <= j1; ++j) {
     const float dy = (float(j) - ay) * ch;
     float* row = l.field.data() + size_t(j) * fw;
-    for (int i = i0; i <= i1; ++i) {
+    int i = i0;
+#ifdef __SSE2__
+    const __m128 vax = _mm_set1_ps(ax), vcw = _mm_set1_ps(cw), vwx = _mm_set1_ps(wx), vwy = _mm_set1_ps(wy);
+    const __m128 vdy = _mm_set1_ps(dy), vdywy = _mm_set1_ps(dy * wy), vtt = _mm_set1_ps(invTT), vinv = _mm_set1_ps(inv);
+    const __m128 one = _mm_set1_ps(1.0f), zero = _mm_setzero_ps();
+    for (; i + 4 <= i1 + 1; i += 4) {
+      const __m128 fi = _mm_cvtepi32_ps(_mm_setr_epi32(i, i + 1, i + 2, i + 3));
+      const __m128 dx = _mm_mul_ps(_mm_sub_ps(fi, vax), vcw);
+      const __m128 u = _mm_min_ps(_mm_max_ps(_mm_mul_ps(_mm_add_ps(_mm_mul_ps(dx, vwx), vdywy), vtt), zero), one);
+      const __m128 ex = _mm_sub_ps(dx, _mm_mul_ps(u, vwx)), ey = _mm_sub_ps(vdy, _mm_mul_ps(u, vwy));
+      const __m128 e2 = _mm_add_ps(_mm_mul_ps(ex, ex), _mm_mul_ps(ey, ey));
+      const __m128 q = _mm_max_ps(_mm_sub_ps(one, _mm_mul_ps(e2, vinv)), zero);
+      _mm_storeu_ps(row + i, _mm_add_ps(_mm_loadu_ps(row + i), _mm_mul_ps(q, q)));
+    }
+#endif
+    for (; i <= i1; ++i) {
       const float dx = (float(i) - ax) * cw;
       const float u = Mathf::Clamp01((dx * wx + dy * wy) * invTT);
       const float ex = dx - u * wx, ey = dy - u * wy;
@@ -76,12 +111,52 @@ void MetaballCanvas::Splat(Liquid& l, const MetaballDrop& d, Rect view, const Me
   }
 }
 
+// Zero where the last splats went (or everywhere, at a new size).
+void MetaballCanvas::ClearField(Liquid& l, int fw, int fh) {
+  const size_t cells = size_t(fw) * size_t(fh);
+  if (l.field.size() != cells || l.lo.size() != size_t(fh)) {
+    l.field.assign(cells, 0.0f);
+    l.lo.assign(size_t(fh), fw);
+    l.hi.assign(size_t(fh), -1);
+    return;
+  }
+  for (int j = 0; j < fh; ++j) {
+    int& lo = l.lo[size_t(j)];
+    int& hi = l.hi[size_t(j)];
+    if (lo <= hi) std::fill(l.field.begin() + long(size_t(j) * fw + lo), l.field.begin() + long(size_t(j) * fw + hi + 1), 0.0f);
+    lo = fw;
+    hi = -1;
+  }
+}
+
+void MetaballCanvas::Grow(int x0, int y0, int x1, int y1) {
+  if (x0 > x1 || y0 > y1) return;
+  if (m_area.w <= 0) {
+    m_area = {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+    return;
+  }
+  const int ax1 = std::max(m_area.x + m_area.w - 1, x1), ay1 = std::max(m_area.y + m_area.h - 1, y1);
+  m_area.x = std::min(m_area.x, x0);
+  m_area.y = std::min(m_area.y, y0);
+  m_area.w = ax1 - m_area.x + 1;
+  m_area.h = ay1 - m_area.y + 1;
+}
+
 void MetaballCanvas::Paint(const std::vector<MetaballDrop>& drops, Rect view, const MetaballSettings& settings,
                            Image& out, const std::vector<MetaballSplash>& splashes,
                            const std::vector<MetaballTint>& tints) {
   const int iw = out.Width(), ih = out.Height();
   if (iw <= 0 || ih <= 0) return;
-  std::memset(out.Data(), 0, size_t(iw) * ih * 4);
+  if (out.Data() == m_lastPicture && iw == m_lastWidth && ih == m_lastHeight) {
+    for (int y = m_area.y; y < m_area.y + m_area.h; ++y)
+      std::memset(&out.At(m_area.x, y), 0, size_t(m_area.w) * 4);
+  } else {
+    std::memset(out.Data(), 0, size_t(iw) * ih * 4);
+  }
+  m_area = {};
+  m_lastPicture = out.Data();
+  m_lastWidth = iw;
+  m_lastHeight = ih;
   if (view.w <= 0 || view.h <= 0) return;
   const int fw = std::max(2, int(std::lround(iw * settings.FieldScale)));
   const int fh = std::max(2, int(std::lround(ih * settings.FieldScale)));
@@ -99,7 +174,7 @@ void MetaballCanvas::Paint(const std::vector<MetaballDrop>& drops, Rect view, co
         if (size_t(used) == m_liquids.size()) m_liquids.emplace_back();
         Liquid& l = m_liquids[size_t(used++)];
         l.fill = d.Fill;
-        l.field.assign(cells, 0.0f);
+        ClearField(l, fw, fh);
       }
     }
     Splat(m_liquids[size_t(k)], d, view, settings, fw, fh);
@@ -132,6 +207,8 @@ void MetaballCanvas::Paint(const std::vector<MetaballDrop>& drops, Rect view, co
   for (int k = 0; k <= depthSteps; ++k) m_depthRamp[size_t(k)] = Smooth(0.0f, depthPx, float(k)) * 0.75f;
   const float invRim = 1.0f / rimPx, invShine = 1.0f / (rimPx * 1.5f), invDense = 1.0f / (T * 4.0f);
   const float interior = std::max(rimPx * 1.8f, 1.3f);
+  // s >= interior is (D - T) >= interior * (sqrt(g2) + 1e-6); squared, with room for rounding.
+  const float interiorEps = interior * 2e-6f, interior2 = interior * interior * 1.0001f;
 
   for (int k = 0; k < used; ++k) {
     Liquid& l = m_liquids[size_t(k)];
@@ -139,17 +216,20 @@ void MetaballCanvas::Paint(const std::vector<MetaballDrop>& drops, Rect view, co
     const float* F = l.field.data();
     // Gradient per field cell, in density per picture pixel, worked out for the rows that are drawn.
     m_gradDone.assign(size_t(fh), 0);
+    // Only the columns a picture row over this field row and a neighbour can read.
     auto gradientRow = [&](int j) {
       if (m_gradDone[size_t(j)]) return;
       m_gradDone[size_t(j)] = 1;
       const int c = std::max(0, j - 1), e = std::min(fh - 1, j + 1);
+      int lo = fw, hi = -1;
+      for (int n = c; n <= e; ++n) lo = std::min(lo, l.lo[size_t(n)]), hi = std::max(hi, l.hi[size_t(n)]);
       const float* row = F + size_t(j) * fw;
       const float* up = F + size_t(c) * fw;
       const float* down = F + size_t(e) * fw;
       float* gx = m_gx.data() + size_t(j) * fw;
       float* gy = m_gy.data() + size_t(j) * fw;
       const float ky = sy / float(e - c);
-      for (int i = 0; i < fw; ++i) {
+      for (int i = std::max(0, lo - 1); i <= std::min(fw - 1, hi + 1); ++i) {
         const int a = std::max(0, i - 1), b = std::min(fw - 1, i + 1);
         gx[i] = (row[b] - row[a]) / float(b - a) * sx;
         gy[i] = (down[i] - up[i]) * ky;
@@ -158,7 +238,7 @@ void MetaballCanvas::Paint(const std::vector<MetaballDrop>& drops, Rect view, co
     const Color fill = l.fill;
     const Color surface = Color::Lerp(fill, Color::White(), 0.5f);
     const Color shallow = Color::Lerp(fill, Color::White(), 0.1f);
-    const Color deep{fill.r * 0.45f, fill.g * 0.55f, fill.b * 0.75f, fill.a};
+    const Color deepColour{fill.r * 0.45f, fill.g * 0.55f, fill.b * 0.75f, fill.a};
     const Color line{fill.r * 0.5f, fill.g * 0.58f, fill.b * 0.75f, 1.0f};
     const float bodyAlpha = Mathf::Clamp01(settings.BodyAlpha * fill.a / 0.85f);
     const float edgeAlpha = std::min(1.0f, bodyAlpha + 0.2f);
@@ -171,25 +251,33 @@ void MetaballCanvas::Paint(const std::vector<MetaballDrop>& drops, Rect view, co
       const float ty = f - float(j);
       const float* r0 = F + size_t(j) * fw;
       const float* r1 = r0 + fw;
+      // The field is zero outside the columns splatted in either row.
+      const int lo = std::min(l.lo[size_t(j)], l.lo[size_t(j) + 1]);
+      const int hi = std::max(l.hi[size_t(j)], l.hi[size_t(j) + 1]);
       float peak = 0;
-      for (int i = 0; i < fw; ++i) {
-        m_row[size_t(i)] = r0[i] + (r1[i] - r0[i]) * ty;
-        peak = std::max(peak, std::max(r0[i], r1[i]));
-      }
+      for (int i = lo; i <= hi; ++i) peak = std::max(peak, std::max(r0[i], r1[i]));
       if (peak < T * 0.6f) {  // bilinear values never exceed their corners
         std::fill(m_run.begin(), m_run.end(), 0);
         continue;
       }
+      // Picture columns whose two samples reach a splatted column; the rest is dry.
+      const int i0 = std::max(0, lo - 1), i1 = std::min(fw - 1, hi + 1);
+      const int x0 = int(std::lower_bound(m_ix.begin(), m_ix.end(), lo - 1) - m_ix.begin());
+      const int x1 = int(std::upper_bound(m_ix.begin(), m_ix.end(), hi) - m_ix.begin());
+      std::fill(m_run.begin(), m_run.begin() + x0, 0);
+      std::fill(m_run.begin() + x1, m_run.end(), 0);
+      for (int i = i0; i <= i1; ++i) m_row[size_t(i)] = r0[i] + (r1[i] - r0[i]) * ty;
       gradientRow(j);
       gradientRow(j + 1);
       const float* g0 = m_gx.data() + size_t(j) * fw;
       const float* h0 = m_gy.data() + size_t(j) * fw;
-      for (int i = 0; i < fw; ++i) {
+      for (int i = i0; i <= i1; ++i) {
         m_rowGx[size_t(i)] = g0[i] + (g0[i + fw] - g0[i]) * ty;
         m_rowGy[size_t(i)] = h0[i] + (h0[i + fw] - h0[i]) * ty;
       }
       Rgba* px = &out.At(0, y);
-      for (int x = 0; x < iw; ++x) {
+      int first = iw, last = -1;
+      for (int x = x0; x < x1; ++x) {
         int& run = m_run[size_t(x)];
         const int i = m_ix[size_t(x)];
         const float tx = m_wx[size_t(x)];
@@ -200,19 +288,27 @@ void MetaballCanvas::Paint(const std::vector<MetaballDrop>& drops, Rect view, co
         }
         const float gx = m_rowGx[size_t(i)] + (m_rowGx[size_t(i) + 1] - m_rowGx[size_t(i)]) * tx;
         const float gy = m_rowGy[size_t(i)] + (m_rowGy[size_t(i) + 1] - m_rowGy[size_t(i)]) * tx;
-        const float g = std::sqrt(gx * gx + gy * gy) + 1e-6f;
-        const float s = (D - T) / g;  // picture pixels inside the surface
-        if (s <= -0.5f) {
-          run = 0;
-          continue;
+        const float g2 = gx * gx + gy * gy;
+        // Well inside (s >= interior, below) without the root and the division: by a margin wider than
+        // their rounding, so that a pixel is never taken for one it is not.
+        const float inside = D - T - interiorEps;
+        const bool wellInside = inside > 0 && inside * inside > interior2 * g2;
+        float s = interior, g = 1;
+        if (!wellInside) {
+          g = std::sqrt(g2) + 1e-6f;
+          s = (D - T) / g;  // picture pixels inside the surface
+          if (s <= -0.5f) {
+            run = 0;
+            continue;
+          }
         }
         // Deeper below the surface above, and denser, is darker.
         const float depth =
             m_depthRamp[size_t(std::min(run, depthSteps))] + SmoothInv(T * 2.0f, invDense, D) * 0.25f;
         run++;
-        Color c = Color::Lerp(shallow, deep, depth);
+        Color c = Color::Lerp(shallow, deepColour, depth);
         float a;
-        if (s >= interior) {  // well inside: no band, highlight or outline
+        if (wellInside || s >= interior) {  // well inside: no band, highlight or outline
           a = bodyAlpha + (deepAlpha - bodyAlpha) * depth;
         } else {
           const float cover = Mathf::Clamp01(s + 0.5f);
@@ -226,8 +322,12 @@ void MetaballCanvas::Paint(const std::vector<MetaballDrop>& drops, Rect view, co
           const float body = bodyAlpha + (deepAlpha - bodyAlpha) * depth;
           a = cover * (body + (edgeAlpha - body) * std::max(rim, shine));
         }
+        if (a <= 0) continue;
         Over(px[x], c, a);
+        first = std::min(first, x);
+        last = x;
       }
+      Grow(first, y, last, y);
     }
   }
   if (!tints.empty()) DrawTints(tints, view, out);
@@ -268,6 +368,7 @@ void MetaballCanvas::DrawSplashes(const std::vector<MetaballSplash>& splashes, R
     const float r = std::max(0.8f, s.Radius * ppu);
     const int x0 = std::max(0, int(cx - r - 1)), x1 = std::min(iw - 1, int(cx + r + 1));
     const int y0 = std::max(0, int(cy - r - 1)), y1 = std::min(ih - 1, int(cy + r + 1));
+    Grow(x0, y0, x1, y1);
     for (int y = y0; y <= y1; ++y)
       for (int x = x0; x <= x1; ++x) {
         const float dx = float(x) + 0.5f - cx, dy = float(y) + 0.5f - cy;
