@@ -69,3 +69,15 @@ TEST_F(MetaballRendererTest, StillWaterIsDrawnAgainWithoutBeingPaintedAndAMovePa
   EXPECT_EQ(water->FramesPainted(), painted + 1);
   EXPECT_FALSE(SamePixels(Renderer::Get().CaptureFrame(), frozen));
 }
+
+// A fast drop stopped short by the pool splashes; the pool resting there does not.
+TEST_F(MetaballRendererTest, AFallingDropSplashesWhereItLandsAndRestingWaterDoesNot) {
+  Seconds(1.5f);
+  EXPECT_EQ(water->SplashesStarted(), 0);
+  WaterParticle* drop = WaterSystem::Get()->Acquire();
+  drop->LifeTime = 0;
+  drop->Object()->SetPosition({0, 4, 0});
+  drop->Object()->SetActive(true);
+  Seconds(1.5f);
+  EXPECT_GT(water->SplashesStarted(), 0);
+}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,21 @@ void MetaballRenderer::StartSplash(Vec2 at, Vec2 velocityBefore) {
     AudioMixer::Get().Play(clip, std::clamp((speed - SplashSpeed) / 20.0f + 0.2f, 0.2f, 0.5f), false);
 }
 
+// The particles keep their order from one frame to the next but for the few that come and go: where
+// the particle is at the same place in the list it is found at once, otherwise by a search.
+const MetaballRenderer::Seen* MetaballRenderer::LastSeen(const WaterParticle* p, size_t at) {
+  if (at < m_lastSeen.size() && m_lastSeen[at].particle == p) return &m_lastSeen[at].seen;
+  if (m_lastSorted.empty() && !m_lastSeen.empty()) {
+    m_lastSorted = m_lastSeen;
+    std::sort(m_lastSorted.begin(), m_lastSorted.end(),
+              [](const SeenAt& a, const SeenAt& b) { return std::less<const WaterParticle*>()(a.particle, b.particle); });
+  }
+  auto it = std::lower_bound(m_lastSorted.begin(), m_lastSorted.end(), p, [](const SeenAt& a, const WaterParticle* q) {
+    return std::less<const WaterParticle*>()(a.particle, q);
+  });
+  return it != m_lastSorted.end() && it->particle == p ? &it->seen : nullptr;
+}
+
 void MetaballRenderer::UpdateSplashes(const std::vector<WaterParticle*>& particles, float dt) {
   for (Droplet& d : m_droplets) {
     d.age += dt;
@@ -117,19 +133,21 @@ void MetaballRenderer::UpdateSplashes(const std::vector<WaterParticle*>& particl
 
   // A particle that lost most of its speed since the last frame was stopped by what it hit.
   m_seen.clear();
+  m_lastSorted.clear();
   int started = 0;
   const float fast2 = SplashSpeed * SplashSpeed;
-  for (const WaterParticle* p : particles) {
+  for (size_t k = 0; k < particles.size(); ++k) {
+    const WaterParticle* p = particles[k];
     const Vec2 v = p->Velocity(), at = p->Position();
-    m_seen[p] = {at, v};
+    m_seen.push_back({p, {at, v}});
     // Water just out of a pipe is still finding its place in the stream.
     if (started >= kMaxSplashesPerFrame || p->Age() < kSettleAge) continue;
-    auto it = m_lastSeen.find(p);
-    if (it == m_lastSeen.end()) continue;
-    const Vec2 before = it->second.velocity;
+    const Seen* last = LastSeen(p, k);
+    if (!last) continue;
+    const Vec2 before = last->velocity;
     if (before.LengthSquared() < fast2) continue;
     // A particle carried from a pipe entrance to its exit jumped; it did not land.
-    if ((at - it->second.position).LengthSquared() > kJump * kJump) continue;
+    if ((at - last->position).LengthSquared() > kJump * kJump) continue;
     if ((before - v).LengthSquared() < fast2 || v.LengthSquared() > before.LengthSquared() * 0.2f) continue;
     StartSplash(at, before);
     started++;

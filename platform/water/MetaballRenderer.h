@@ -8,7 +8,6 @@
 #pragma once
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/Component.h"
@@ -55,8 +54,14 @@ class MetaballRenderer : public Component {
   struct Seen {
     Vec2 position, velocity;
   };
-  std::unordered_map<const WaterParticle*, Seen> m_lastSeen;
-  std::unordered_map<const WaterParticle*, Seen> m_seen;  // swapped with m_lastSeen each frame
+  struct SeenAt {
+    const WaterParticle* particle;
+    Seen seen;
+  };
+  const Seen* LastSeen(const WaterParticle* p, size_t at);  // null when it was not seen last frame
+  std::vector<SeenAt> m_lastSeen;  // in the order of the particles
+  std::vector<SeenAt> m_seen;      // swapped with m_lastSeen each frame
+  std::vector<SeenAt> m_lastSorted;  // m_lastSeen by particle, made when a particle is not in its place
   Image m_image;
   IntRect m_handed;  // the part of m_image last handed to the renderer that may hold painted pixels
   // What m_image was last painted from.
