@@ -1,5 +1,7 @@
 #include "economy/CoinReward.h"
 
+#include "economy/RewardButtons.h"
+
 #include <algorithm>
 
 #include "ads/Ads.h"
@@ -69,22 +71,9 @@ void CoinReward::Update() {
   m_lastCheckVideoTime = now;
 }
 
-void CoinReward::UpdateVideoButton() {
-  if (!BtnGet) return;
-  Ads* ads = Ads::Instance();
-  bool ready = ads && ads->IsRewardedVideoReady(AdPlacement::CoinReward);
-  if (BtnGet->Interactable != ready) BtnGet->SetInteractable(ready);
-}
+void CoinReward::UpdateVideoButton() { RewardButtons::UpdateVideoButton(BtnGet.Get(), AdPlacement::CoinReward); }
 
-void CoinReward::SetNoThankVisible(bool b) {
-  if (!BtnNoThank) return;
-  if (UiImage* image = BtnNoThank->GetComponent<UiImage>()) image->SetEnabled(b);
-  Button* button = BtnNoThank->GetComponent<Button>();
-  UiGraphic* target = button ? button->TargetGraphic.Get() : nullptr;
-  // The button's label is its target graphic; hiding it also takes the button out of reach.
-  if (target && target->Object() != BtnNoThank.Get()) target->Object()->SetActive(b);
-  if (button) button->SetEnabled(b);
-}
+void CoinReward::SetNoThankVisible(bool b) { RewardButtons::SetNoThankVisible(BtnNoThank.Get(), b); }
 
 void CoinReward::ShowNoThank() { SetNoThankVisible(true); }
 

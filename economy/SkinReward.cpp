@@ -4,6 +4,7 @@
 #include "analytics/GAWrapper.h"
 #include "data/Game.h"
 #include "data/User.h"
+#include "economy/RewardButtons.h"
 #include "economy/SkinManager.h"
 #include "gameplay/GamePlay.h"
 #include "platform/SceneObject.h"
@@ -56,21 +57,9 @@ void SkinReward::Update() {
   m_lastCheckVideoTime = now;
 }
 
-void SkinReward::UpdateVideoButton() {
-  if (!BtnGet) return;
-  Ads* ads = Ads::Instance();
-  bool ready = ads && ads->IsRewardedVideoReady(AdPlacement::HouseReward);
-  if (BtnGet->Interactable != ready) BtnGet->SetInteractable(ready);
-}
+void SkinReward::UpdateVideoButton() { RewardButtons::UpdateVideoButton(BtnGet.Get(), AdPlacement::HouseReward); }
 
-void SkinReward::SetNoThankVisible(bool b) {
-  if (!BtnNoThank) return;
-  if (UiImage* image = BtnNoThank->GetComponent<UiImage>()) image->SetEnabled(b);
-  Button* button = BtnNoThank->GetComponent<Button>();
-  UiGraphic* target = button ? button->TargetGraphic.Get() : nullptr;
-  if (target && target->Object() != BtnNoThank.Get()) target->Object()->SetActive(b);
-  if (button) button->SetEnabled(b);
-}
+void SkinReward::SetNoThankVisible(bool b) { RewardButtons::SetNoThankVisible(BtnNoThank.Get(), b); }
 
 void SkinReward::OnClickUse() {
   int level = CurrentLevel();

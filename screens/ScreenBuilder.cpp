@@ -23,128 +23,13 @@
 #include "screens/GameScreen.h"
 #include "screens/MainScreen.h"
 #include "screens/PausedScreen.h"
+#include "screens/PopupParts.h"
 #include "screens/SettingScreen.h"
 #include "screens/SuccScreen.h"
 #include "screens/UIRectLayout.h"
 
 namespace {
-const Color kInk = Color::Hex(0x5a3a1e);
-const Color kGold = Color::Hex(0xffd55a);
-const Color kDim(0.03f, 0.05f, 0.12f, 0.6f);
-
-// An element anchored (and pivoted) at one normalized point of its parent.
-RectTransform* Box(const std::string& name, SceneObject* parent, Vec2 anchor, Vec2 position, Vec2 size) {
-  RectTransform* rt = RectTransform::Create(name, parent);
-  rt->AnchorAt(anchor);
-  rt->AnchoredPosition = position;
-  rt->SizeDelta = size;
-  return rt;
-}
-
-RectTransform* FullScreen(const std::string& name, SceneObject* parent) {
-  RectTransform* rt = RectTransform::Create(name, parent);
-  rt->Stretch();
-  return rt;
-}
-
-UiImage* Picture(RectTransform* rt, const std::string& sprite, UiImageType type = UiImageType::Simple) {
-  auto* img = rt->Object()->AddComponent<UiImage>();
-  img->SpriteName = sprite;
-  img->Type = type;
-  img->PreserveAspect = type == UiImageType::Simple;
-  return img;
-}
-
-UiText* Label(RectTransform* rt, const std::string& text, float size, Color color) {
-  auto* t = rt->Object()->AddComponent<UiText>();
-  t->Text = text;
-  t->FontSize = size;
-  t->Color = color;
-  t->BestFit = true;
-  t->MinFontSize = size * 0.5f;
-  return t;
-}
-
-// A label filling its parent, a little inset, as on a button.
-UiText* Caption(SceneObject* parent, const std::string& text, float size, Color color) {
-  RectTransform* rt = FullScreen("Label", parent);
-  rt->SetOffsetMin({16, 10});
-  rt->SetOffsetMax({-16, 0});
-  return Label(rt, text, size, color);
-}
-
-Button* MakeButton(const std::string& name, SceneObject* parent, Vec2 anchor, Vec2 position, Vec2 size,
-                   const std::string& sprite) {
-  RectTransform* rt = Box(name, parent, anchor, position, size);
-  Picture(rt, sprite, UiImageType::Sliced);
-  auto* button = rt->Object()->AddComponent<Button>();
-  rt->Object()->AddComponent<ButtonSound>();
-  return button;
-}
-
-UiImage* Icon(SceneObject* button, const std::string& sprite, float size, Vec2 offset = {0, 4}) {
-  return Picture(Box("Icon", button, {0.5f, 0.5f}, offset, {size, size}), sprite);
-}
-
-// A button of a template, bound to the screen operation of that name.
-void Bind(Button* button, const std::string& operation) {
-  button->Object()->AddComponent<ClickBinding>()->Operation = operation;
-}
-
-// A dimmed backdrop that takes every touch meant for what lies below the popup.
-SceneObject* Backdrop(SceneObject* parent) {
-  RectTransform* rt = FullScreen("Dim", parent);
-  rt->Object()->AddComponent<TouchMask>()->Color = kDim;
-  return rt->Object();
-}
-
-Animator* AnimatorOn(SceneObject* o, const std::shared_ptr<const AnimatorController>& controller,
-                     bool unscaled = false) {
-  auto* a = o->AddComponent<Animator>();
-  a->SetController(controller);
-  if (unscaled) a->UpdateMode = AnimatorUpdateMode::UnscaledTime;
-  return a;
-}
-
-// Clips are written with "scale" tracks, as clip data is; a clip made in code keys both axes itself.
-std::shared_ptr<const Clip> Keep(std::shared_ptr<Clip> c) {
-  std::vector<ClipTrack> tracks;
-  for (ClipTrack& t : c->Tracks) {
-    if (t.Property != "scale") {
-      tracks.push_back(t);
-      continue;
-    }
-    for (const char* axis : {"scale.x", "scale.y"}) {
-      ClipTrack copy = t;
-      copy.Property = axis;
-      tracks.push_back(copy);
-    }
-  }
-  c->Tracks = std::move(tracks);
-  return Clip::Add(std::move(c));
-}
-
-std::shared_ptr<const AnimatorController> KeepController(std::shared_ptr<AnimatorController> c) {
-  return AnimatorController::Add(std::move(c));
-}
-
-// The popup's opening: the backdrop fades in while the panel pops up.
-std::shared_ptr<const Clip> PopupOpenClip(const std::string& name) {
-  auto c = std::make_shared<Clip>(name, 0.32f);
-  c->Key("Dim", "alpha", 0, 0).Key("Dim", "alpha", 0.2f, kDim.a);
-  c->Key("Panel", "scale", 0, 0.6f, KeyInterp::EaseInOut)
-      .Key("Panel", "scale", 0.2f, 1.06f, KeyInterp::EaseInOut)
-      .Key("Panel", "scale", 0.32f, 1);
-  return Keep(c);
-}
-
-// One state "Open" that plays once and holds its end pose.
-std::shared_ptr<const AnimatorController> PopupController(const std::string& name) {
-  auto c = std::make_shared<AnimatorController>();
-  c->Name = name;
-  c->State("Open", PopupOpenClip(name + "Open"));
-  return KeepController(c);
-}
+using namespace PopupParts;
 
 // The retry button: idle; "Notify" pulses it until play starts again ("StartGame"); "Retry" spins its
 // arrow once.
@@ -167,7 +52,7 @@ std::shared_ptr<const AnimatorController> RetryController() {
   c->State("Idle", Keep(idle)).State("Notify", Keep(notify)).State("Retry", Keep(retry));
   c->OnTrigger("Notify", "StartGame", "Idle");
   c->AfterExit("Retry", "Idle");
-  return KeepController(c);
+  return Keep(c);
 }
 
 // The gear: "Open" turns it half a turn. It runs on real time, as the settings screen stops game time.
@@ -180,7 +65,7 @@ std::shared_ptr<const AnimatorController> GearController() {
   c->Name = "GameScreenGear";
   c->State("Idle", Keep(idle)).State("Open", Keep(open));
   c->AfterExit("Open", "Idle");
-  return KeepController(c);
+  return Keep(c);
 }
 
 // A switch: the knob slides over and the green fill comes up for "On"; the reverse for "Off".
@@ -197,7 +82,7 @@ std::shared_ptr<const AnimatorController> SwitchController() {
   auto c = std::make_shared<AnimatorController>();
   c->Name = "SettingSwitch";
   c->State("Off", Keep(off)).State("On", Keep(on));
-  return KeepController(c);
+  return Keep(c);
 }
 
 // The success screen: "Open" pops it in; "Succ2", after the stars, sets the picture bobbing.
@@ -213,7 +98,7 @@ std::shared_ptr<const AnimatorController> SuccController(const std::string& name
   auto c = std::make_shared<AnimatorController>();
   c->Name = name;
   c->State("Open", PopupOpenClip(name + "Open")).State("Succ2", Keep(succ2));
-  return KeepController(c);
+  return Keep(c);
 }
 
 // A star springs in when its object is shown.
@@ -226,7 +111,7 @@ std::shared_ptr<const AnimatorController> StarController() {
   auto c = std::make_shared<AnimatorController>();
   c->Name = "SuccStar";
   c->State("Appear", Keep(appear));
-  return KeepController(c);
+  return Keep(c);
 }
 
 // The home screen's settings panel slides out from under its gear; the clips end with "OnAnimFinished".
@@ -242,14 +127,7 @@ std::shared_ptr<const AnimatorController> HomePanelController() {
   auto c = std::make_shared<AnimatorController>();
   c->Name = "HomeSettingPanel";
   c->State("Close", Keep(close)).State("Open", Keep(open));
-  return KeepController(c);
-}
-
-SceneObject* DetachedRoot(const std::string& name, std::unique_ptr<SceneObject>& holder) {
-  holder = SceneObject::CreateDetached(name);
-  auto* rt = holder->AddComponent<RectTransform>();
-  rt->Stretch();
-  return holder.get();
+  return Keep(c);
 }
 
 // One settings row: a round badge with the setting's picture, its name, and a switch.
@@ -347,7 +225,7 @@ MainScreen* ScreenBuilder::BuildMainScreen(SceneObject* parent) {
 
 SceneObject* ScreenBuilder::SuccScreenTemplate(bool current) {
   std::unique_ptr<SceneObject> holder;
-  SceneObject* root = DetachedRoot(current ? "SuccScreen" : "SuccScreenOld", holder);
+  SceneObject* root = Root(current ? "SuccScreen" : "SuccScreenOld", holder);
   auto* screen = root->AddComponent<SuccScreen>();
   screen->TouchMask = Backdrop(root);
 
@@ -416,7 +294,7 @@ SceneObject* ScreenBuilder::SuccScreenTemplate(bool current) {
 
 SceneObject* ScreenBuilder::SettingScreenTemplate() {
   std::unique_ptr<SceneObject> holder;
-  SceneObject* root = DetachedRoot("SettingScreen", holder);
+  SceneObject* root = Root("SettingScreen", holder);
   auto* screen = root->AddComponent<SettingScreen>();
   Backdrop(root);
   RectTransform* panel = Box("Panel", root, {0.5f, 0.5f}, {0, 0}, {820, 600});
@@ -447,7 +325,7 @@ SceneObject* ScreenBuilder::SettingScreenTemplate() {
 
 SceneObject* ScreenBuilder::PausedScreenTemplate() {
   std::unique_ptr<SceneObject> holder;
-  SceneObject* root = DetachedRoot("PausedScreen", holder);
+  SceneObject* root = Root("PausedScreen", holder);
   // The whole screen takes the tap that closes it.
   Picture(root->GetComponent<RectTransform>(), "", UiImageType::Simple)->Color = kDim;
   root->AddComponent<PausedScreen>();

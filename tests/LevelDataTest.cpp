@@ -133,7 +133,9 @@ TEST_F(ShippedLevelsTest, EveryTableRowLoadsItsGroupsTemplateAndTheTablesKeepThe
       const std::string where = std::string(letter) + " row " + std::to_string(r.number) + " (" + r.map + ")";
       EXPECT_TRUE(ids.insert(r.data.LevelID).second) << where << ": LevelID " << r.data.LevelID << " twice";
       EXPECT_NO_THROW(LevelMap::Load(r.map)) << where;
-      // A row standing in for one not drawn yet plays a map counted where it first appears.
+      // Every shipped row plays a map of its own, balanced (with a par).
+      EXPECT_FALSE(r.placeholder) << where << ": plays the map of an earlier row";
+      EXPECT_GT(r.par, 0) << where << ": no par";
       if (r.placeholder) continue;
       gentle += r.gentle;
       EXPECT_EQ(r.data.Bonus, r.gems) << where << ": a bonus row needs gems, and gems show only on bonus rows";

@@ -19,7 +19,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 sanitized_slow=${DOUSE_CI_SANITIZED_SLOW:-AdsPlaythroughTest}
 fuzz_seconds=${DOUSE_CI_FUZZ_SECONDS:-10}
 # The tests that run the example programs, which the sanitizer build leaves out.
-examples_tests='^Programs/Example\.|^Example\.|^Dig\.DigAndPourExample'
+examples_tests='^(Programs/)?Example\.|^Dig\.DigAndPourExample'
 
 # Each step's time: wall clock, and the processor time of what it ran (user + system, all its processes),
 # which says what the step costs whatever else the machine is doing.
