@@ -8,12 +8,12 @@
 #include "platform/Resources.h"
 
 namespace {
-struct State {
+struct ServicesState {
   nlohmann::json doc = nlohmann::json::object();
   std::string name = "services.json";
 };
-State& S() {
-  static State s;
+ServicesState& TheServices() {
+  static ServicesState s;
   return s;
 }
 const nlohmann::json& Empty() {
@@ -32,14 +32,14 @@ void ServicesConfig::Load(const std::string& dataDir) {
     if (std::filesystem::exists(path, ec) || std::filesystem::is_symlink(path, ec))
       Log::Error(error + "; every service keeps its defaults");
     Clear();
-    S().name = path;
+    TheServices().name = path;
     return;
   }
   LoadText(text, path);
 }
 
 void ServicesConfig::LoadText(const std::string& text, const std::string& name) {
-  State& s = S();
+  ServicesState& s = TheServices();
   s.name = name;
   s.doc = nlohmann::json::object();
   if (text.find_first_not_of(" \t\r\n") == std::string::npos) return;
@@ -56,16 +56,16 @@ void ServicesConfig::LoadText(const std::string& text, const std::string& name) 
 }
 
 void ServicesConfig::Clear() {
-  S().doc = nlohmann::json::object();
-  S().name = "services.json";
+  TheServices().doc = nlohmann::json::object();
+  TheServices().name = "services.json";
 }
 
-const std::string& ServicesConfig::FileName() { return S().name; }
+const std::string& ServicesConfig::FileName() { return TheServices().name; }
 
-const nlohmann::json& ServicesConfig::Section(const std::string& key) { return Object(S().doc, "", key.c_str()); }
+const nlohmann::json& ServicesConfig::Section(const std::string& key) { return Object(TheServices().doc, "", key.c_str()); }
 
 void ServicesConfig::Complain(const std::string& where, const char* key, const std::string& what) {
-  Log::Error(S().name + ": " + Dotted(where, key) + ": " + what + "; the default is used");
+  Log::Error(TheServices().name + ": " + Dotted(where, key) + ": " + what + "; the default is used");
 }
 
 const nlohmann::json& ServicesConfig::Object(const nlohmann::json& obj, const std::string& where, const char* key) {
