@@ -9,7 +9,11 @@ jobs=$(nproc 2>/dev/null || echo 2)
 # cold build on two cores from over 11 minutes to a few; the code generated is the same -O2.
 ci=()
 [ "${CI:-}" = true ] && ci=(-DDOUSE_WERROR=ON -DDOUSE_UNITY=ON "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${ci[@]}" >/dev/null
+# A new build folder is made for Ninja, which compiles a target's sources while the targets it links are
+# still compiling (see douse_runs_programs in CMakeLists.txt); one made before keeps its generator.
+generator=()
+[ -f build/CMakeCache.txt ] || generator=(-G Ninja)
+cmake -S . -B build "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${ci[@]}" >/dev/null
 targets=()
 for t in "$@"; do targets+=(--target "$t"); done
 cmake --build build -j "$jobs" "${targets[@]}"
