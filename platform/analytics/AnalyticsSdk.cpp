@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Log.h"
-#include "platform/Resources.h"
+#include "platform/ServicesConfig.h"
 #include "platform/Time.h"
 
 namespace fs = std::filesystem;
@@ -53,20 +53,11 @@ void LoadServices() {
   s.ready = false;
   s.values.clear();
   if (s.dataDir.empty()) return;
-  const std::string path = (fs::path(s.dataDir) / "services.json").string();
-  std::string text, error;
-  if (!Resources::ReadOutsideFile(path, text, error)) {
-    if (fs::exists(path) || fs::is_symlink(path)) Log::Error(error + "; the service values are not read");
-    return;
-  }
+  // The file is read again at every reload; a fault of it is logged once, not at every read.
   nlohmann::json doc;
-  try {
-    doc = Resources::ParseJson(text, path);
-  } catch (const ResourceLoadError& e) {
-    Log::Error(e.what());
+  if (!ServicesConfig::ReadDocument((fs::path(s.dataDir) / "services.json").string(), doc,
+                                    "the service values are not read"))
     return;
-  }
-  if (!doc.is_object()) return;
   auto a = doc.find("analytics");
   if (a == doc.end() || !a->is_object()) return;
   auto ready = a->find("ready");
