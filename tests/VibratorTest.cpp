@@ -29,10 +29,10 @@ class VibratorTest : public GameFixture {
 
 TEST_F(VibratorTest, ABurstOfLightShakesGivesOneAndTheDesktopAsksNoPlugin) {
   ASSERT_EQ(VibratorAndroid::Instance(), m_android);
-  VibratorVibratorMedium();
+  Vibrator::VibratorMedium();
   EXPECT_FALSE(m_android->IsVibratoring());
   Seconds(0.1f);
-  VibratorVibratorMedium();  // dropped: it must not restart the cool-down
+  Vibrator::VibratorMedium();  // dropped: it must not restart the cool-down
   Vibrator::ImpactLight();
   m_android->ShowLightShake();
   Seconds(0.0667f);
@@ -42,7 +42,7 @@ TEST_F(VibratorTest, ABurstOfLightShakesGivesOneAndTheDesktopAsksNoPlugin) {
   EXPECT_EQ(VibratorPlugin::RequestCount(), 0);
 
   // The cool-down counts game time: a frozen game holds it.
-  VibratorVibratorLight();
+  Vibrator::VibratorLight();
   Time::SetTimeScale(0);
   Seconds(1);
   EXPECT_FALSE(m_android->IsVibratoring());
@@ -60,9 +60,9 @@ TEST_F(VibratorTest, TheSwitchGatesEveryEntryPoint) {
     VibratorPlugin::ResetRequestCount();
     DeviceInfo::ResetVibrationCount();
 
-    VibratorVibratorLight();
+    Vibrator::VibratorLight();
     EXPECT_EQ(m_android->IsVibratoring(), !enabled);
-    VibratorVibratorDraw();
+    Vibrator::VibratorDraw();
     Vibrator::Vibrate();
     EXPECT_EQ(VibratorPlugin::RequestCount(), enabled ? 1 : 0);
     EXPECT_EQ(DeviceInfo::VibrationCount(), enabled ? 1 : 0);
