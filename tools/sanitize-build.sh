@@ -11,8 +11,10 @@ tools/setup.sh --clang
 # difference across sections"), so this build does without one. CI compiles in unity batches
 # (DOUSE_UNITY in CMakeLists.txt), which makes up for it.
 ci=()
-# CI also leaves the examples out here (they run in the GCC build): seven fewer programs to build.
-[ "${CI:-}" = true ] && ci=(-DDOUSE_WERROR=ON -DDOUSE_UNITY=ON -DDOUSE_EXAMPLES=OFF)
+# CI also leaves the examples out here (they run in the GCC build): seven fewer programs to build; and
+# it compiles the tests' own code at -O0 (the code they test stays at -O1), well over twice as fast,
+# with the same checks: clang's warnings do not depend on the optimizer, and the sanitizers miss less.
+[ "${CI:-}" = true ] && ci=(-DDOUSE_WERROR=ON -DDOUSE_UNITY=ON -DDOUSE_EXAMPLES=OFF -DDOUSE_TEST_CODE_OPT=-O0)
 # A new build folder is made for Ninja (as in tools/build.sh); one made before keeps its generator.
 generator=()
 [ -f build-sanitize/CMakeCache.txt ] || generator=(-G Ninja)
