@@ -1,8 +1,11 @@
 // A full headless frame of the game as it runs: input, physics, water, game logic and drawing into the
 // offscreen 540x960 software renderer. The game scene is built as the binary builds it, a level is
 // made by the script verb `level`, and every iteration is one `Engine::Frame`.
-//  - the heaviest shipped level (15) while its solution plays and its water pours and lands;
-//  - a stress level: the same level with 1000 particles resting in a basin across the bottom.
+//  - every shipped map (`BM_FrameLevel/N`, level N of the table a fresh store plays), from the first
+//    stroke of its solution to a second after the win (at most 15 s): the survey that picks the heaviest;
+//  - the heaviest shipped level (`kHeaviestLevel`, the survey's slowest) the same way, and level 15 (the
+//    heaviest before the table grew) for 300 frames after its solution, as it was measured before;
+//  - a stress level: level 15 with 1000 particles resting in a basin across the bottom.
 // Counters: `frame_ms` (wall time, what a player waits for) and `cpu_ms` (this thread's processor time,
 // which a loaded machine inflates less), both means over the measured frames, and `particles`; the
 // stages of `cpu_ms` (StageClock): `input_ms`, `physics_ms`, `water_ms` (the particle step), `logic_ms`,
@@ -11,6 +14,7 @@
 // The `Plain` runs are the same with the renderer's fast paths off: every draw drawn every frame.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <ctime>
 #include <string>
 
@@ -22,6 +26,7 @@
 #include "economy/SkinManager.h"
 #include "framework/EventManager.h"
 #include "framework/Singleton.h"
+#include "gameplay/GamePlay.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/PlatformRuntime.h"
@@ -76,7 +81,21 @@ SceneObject* Wall(Vec2 centre, Vec2 size) {
   return o;
 }
 
-void BM_Frame(benchmark::State& state, int level, int stressParticles, bool hint, bool fastPaths = true) {
+// The map of the table the frame survey found slowest to play (see docs/PERFORMANCE.md).
+constexpr int kHeaviestLevel = 4;
+// A played level is measured until this many frames after its win, at most kMaxPlayFrames in all.
+constexpr int kFramesAfterWin = 60;
+constexpr int kMaxPlayFrames = 900;
+
+bool LevelWon() {
+  GamePlay* game = GamePlay::Instance();
+  return game && game->GameState == GameState::Result;
+}
+
+// untilWon: one benchmark iteration plays the level to kFramesAfterWin frames after its win; otherwise
+// every iteration is one frame.
+void BM_Frame(benchmark::State& state, int level, int stressParticles, bool hint, bool fastPaths = true,
+              bool untilWon = false) {
   Log::SetQuiet(true);
   ResetGame();
   PrefStore::OpenInMemory();
@@ -91,7 +110,7 @@ void BM_Frame(benchmark::State& state, int level, int stressParticles, bool hint
   Engine::Get().Reset();
   GameModule::BuildScene();
   std::string script = "frames 2\nlevel " + std::to_string(level) + "\nframes 30\n";
-  if (hint) script += "hint\n";
+  if (hint && !untilWon) script += "hint\n";
   if (!RunScript(script)) state.SkipWithError("the set-up script failed");
 
   if (stressParticles > 0) {
@@ -116,16 +135,40 @@ void BM_Frame(benchmark::State& state, int level, int stressParticles, bool hint
   renderer.SetFastPaths(fastPaths);
   StageClock::SetOn(true);
   const int64_t rebuilds0 = renderer.CompositeRebuilds();
-  for (auto _ : state) {
+  double worst = 0;
+  int wonAt = -1;
+  auto frame = [&] {
     const double w0 = WallMs(), c0 = ThreadMs();
     PlatformRuntime::PumpEvents();
     Engine::Get().Frame(Engine::kHeadlessStep);
-    wall += WallMs() - w0;
+    const double took = WallMs() - w0;
+    wall += took;
+    worst = std::max(worst, took);
     cpu += ThreadMs() - c0;
     particles += WaterSystem::Get() ? WaterSystem::Get()->ActiveCount() : 0;
     composited += renderer.CompositedDraws();
     ++frames;
+  };
+  for (auto _ : state) {
+    if (!untilWon) {
+      frame();
+      continue;
+    }
+    // The solution's strokes are drawn in the measured frames, then the water runs to the win.
+    int k = 0;
+    ScriptRunner solution(ScriptRunner::Parse(hint ? "hint\n" : "", "bench"), "bench");
+    for (; k < kMaxPlayFrames && solution.BeforeFrame(); k++) {
+      frame();
+      if (wonAt < 0 && LevelWon()) wonAt = k;
+    }
+    if (solution.ExitCode() != 0) state.SkipWithError("the solution could not be played");
+    for (; k < kMaxPlayFrames && (wonAt < 0 || k < wonAt + kFramesAfterWin); k++) {
+      frame();
+      if (wonAt < 0 && LevelWon()) wonAt = k;
+    }
   }
+  if (untilWon) state.counters["won_at_frame"] = wonAt;
+  state.counters["worst_ms"] = worst;
   state.counters["frame_ms"] = frames ? wall / static_cast<double>(frames) : 0.0;
   state.counters["cpu_ms"] = frames ? cpu / static_cast<double>(frames) : 0.0;
   state.counters["particles"] = frames ? static_cast<double>(particles) / static_cast<double>(frames) : 0.0;
@@ -146,15 +189,23 @@ void BM_Frame(benchmark::State& state, int level, int stressParticles, bool hint
   PrefStore::OpenInMemory();
 }
 
-void BM_FrameHeaviestLevel(benchmark::State& state) { BM_Frame(state, 15, 0, true); }
+void BM_FrameLevel(benchmark::State& state) { BM_Frame(state, int(state.range(0)), 0, true, true, true); }
+void BM_FrameHeaviestLevel(benchmark::State& state) { BM_Frame(state, kHeaviestLevel, 0, true, true, true); }
+void BM_FrameHeaviestLevelPlain(benchmark::State& state) { BM_Frame(state, kHeaviestLevel, 0, true, false, true); }
+void BM_FrameLevel15(benchmark::State& state) { BM_Frame(state, 15, 0, true); }
 void BM_FrameStress1000(benchmark::State& state) { BM_Frame(state, 15, 1000, false); }
-void BM_FrameHeaviestLevelPlain(benchmark::State& state) { BM_Frame(state, 15, 0, true, false); }
+void BM_FrameLevel15Plain(benchmark::State& state) { BM_Frame(state, 15, 0, true, false); }
 void BM_FrameStress1000Plain(benchmark::State& state) { BM_Frame(state, 15, 1000, false, false); }
 
 }  // namespace
 
-// Five seconds of play each, frame by frame.
-BENCHMARK(BM_FrameHeaviestLevel)->Iterations(300)->Unit(benchmark::kMillisecond);
+// A played level is one iteration (read its counters); the others are five seconds of play, frame by frame.
+BENCHMARK(BM_FrameHeaviestLevel)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameLevel15)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameStress1000)->Iterations(300)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FrameHeaviestLevelPlain)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameHeaviestLevelPlain)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameLevel15Plain)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameStress1000Plain)->Iterations(300)->Unit(benchmark::kMillisecond);
+// The survey: every map, played as above (about three minutes; run it with
+// --benchmark_filter=BM_FrameLevel/).
+BENCHMARK(BM_FrameLevel)->DenseRange(1, 60)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -32,6 +32,8 @@ void water_scenes::Tune<ParticleSolver>(ParticleSolver& water) {
     else if (key == "NearStiffness") s.NearStiffness = v;
     else if (key == "Tension") s.Tension = v;
     else if (key == "Friction") s.Friction = v;
+    else if (key == "WallDensity") s.WallDensity = v;
+    else if (key == "MaxSpeed") s.MaxSpeed = v;
     else if (key == "Damping") s.Damping = v;
     else if (key == "Skin") s.Skin = v;
     else if (key == "Substeps") s.Substeps = static_cast<int>(v);

@@ -42,14 +42,15 @@ inline b2Body* StaticBox(b2World& world, Vec2 centre, Vec2 half) {
   return body;
 }
 
-// Hexagonal rows at contact distance filling [x0, x1] x [y0, y1].
+// Hexagonal rows at contact distance filling [x0, x1] x [y0, y1], at most `limit` particles, row by row
+// from the bottom.
 template <typename Solver>
-int FillBlock(Solver& water, float x0, float x1, float y0, float y1, float gap = 2.0f * kRadius) {
+int FillBlock(Solver& water, float x0, float x1, float y0, float y1, float gap = 2.0f * kRadius, int limit = 1 << 30) {
   int count = 0;
   const float rowGap = gap * 0.8660254f;
   int row = 0;
   for (float y = y0 + kRadius; y <= y1 - kRadius + 1e-4f; y += rowGap, ++row) {
-    for (float x = x0 + kRadius + (row % 2) * 0.5f * gap; x <= x1 - kRadius + 1e-4f; x += gap) {
+    for (float x = x0 + kRadius + (row % 2) * 0.5f * gap; x <= x1 - kRadius + 1e-4f && count < limit; x += gap) {
       water.Create({x, y}, {}, kRadius);
       ++count;
     }
@@ -80,8 +81,11 @@ DamResult DamBreak(float a = 3.0f) {
   Solver water(&world);
   water.SetGravity({0, -kGravity});
   Tune(water);
-  FillBlock(water, 0.0f, a, 0.0f, a * 1.02f);
-  Run(world, water, 1.0f);
+  // The column holds a * a of water at the packed spacing, and rests until its first slosh has died down
+  // (after one second it still moves at about half a unit per second and stands a little low).
+  const int count = static_cast<int>(a * a / (0.8660254f * 4.0f * kRadius * kRadius) + 0.5f);
+  FillBlock(water, 0.0f, a, 0.0f, 2.0f * a, 2.0f * kRadius, count);
+  Run(world, water, 3.0f);
   // Still water: the gate lifts at once.
   water.ForEachActive([&](int id, Vec2) { water.SetVelocity(id, {0, 0}); });
   world.DestroyBody(gate);

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 #include <map>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "gameplay/OnFireFinish.h"
 #include "gameplay/PipeEnterPoint.h"
 #include "gameplay/PipeExitPoint.h"
+#include "gameplay/PipeRun.h"
 #include "gameplay/PipeSpawnerSettings.h"
 #include "gameplay/Spline.h"
 #include "gameplay/WaterPipe.h"
@@ -189,7 +191,8 @@ class Builder {
  private:
   void Rail(const MapObject& o, const std::vector<Vec2>& nodes);
   static void MarkPair(SceneObject* button, size_t pair, SceneObject* pipe);
-  static void DressTower(SceneObject* tower, SceneObject* pipe);
+  static bool DressTower(SceneObject* tower, SceneObject* pipe);
+  void DressPipes();
   std::unique_ptr<SceneObject> BuildAll(const std::string& name) {
     CheckMap();
     auto layers = m_map.find("layers");
@@ -200,6 +203,7 @@ class Builder {
     for (auto& o : m_objects) BuildObject(o, *root);
     for (auto& o : m_objects)
       if (o.rule->link) (this->*o.rule->link)(o);
+    DressPipes();
     return root;
   }
 
@@ -442,6 +446,7 @@ class Builder {
   std::string m_source;
   std::vector<MapObject> m_objects;
   int m_buttonPairs = 0;  // Button pipes marked so far, one badge each
+  std::set<const SceneObject*> m_toweredPipes;  // pipes a Hold tower stands on
   std::map<int, size_t> m_byId;
   std::map<std::string, std::vector<size_t>> m_byName;
 };
@@ -775,7 +780,21 @@ void Builder::LinkWaterTower(MapObject& o) {
   SceneObject* pipe = targets.front()->built;
   button->WaterPipe = pipe->GetComponent<WaterPipe>();
   button->tower = pipe->GetComponent<PipeSpawnerSettings>();
-  DressTower(o.built, pipe);
+  if (DressTower(o.built, pipe)) m_toweredPipes.insert(pipe);
+}
+
+// Every pour pipe but one a tower stands on gets a run of pipe back to the ground or the edge of the
+// level, and every exit one to the ground nearest its elbow: pictures only, built from the map's ground.
+void Builder::DressPipes() {
+  std::vector<PipeRun::Outline> ground;
+  for (const MapObject& o : m_objects)
+    if (o.type == "Dirt" || o.type == "Rock") ground.push_back(o.WorldPoints());
+  const PipeRun runs(std::move(ground), LevelMap::MapToWorld({0, float(LevelMap::kHeight)}),
+                     LevelMap::MapToWorld({float(LevelMap::kWidth), 0}));
+  for (MapObject& o : m_objects) {
+    if (o.type == "WaterPipe" && !m_toweredPipes.count(o.built)) runs.FeedPipe(*o.built);
+    if (o.type == "PipeExit") runs.HoldExit(*o.built);
+  }
 }
 
 // A Button pipe and the level button that starts it wear the same badge: a colour and a mark per pair.
@@ -798,15 +817,20 @@ void Builder::MarkPair(SceneObject* button, size_t pair, SceneObject* pipe) {
 }
 
 // A Hold tower stands on the pipe it feeds: its spout (the picture's pivot) meets the top of the pipe's
-// picture. A lever handle on its side turns down and the tower sinks a little while it is held.
-void Builder::DressTower(SceneObject* tower, SceneObject* pipe) {
+// picture. A lever handle on its side turns down and the tower sinks a little while it is held. True when
+// the tower was moved onto its pipe.
+bool Builder::DressTower(SceneObject* tower, SceneObject* pipe) {
   SceneObject* look = tower->Find("Sprite");
   SceneObject* pipeLook = pipe->Find("Sprite");
-  if (!look) return;
+  if (!look) return false;
+  bool onPipe = false;
   if (pipeLook) {
     const Vec2 top = pipeLook->Position().XY() + Vec2{0, kPipeLookHeight};
     const Vec2 at = top - tower->Position().XY();
-    if (std::fabs(at.x) < 1.5f && at.y < 0.5f) look->SetLocalPosition({at.x, at.y, 0});
+    if (std::fabs(at.x) < 1.5f && at.y < 0.5f) {
+      look->SetLocalPosition({at.x, at.y, 0});
+      onPipe = true;
+    }
   }
   SceneObject* handle = Child(*look, "Handle");
   handle->SetLocalPosition({0.62f, 1.05f, 0});
@@ -815,6 +839,7 @@ void Builder::DressTower(SceneObject* tower, SceneObject* pipe) {
   pressed->Spawner = pipe->GetComponent<WaterSpawner>();
   pressed->Look = look;
   pressed->Handle = handle;
+  return onPipe;
 }
 
 // The rail a platform slides on, one stretched piece per leg of its path, fixed in the level.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "platform/water/MetaballCanvas.h"
 
 namespace {
@@ -46,4 +48,46 @@ TEST(MetaballCanvas, DeepWaterIsDarkerThanItsSurfaceAndSplashesAndSteamShow) {
   EXPECT_GT(splash.r, 230);  // white, over nothing
   const Rgba steam = At(img, {1.5f, -1.5f});
   EXPECT_LT(std::abs(int(steam.r) - int(steam.b)), 30);  // grey rather than blue
+}
+
+// A picture painted again is cleared only where it was painted last: it must come out as a fresh
+// picture painted once, and every painted pixel must lie in the painted area the renderer is handed.
+TEST(MetaballCanvas, RepaintingAPictureMatchesAFreshOneAndStaysInItsArea) {
+  const Color blue = Color::Hex(0x3a9bff, 0.85f), red = Color::Hex(0xd04030, 0.7f);
+  std::vector<MetaballDrop> pool, stream, twoColours;
+  for (float y = -3.8f; y < -2.0f; y += 0.15f)
+    for (float x = -1.8f; x < 1.8f; x += 0.15f) pool.push_back({{x, y}, 0.09f, blue});
+  for (int k = 0; k < 8; ++k) stream.push_back({{0.5f, 3.0f - 0.3f * float(k)}, 0.09f, blue, {0, -12}});
+  twoColours = stream;
+  for (int k = 0; k < 8; ++k) twoColours.push_back({{-1.9f, 1.0f - 0.15f * float(k)}, 0.09f, red});
+  struct Case {
+    const char* name;
+    const std::vector<MetaballDrop>& first;
+    const std::vector<MetaballDrop>& then;
+    std::vector<MetaballSplash> splashes;
+  };
+  const Case cases[] = {
+      {"a pool, then a stream", pool, stream, {}},
+      {"two liquids, then one", twoColours, pool, {{{1.9f, 3.9f}, 0.08f, 1}}},
+      {"a stream, then no water", stream, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Image again(100, 200), fresh(100, 200);
+    MetaballCanvas canvas, other;
+    canvas.Paint(c.first, kView, MetaballSettings{}, again, {{{-1.5f, 3.5f}, 0.08f, 1}});
+    canvas.Paint(c.then, kView, MetaballSettings{}, again, c.splashes);
+    other.Paint(c.then, kView, MetaballSettings{}, fresh, c.splashes);
+    EXPECT_EQ(std::memcmp(again.Data(), fresh.Data(), size_t(100 * 200 * 4)), 0);
+    const IntRect a = canvas.PaintedArea();
+    int outside = 0, painted = 0;
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 100; ++x) {
+        if (!again.At(x, y).a) continue;
+        painted++;
+        outside += x < a.x || y < a.y || x >= a.x + a.w || y >= a.y + a.h;
+      }
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(painted > 0, a.w > 0);
+  }
 }

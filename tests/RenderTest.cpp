@@ -14,6 +14,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/terrain/DestructibleSprite.h"
+#include "platform/water/MetaballCanvas.h"
 #include "tests/EngineFixture.h"
 #include "tests/ScratchDir.h"
 
@@ -577,5 +578,72 @@ TEST_F(RenderTest, AStillStretchedPictureLooksTheSameFromItsCopy) {
     EXPECT_TRUE(SamePixels(shown, direct)) << c.name;
     SceneObject::Destroy(r->Object());
     Frames(1);
+  }
+}
+
+// The water's picture (new pixels every frame, drawn in part) is stretched and blended by our own loop
+// into the offscreen output, from a copy that gets only the rows that changed since the last picture;
+// it must match the renderer's own stretch and blend of the whole new picture to within two levels a
+// channel (the rounding of its filter), at the water's half resolution, one to one and cut by the
+// output's edges. Other scales are left to the renderer.
+TEST_F(RenderTest, TheWatersPictureBlendedByOurOwnLoopMatchesTheRenderers) {
+  Renderer& r = Renderer::Get();
+  Image pattern(64, 64);
+  for (int y = 0; y < 64; y++)
+    for (int x = 0; x < 64; x++) pattern.At(x, y) = {uint8_t(x * 4), uint8_t(255 - y * 4), uint8_t(x * y), 255};
+  r.CreateSprite("test_water_under", pattern, 6.4f);
+  Place("test_water_under", {0, 0}, 0)->Size = {12, 20};
+  const Color blue = Color::Hex(0x3a9bff, 0.85f);
+  std::vector<MetaballDrop> before, drops;
+  for (int k = 0; k < 200; ++k) before.push_back({{-2.0f + float(k % 20) * 0.19f, 3.0f - float(k / 20) * 0.19f}, 0.09f, blue});
+  for (int k = 0; k < 400; ++k) drops.push_back({{-4.8f + float(k % 50) * 0.19f, -8.5f + float(k / 50) * 0.19f}, 0.09f, blue});
+  for (int k = 0; k < 40; ++k) drops.push_back({{-1.5f, 8.0f - 0.3f * float(k)}, 0.09f, blue, {0.4f, -12.0f}});
+  const std::vector<MetaballSplash> splashes{{{-1.4f, -6.5f}, 0.06f, 0.9f}, {{-1.7f, -6.3f}, 0.05f, 0.6f}};
+  struct Case {
+    const char* name;
+    int width, height;  // of the picture, over the whole view
+    Vec2 center;
+  };
+  const Case cases[] = {
+      {"half resolution", 270, 480, {0, 0}},
+      {"cut by the output's edges", 270, 480, {2.3f, 1.7f}},
+      {"one to one", 540, 960, {0, 0}},
+      {"another scale", 193, 350, {0, 0}},
+  };
+  const Rect view{-5.4f, -9.6f, 10.8f, 19.2f};
+  auto grown = [](IntRect a) { return IntRect{a.x - 2, a.y - 2, a.w + 4, a.h + 4}; };
+  for (const Case& c : cases) {
+    const std::string name = std::string("test_water_") + c.name;
+    Image picture(c.width, c.height);
+    MetaballCanvas canvas;
+    canvas.Paint(before, view, MetaballSettings{}, picture);
+    const IntRect first = grown(canvas.PaintedArea());
+    const Sprite* s = r.CreateSprite(name, picture, float(c.width) / view.w);
+    r.UpdateSprite(s, picture);
+    canvas.Paint(drops, view, MetaballSettings{}, picture, splashes);
+    const IntRect area = grown(canvas.PaintedArea());
+    const IntRect changed{std::min(first.x, area.x), std::min(first.y, area.y),
+                          std::max(first.x + first.w, area.x + area.w) - std::min(first.x, area.x),
+                          std::max(first.y + first.h, area.y + area.h) - std::min(first.y, area.y)};
+    r.UpdateSprite(s, picture, changed);
+    const Sprite* whole = r.CreateSprite(name + "_whole", picture, float(c.width) / view.w);
+    r.UpdateSprite(whole, picture);
+    auto frame = [&](const Sprite* water, bool fast) {
+      r.SetFastPaths(fast);
+      if (water) r.Submit(DrawPass::World, 5, [&] { r.DrawSpriteArea(water, c.center, {view.w, view.h}, area, Color::White()); });
+      Engine::Get().Frame(Engine::kHeadlessStep);
+      r.SetFastPaths(true);
+      return r.CaptureFrame();
+    };
+    const Image dry = frame(nullptr, true), own = frame(s, true), renderers = frame(whole, false);
+    int worst = 0, wet = 0;
+    for (int y = 0; y < own.Height(); y++)
+      for (int x = 0; x < own.Width(); x++) {
+        const Rgba a = own.At(x, y), b = renderers.At(x, y);
+        worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+        wet += !(b == dry.At(x, y));
+      }
+    EXPECT_LE(worst, 2) << c.name;
+    EXPECT_GT(wet, 20000) << c.name;  // the pool and the stream are there
   }
 }

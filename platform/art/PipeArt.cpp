@@ -80,6 +80,29 @@ static SpriteArt PipeSegment() {
   return MakeSprite("pipe_segment", c);
 }
 
+// A plain length of pipe running left-right, the same all along, so it can be stretched to any length and
+// turned to run up; the ends are open, to meet the piece it feeds and the ground it comes out of.
+static SpriteArt PipeRun() {
+  ArtCanvas c(32, 46);
+  c.Fill(BoxAt(-4, 0, 40, 46), ArtStyle::Ink());
+  c.Fill(BoxAt(-4, 3, 40, 40), Cylinder({0, 3}, {0, 43}, kSteel));
+  return MakeSprite("pipe_run", c);
+}
+
+// A quarter bend: comes down from the top and turns right, its pivot the middle of its right end, to meet
+// the inlet of an exit's elbow; the ends are open.
+static SpriteArt PipeBend() {
+  ArtCanvas c(51, 51);
+  const ArtVec centre{51, 0};
+  const ArtShape area = BoxAt(0, 0, 51, 51);
+  c.Fill(Intersect(Ring(centre, 30, 21), area), ArtStyle::Ink());
+  c.Fill(Intersect(Ring(centre, 30, 18), area),
+         Radial(centre, 51, {{0.0f, Darker(kSteel, 0.4f)}, {0.24f, Darker(kSteel, 0.35f)}, {0.39f, Lighter(kSteel, 0.55f)},
+                             {0.52f, Lighter(kSteel, 0.15f)}, {0.8f, Darker(kSteel, 0.12f)}, {0.94f, Darker(kSteel, 0.45f)},
+                             {1.0f, Darker(kSteel, 0.45f)}}));
+  return MakeSprite("pipe_bend", c, 1.0f, 21.0f / 51);
+}
+
 static SpriteArt PipeEntrance() {
   ArtCanvas c(140, 100);
   const ArtColor ink = ArtStyle::Ink();
@@ -195,6 +218,8 @@ void AddPipeArt(ArtJobs& jobs) {
   jobs.push_back(TowerHandle);
   jobs.push_back(Pipe);
   jobs.push_back(PipeSegment);
+  jobs.push_back(PipeRun);
+  jobs.push_back(PipeBend);
   jobs.push_back(PipeEntrance);
   jobs.push_back(PipeExit);
   jobs.push_back(PipeTower);

@@ -108,6 +108,21 @@ void Renderer::UpdateSprite(const Sprite* sprite, const Image& image) {
   e.sprite.version++;
 }
 
+void Renderer::UpdateSprite(const Sprite* sprite, const Image& image, IntRect changed) {
+  if (!sprite || sprite->textureId < 0 || size_t(sprite->textureId) >= m_impl->sprites.size()) return;
+  Backend::SpriteEntry& e = *m_impl->sprites[size_t(sprite->textureId)];
+  if (e.art || e.owned.Width() != image.Width() || e.owned.Height() != image.Height()) {
+    UpdateSprite(sprite, image);
+    return;
+  }
+  const int x0 = std::max(changed.x, 0), y0 = std::max(changed.y, 0);
+  const int x1 = std::min(changed.x + changed.w, image.Width()), y1 = std::min(changed.y + changed.h, image.Height());
+  for (int y = y0; y < y1 && x0 < x1; ++y) std::memcpy(&e.owned.At(x0, y), &image.At(x0, y), size_t(x1 - x0) * 4);
+  e.streaming = true;
+  e.dirty = true;
+  e.sprite.version++;
+}
+
 void Renderer::SetSpriteBorder(const Sprite* sprite, int left, int bottom, int right, int top) {
   if (!sprite || sprite->textureId < 0 || size_t(sprite->textureId) >= m_impl->sprites.size()) return;
   Sprite& s = m_impl->sprites[size_t(sprite->textureId)]->sprite;
@@ -143,6 +158,7 @@ void Renderer::SetFastPaths(bool on) {
   m_fastPaths = on;
   m_impl->fastFills = on;
   m_impl->slicedCache = on;
+  m_impl->ownStretch = on;
 }
 
 void Renderer::RunItem(Item& it) {
@@ -358,12 +374,6 @@ void Renderer::DrawSpriteArea(const Sprite* s, Vec2 center, Vec2 size, IntRect a
   if (w < 0.01f || h < 0.01f) return;
   const Vec2 p = ToOutput(center);
   if (OffOutput(b, p.x, p.y, w + h)) return;
-  SDL_Texture* tex = b.TextureOf(s);
-  if (!tex) return;
-  const SDL_Color c = ToSdl(color);
-  SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
-  SDL_SetTextureAlphaMod(tex, c.a);
-  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   const float kx = w / float(s->width), ky = h / float(s->height);
   const SDL_FRect whole{p.x - s->pivot.x * w, p.y - (1.0f - s->pivot.y) * h, w, h};
   // On whole pixels: the output takes a rectangle's corner and size to whole pixels by truncation, and
@@ -371,6 +381,15 @@ void Renderer::DrawSpriteArea(const Sprite* s, Vec2 center, Vec2 size, IntRect a
   const SDL_FRect dst{std::round(whole.x + float(area.x) * kx), std::round(whole.y + float(area.y) * ky),
                       std::round(float(area.w) * kx), std::round(float(area.h) * ky)};
   const SDL_Rect src{area.x, area.y, area.w, area.h};
+  const SDL_Color c = ToSdl(color);
+  if (c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255 &&
+      b.BlendArea(s, src, {int(dst.x), int(dst.y), int(dst.w), int(dst.h)}))
+    return;
+  SDL_Texture* tex = b.TextureOf(s);
+  if (!tex) return;
+  SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(tex, c.a);
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   SDL_RenderCopyF(b.sdl, tex, &src, &dst);
 }
 

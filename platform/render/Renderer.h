@@ -77,6 +77,9 @@ class Renderer : public EngineModule {
   // New pixels for a sprite (a dug dirt mask, a water frame). Meant for every frame: the texture becomes a
   // streaming one and is written in place while the size stays the same.
   void UpdateSprite(const Sprite* sprite, const Image& image);
+  // The same when the pixels differ from those last handed over only within `changed` (the rest is not
+  // copied again).
+  void UpdateSprite(const Sprite* sprite, const Image& image, IntRect changed);
   void SetSpriteBorder(const Sprite* sprite, int left, int bottom, int right, int top);
 
   // Queues a draw for this frame. Ignored while the renderer is not running (nothing would draw it).
@@ -103,7 +106,9 @@ class Renderer : public EngineModule {
                   BlendMode blend = BlendMode::Alpha, bool flipX = false);
   // Only the pixels `area` (from the picture's top-left) of an upright sprite placed as DrawSprite places
   // it: for a large picture that is empty elsewhere (the water), so that only the part with something
-  // in it costs. The same pixels come out as drawing the whole picture.
+  // in it costs. The same pixels come out as drawing the whole picture. Untinted into the offscreen
+  // output, it is stretched and blended by our own loop straight from the sprite's pixels, row by row
+  // only between the first and last pixel with something in it (to a level of the renderer's own).
   void DrawSpriteArea(const Sprite* s, Vec2 center, Vec2 size, IntRect area, Color color);
   // Axis-aligned: rect in pass coordinates. nineSlice keeps the sprite's borders at their pixel size
   // (scaled to the pass: reference pixels on screen, pixels / pixelsPerUnit in the world). fillMethod is a

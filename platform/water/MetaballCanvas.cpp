@@ -47,6 +47,10 @@ void MetaballCanvas::Splat(Liquid& l, const MetaballDrop& d, Rect view, const Me
   const int j1 = std::min(fh - 1, int(std::floor(std::max(ay, ay + ty) + ry)));
   if (i0 > i1 || j0 > j1) return;
   l.any = true;
+  for (int j = j0; j <= j1; ++j) {
+    l.lo[size_t(j)] = std::min(l.lo[size_t(j)], i0);
+    l.hi[size_t(j)] = std::max(l.hi[size_t(j)], i1);
+  }
   // In world units: offsets of a cell from the head, and the tail vector.
   const float wx = tail.x, wy = -tail.y;  // rows run down
   const float tt = wx * wx + wy * wy;
@@ -76,12 +80,52 @@ void MetaballCanvas::Splat(Liquid& l, const MetaballDrop& d, Rect view, const Me
   }
 }
 
+// Zero where the last splats went (or everywhere, at a new size).
+void MetaballCanvas::ClearField(Liquid& l, int fw, int fh) {
+  const size_t cells = size_t(fw) * size_t(fh);
+  if (l.field.size() != cells || l.lo.size() != size_t(fh)) {
+    l.field.assign(cells, 0.0f);
+    l.lo.assign(size_t(fh), fw);
+    l.hi.assign(size_t(fh), -1);
+    return;
+  }
+  for (int j = 0; j < fh; ++j) {
+    int& lo = l.lo[size_t(j)];
+    int& hi = l.hi[size_t(j)];
+    if (lo <= hi) std::fill(l.field.begin() + long(size_t(j) * fw + lo), l.field.begin() + long(size_t(j) * fw + hi + 1), 0.0f);
+    lo = fw;
+    hi = -1;
+  }
+}
+
+void MetaballCanvas::Grow(int x0, int y0, int x1, int y1) {
+  if (x0 > x1 || y0 > y1) return;
+  if (m_area.w <= 0) {
+    m_area = {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+    return;
+  }
+  const int ax1 = std::max(m_area.x + m_area.w - 1, x1), ay1 = std::max(m_area.y + m_area.h - 1, y1);
+  m_area.x = std::min(m_area.x, x0);
+  m_area.y = std::min(m_area.y, y0);
+  m_area.w = ax1 - m_area.x + 1;
+  m_area.h = ay1 - m_area.y + 1;
+}
+
 void MetaballCanvas::Paint(const std::vector<MetaballDrop>& drops, Rect view, const MetaballSettings& settings,
                            Image& out, const std::vector<MetaballSplash>& splashes,
                            const std::vector<MetaballTint>& tints) {
   const int iw = out.Width(), ih = out.Height();
   if (iw <= 0 || ih <= 0) return;
-  std::memset(out.Data(), 0, size_t(iw) * ih * 4);
+  if (out.Data() == m_lastPicture && iw == m_lastWidth && ih == m_lastHeight) {
+    for (int y = m_area.y; y < m_area.y + m_area.h; ++y)
+      std::memset(&out.At(m_area.x, y), 0, size_t(m_area.w) * 4);
+  } else {
+    std::memset(out.Data(), 0, size_t(iw) * ih * 4);
+  }
+  m_area = {};
+  m_lastPicture = out.Data();
+  m_lastWidth = iw;
+  m_lastHeight = ih;
   if (view.w <= 0 || view.h <= 0) return;
   const int fw = std::max(2, int(std::lround(iw * settings.FieldScale)));
   const int fh = std::max(2, int(std::lround(ih * settings.FieldScale)));
@@ -99,7 +143,7 @@ void MetaballCanvas::Paint(const std::vector<MetaballDrop>& drops, Rect view, co
         if (size_t(used) == m_liquids.size()) m_liquids.emplace_back();
         Liquid& l = m_liquids[size_t(used++)];
         l.fill = d.Fill;
-        l.field.assign(cells, 0.0f);
+        ClearField(l, fw, fh);
       }
     }
     Splat(m_liquids[size_t(k)], d, view, settings, fw, fh);
@@ -139,17 +183,20 @@ void MetaballCanvas::Paint(const std::vector<MetaballDrop>& drops, Rect view, co
     const float* F = l.field.data();
     // Gradient per field cell, in density per picture pixel, worked out for the rows that are drawn.
     m_gradDone.assign(size_t(fh), 0);
+    // Only the columns a picture row over this field row and a neighbour can read.
     auto gradientRow = [&](int j) {
       if (m_gradDone[size_t(j)]) return;
       m_gradDone[size_t(j)] = 1;
       const int c = std::max(0, j - 1), e = std::min(fh - 1, j + 1);
+      int lo = fw, hi = -1;
+      for (int n = c; n <= e; ++n) lo = std::min(lo, l.lo[size_t(n)]), hi = std::max(hi, l.hi[size_t(n)]);
       const float* row = F + size_t(j) * fw;
       const float* up = F + size_t(c) * fw;
       const float* down = F + size_t(e) * fw;
       float* gx = m_gx.data() + size_t(j) * fw;
       float* gy = m_gy.data() + size_t(j) * fw;
       const float ky = sy / float(e - c);
-      for (int i = 0; i < fw; ++i) {
+      for (int i = std::max(0, lo - 1); i <= std::min(fw - 1, hi + 1); ++i) {
         const int a = std::max(0, i - 1), b = std::min(fw - 1, i + 1);
         gx[i] = (row[b] - row[a]) / float(b - a) * sx;
         gy[i] = (down[i] - up[i]) * ky;
@@ -171,25 +218,33 @@ void MetaballCanvas::Paint(const std::vector<MetaballDrop>& drops, Rect view, co
       const float ty = f - float(j);
       const float* r0 = F + size_t(j) * fw;
       const float* r1 = r0 + fw;
+      // The field is zero outside the columns splatted in either row.
+      const int lo = std::min(l.lo[size_t(j)], l.lo[size_t(j) + 1]);
+      const int hi = std::max(l.hi[size_t(j)], l.hi[size_t(j) + 1]);
       float peak = 0;
-      for (int i = 0; i < fw; ++i) {
-        m_row[size_t(i)] = r0[i] + (r1[i] - r0[i]) * ty;
-        peak = std::max(peak, std::max(r0[i], r1[i]));
-      }
+      for (int i = lo; i <= hi; ++i) peak = std::max(peak, std::max(r0[i], r1[i]));
       if (peak < T * 0.6f) {  // bilinear values never exceed their corners
         std::fill(m_run.begin(), m_run.end(), 0);
         continue;
       }
+      // Picture columns whose two samples reach a splatted column; the rest is dry.
+      const int i0 = std::max(0, lo - 1), i1 = std::min(fw - 1, hi + 1);
+      const int x0 = int(std::lower_bound(m_ix.begin(), m_ix.end(), lo - 1) - m_ix.begin());
+      const int x1 = int(std::upper_bound(m_ix.begin(), m_ix.end(), hi) - m_ix.begin());
+      std::fill(m_run.begin(), m_run.begin() + x0, 0);
+      std::fill(m_run.begin() + x1, m_run.end(), 0);
+      for (int i = i0; i <= i1; ++i) m_row[size_t(i)] = r0[i] + (r1[i] - r0[i]) * ty;
       gradientRow(j);
       gradientRow(j + 1);
       const float* g0 = m_gx.data() + size_t(j) * fw;
       const float* h0 = m_gy.data() + size_t(j) * fw;
-      for (int i = 0; i < fw; ++i) {
+      for (int i = i0; i <= i1; ++i) {
         m_rowGx[size_t(i)] = g0[i] + (g0[i + fw] - g0[i]) * ty;
         m_rowGy[size_t(i)] = h0[i] + (h0[i + fw] - h0[i]) * ty;
       }
       Rgba* px = &out.At(0, y);
-      for (int x = 0; x < iw; ++x) {
+      int first = iw, last = -1;
+      for (int x = x0; x < x1; ++x) {
         int& run = m_run[size_t(x)];
         const int i = m_ix[size_t(x)];
         const float tx = m_wx[size_t(x)];
@@ -226,8 +281,12 @@ void MetaballCanvas::Paint(const std::vector<MetaballDrop>& drops, Rect view, co
           const float body = bodyAlpha + (deepAlpha - bodyAlpha) * depth;
           a = cover * (body + (edgeAlpha - body) * std::max(rim, shine));
         }
+        if (a <= 0) continue;
         Over(px[x], c, a);
+        first = std::min(first, x);
+        last = x;
       }
+      Grow(first, y, last, y);
     }
   }
   if (!tints.empty()) DrawTints(tints, view, out);
@@ -268,6 +327,7 @@ void MetaballCanvas::DrawSplashes(const std::vector<MetaballSplash>& splashes, R
     const float r = std::max(0.8f, s.Radius * ppu);
     const int x0 = std::max(0, int(cx - r - 1)), x1 = std::min(iw - 1, int(cx + r + 1));
     const int y0 = std::max(0, int(cy - r - 1)), y1 = std::min(ih - 1, int(cy + r + 1));
+    Grow(x0, y0, x1, y1);
     for (int y = y0; y <= y1; ++y)
       for (int x = x0; x <= x1; ++x) {
         const float dx = float(x) + 0.5f - cx, dy = float(y) + 0.5f - cy;

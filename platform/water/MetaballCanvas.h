@@ -10,6 +10,7 @@
 
 #include "platform/Image.h"
 #include "platform/Math.h"
+#include "platform/render/Letterbox.h"
 
 struct MetaballDrop {
   Vec2 Position;
@@ -50,16 +51,24 @@ class MetaballCanvas {
   static constexpr int kMaxColours = 4;  // drops of further colours join the last liquid
 
   // Paints into `out` (its size sets the resolution; it is cleared first). `view` is the world rectangle
-  // the picture covers, bottom-left corner in x, y; picture rows run top down.
+  // the picture covers, bottom-left corner in x, y; picture rows run top down. The picture this canvas
+  // painted last, unchanged since, is cleared only where it was painted; any other is cleared whole.
   void Paint(const std::vector<MetaballDrop>& drops, Rect view, const MetaballSettings& settings, Image& out,
              const std::vector<MetaballSplash>& splashes = {}, const std::vector<MetaballTint>& tints = {});
+  // The rectangle of the last picture that holds every pixel it painted (every other pixel is fully
+  // transparent); empty when it painted nothing.
+  IntRect PaintedArea() const { return m_area; }
 
  private:
   struct Liquid {
     Color fill;
     std::vector<float> field;
+    // Per field row, the columns splatted (lo > hi: none); the field is zero everywhere else.
+    std::vector<int> lo, hi;
     bool any = false;
   };
+  void ClearField(Liquid& l, int fw, int fh);
+  void Grow(int x0, int y0, int x1, int y1);
   void Splat(Liquid& l, const MetaballDrop& d, Rect view, const MetaballSettings& settings, int fw, int fh);
   void DrawTints(const std::vector<MetaballTint>& tints, Rect view, Image& out);
   void DrawSplashes(const std::vector<MetaballSplash>& splashes, Rect view, Image& out);
@@ -67,7 +76,10 @@ class MetaballCanvas {
   std::vector<Liquid> m_liquids;
   std::vector<float> m_gx, m_gy, m_row, m_rowGx, m_rowGy, m_wx;
   std::vector<int> m_ix;
-  std::vector<int> m_run;
+  std::vector<int> m_run;  // per picture column: pixels of liquid since its surface above
   std::vector<float> m_depthRamp;
-  std::vector<uint8_t> m_gradDone;  // per picture column: pixels of liquid since its surface above
+  std::vector<uint8_t> m_gradDone;  // per field row: its gradient is worked out
+  IntRect m_area;                   // of the last picture
+  const uint8_t* m_lastPicture = nullptr;
+  int m_lastWidth = 0, m_lastHeight = 0;
 };

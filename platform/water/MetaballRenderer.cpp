@@ -38,26 +38,19 @@ constexpr float kDropletGravity = -15.0f;
 constexpr float kSettleAge = 0.25f;  // seconds a particle is out before it can splash
 constexpr float kJump = 0.8f;        // world units moved in a frame that mean a teleport
 
-// The smallest rectangle holding every pixel that is not fully transparent, grown by `margin` pixels
-// (within the picture) so that filtering at its edges reads the same empty pixels as the whole picture
-// would; empty when nothing is painted.
-IntRect PaintedArea(const Image& img, int margin) {
-  const int w = img.Width(), h = img.Height();
-  int x0 = w, x1 = -1, y0 = h, y1 = -1;
-  for (int y = 0; y < h; ++y) {
-    const Rgba* row = &img.At(0, y);
-    int a = 0;
-    while (a < w && row[a].a == 0) ++a;
-    if (a == w) continue;
-    int b = w - 1;
-    while (row[b].a == 0) --b;
-    x0 = std::min(x0, a), x1 = std::max(x1, b);
-    y0 = std::min(y0, y), y1 = y;
-  }
-  if (x1 < 0) return {};
-  x0 = std::max(0, x0 - margin), y0 = std::max(0, y0 - margin);
-  x1 = std::min(w - 1, x1 + margin), y1 = std::min(h - 1, y1 + margin);
+// The painted rectangle grown by `margin` pixels (within the picture), so that filtering at its edges
+// reads the same empty pixels as the whole picture would; empty when nothing is painted.
+IntRect Grown(IntRect a, int margin, int w, int h) {
+  if (a.w <= 0 || a.h <= 0) return {};
+  const int x0 = std::max(0, a.x - margin), y0 = std::max(0, a.y - margin);
+  const int x1 = std::min(w - 1, a.x + a.w - 1 + margin), y1 = std::min(h - 1, a.y + a.h - 1 + margin);
   return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+IntRect Union(IntRect a, IntRect b) {
+  if (a.w <= 0 || a.h <= 0) return b;
+  if (b.w <= 0 || b.h <= 0) return a;
+  const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  return {x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
 }
 }  // namespace
 
@@ -183,12 +176,12 @@ void MetaballRenderer::LateUpdate() {
   }
   if (m_drops.empty() && m_splashes.empty()) return;
   m_canvas.Paint(m_drops, view, Settings, m_image, m_splashes, m_tints);
+  // Water usually fills a small part of the view: only the pixels around it are handed over and drawn.
+  const IntRect area = Grown(m_canvas.PaintedArea(), 2, w, h);
   if (!m_sprite) m_sprite = r.CreateSprite(m_spriteName, m_image, float(w) / view.w);
-  else r.UpdateSprite(m_sprite, m_image);
+  else r.UpdateSprite(m_sprite, m_image, Union(m_handed, area));  // what was painted last is cleared now
+  m_handed = area;
   m_painted++;
-
-  // Water usually fills a small part of the view: only the pixels around it are drawn.
-  const IntRect area = PaintedArea(m_image, 2);
   if (area.w <= 0) return;
   const Sprite* sprite = m_sprite;
   const Vec2 center = view.Center(), size{view.w, view.h};

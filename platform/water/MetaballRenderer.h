@@ -58,6 +58,7 @@ class MetaballRenderer : public Component {
   std::unordered_map<const WaterParticle*, Seen> m_lastSeen;
   std::unordered_map<const WaterParticle*, Seen> m_seen;  // swapped with m_lastSeen each frame
   Image m_image;
+  IntRect m_handed;  // the part of m_image last handed to the renderer that may hold painted pixels
   const Sprite* m_sprite = nullptr;
   std::string m_spriteName;
   int m_painted = 0;

@@ -8,6 +8,8 @@ namespace {
 
 // The margin of the pairs a pressure sweep looks at, as a share of the contact distance.
 constexpr float kFilterMargin = 0.3f;
+// How far from a solid's surface it still adds to a particle's density, in contact distances.
+constexpr float kWallReach = 1.1f;
 
 inline uint32_t HashCell(int cx, int cy) {
   return static_cast<uint32_t>(cx) * 73856093u ^ static_cast<uint32_t>(cy) * 19349663u;
@@ -87,11 +89,12 @@ int ParticleSolver::Create(Vec2 pos, Vec2 vel, float radius) {
     m_free.pop_back();
   } else {
     id = static_cast<int>(m_x.size());
-    for (auto* v : {&m_x, &m_y, &m_vx, &m_vy, &m_r}) v->push_back(0);
+    for (auto* v : {&m_x, &m_y, &m_vx, &m_vy, &m_r, &m_gapById}) v->push_back(0);
     m_alive.push_back(0); m_active.push_back(0);
   }
   m_x[id] = pos.x; m_y[id] = pos.y; m_vx[id] = vel.x; m_vy[id] = vel.y;
   m_r[id] = std::isfinite(radius) ? std::clamp(radius, 0.005f, 10.0f) : 0.09f;
+  m_gapById[id] = FLT_MAX;
   m_alive[id] = 1;
   m_active[id] = 1;
   return id;
@@ -105,7 +108,7 @@ void ParticleSolver::Destroy(int id) {
 }
 
 bool ParticleSolver::IsAlive(int id) const { return id >= 0 && id < Capacity() && m_alive[id]; }
-void ParticleSolver::SetPosition(int id, Vec2 p) { if (IsAlive(id)) { m_x[id] = p.x; m_y[id] = p.y; } }
+void ParticleSolver::SetPosition(int id, Vec2 p) { if (IsAlive(id)) { m_x[id] = p.x; m_y[id] = p.y; m_gapById[id] = FLT_MAX; } }
 void ParticleSolver::SetVelocity(int id, Vec2 v) { if (IsAlive(id)) { m_vx[id] = v.x; m_vy[id] = v.y; } }
 Vec2 ParticleSolver::Position(int id) const { return IsAlive(id) ? Vec2{m_x[id], m_y[id]} : Vec2{}; }
 Vec2 ParticleSolver::Velocity(int id) const { return IsAlive(id) ? Vec2{m_vx[id], m_vy[id]} : Vec2{}; }
@@ -150,7 +153,8 @@ void ParticleSolver::Step(float dt) {
 
   // The same particles as last step keep last step's neighbour list while it is still complete.
   const bool sameParticles = m_ids == m_prevIds;
-  for (auto* v : {&m_px, &m_py, &m_ox, &m_oy, &m_wx, &m_wy, &m_pr, &m_bx, &m_by, &m_fx, &m_fy, &m_rho, &m_near, &m_dx, &m_dy})
+  for (auto* v : {&m_px, &m_py, &m_ox, &m_oy, &m_wx, &m_wy, &m_pr, &m_bx, &m_by, &m_fx, &m_fy, &m_rho, &m_near, &m_dx, &m_dy,
+                  &m_gap, &m_wallRho, &m_wallNear})
     v->resize(n);
   m_cellX.resize(n); m_cellY.resize(n); m_cellOf.resize(n); m_sorted.resize(n);
   m_particleCell.assign(n, -1);
@@ -159,6 +163,7 @@ void ParticleSolver::Step(float dt) {
   for (int k = 0; k < n; ++k) {
     const int id = m_ids[k];
     m_px[k] = m_x[id]; m_py[k] = m_y[id]; m_wx[k] = m_vx[id]; m_wy[k] = m_vy[id]; m_pr[k] = m_r[id];
+    m_gap[k] = m_gapById[id];
   }
 
   // The rest density: what a particle feels in a hexagonal packing at contact distance, raised by the
@@ -174,6 +179,7 @@ void ParticleSolver::Step(float dt) {
     }
   m_restDensity = lattice;
   m_neighbourReach = 2.0f * m_maxRadius * range;
+  if (range != m_wallTableRange) BuildWallTable(range);
 
   // The fixture cache holds world-space copies of the fixtures near particles, where their bodies are at
   // the end of the step; moving ones are wound back to each moment that is tested.
@@ -190,6 +196,7 @@ void ParticleSolver::Step(float dt) {
   for (int k = 0; k < n; ++k) {
     const int id = m_ids[k];
     m_x[id] = m_px[k]; m_y[id] = m_py[k]; m_vx[id] = m_wx[k]; m_vy[id] = m_wy[k];
+    m_gapById[id] = m_gap[k];
   }
   for (const BodyImpulse& b : m_bodies) {
     if (!b.Dynamic || (b.Jx == 0.0f && b.Jy == 0.0f && b.L == 0.0f)) continue;
@@ -243,6 +250,12 @@ void ParticleSolver::Substep(float h, int n, int s, int substeps) {
   }
   if (rebuild) BuildPairs(n);
 
+  if (st.WallDensity > 0.0f) {
+    for (int k = 0; k < n; ++k) WallShare(m_gap[k], m_pr[k], m_wallRho[k], m_wallNear[k]);
+  } else if (s == 0) {
+    std::fill(m_wallRho.begin(), m_wallRho.end(), 0.0f);
+    std::fill(m_wallNear.begin(), m_wallNear.end(), 0.0f);
+  }
   for (int it = 0; it < std::clamp(st.PressureIterations, 1, 8); ++it) {
     FilterPairs(n);
     Relax(n);
@@ -310,8 +323,9 @@ void ParticleSolver::Relax(int n) {
   const float range = std::max(1.05f, st.KernelRange);
   const float* px = m_px.data(); const float* py = m_py.data(); const float* pr = m_pr.data();
   float* rho = m_rho.data(); float* nearRho = m_near.data();
-  std::fill(m_rho.begin(), m_rho.end(), 0.0f);
-  std::fill(m_near.begin(), m_near.end(), 0.0f);
+  // A particle by a solid counts the solid as water it cannot enter, so it is not starved of density there.
+  std::copy(m_wallRho.begin(), m_wallRho.end(), m_rho.begin());
+  std::copy(m_wallNear.begin(), m_wallNear.end(), m_near.begin());
   // The pairs within reach this sweep are copied out in list order, so the sweep's second half and the
   // velocity smoothing walk only those, in the same order.
   const int pairs = m_nearCount;
@@ -369,6 +383,48 @@ void ParticleSolver::Relax(int n) {
     if (d2 > r * r) { const float f = r / std::sqrt(d2); dx *= f; dy *= f; }
     wx[k] += dx; wy[k] += dy;
   }
+}
+
+void ParticleSolver::BuildWallTable(float range) {
+  // What the water beyond a straight surface would add to a particle's density and near density if it
+  // went on into the solid at its packed number density: the kernels integrated over the half-plane past
+  // `g` (in units of the pressure reach), then shifted to vanish at the wall's reach and scaled back so a
+  // particle touching the surface gets the whole share.
+  m_wallTableRange = range;
+  const float n0h2 = 2.0f * range * range / 1.7320508f;  // packed particles per reach squared
+  auto integral = [&](float g, int power) {
+    if (g >= 1.0f) return 0.0f;
+    constexpr int kSamples = 64;
+    float sum = 0.0f;
+    const float step = (1.0f - g) / kSamples;
+    for (int i = 0; i < kSamples; ++i) {
+      const float rho = g + (static_cast<float>(i) + 0.5f) * step;
+      const float w = power == 2 ? (1.0f - rho) * (1.0f - rho) : (1.0f - rho) * (1.0f - rho) * (1.0f - rho);
+      sum += w * 2.0f * std::acos(std::min(1.0f, g / rho)) * rho * step;
+    }
+    return n0h2 * sum;
+  };
+  const float cut = kWallReach / range, touch = 0.5f / range;
+  for (int power : {2, 3}) {
+    float* table = power == 2 ? m_wallTable : m_wallNearTable;
+    const float atCut = integral(cut, power), atTouch = integral(touch, power);
+    const float scale = atTouch > atCut ? atTouch / (atTouch - atCut) : 0.0f;
+    for (int b = 0; b <= kWallBins; ++b) {
+      const float g = cut * static_cast<float>(b) / kWallBins;
+      table[b] = b == kWallBins ? 0.0f : std::max(0.0f, integral(g, power) - atCut) * scale;
+    }
+  }
+}
+
+void ParticleSolver::WallShare(float gap, float r, float& density, float& nearDensity) const {
+  const float f = m_settings.WallDensity;
+  const float u = gap / (2.0f * r * kWallReach) * kWallBins;
+  if (!(u < static_cast<float>(kWallBins))) { density = nearDensity = 0.0f; return; }
+  const float v = std::max(0.0f, u);
+  const int b = std::min(kWallBins - 1, static_cast<int>(v));
+  const float t = v - static_cast<float>(b);
+  density = f * (m_wallTable[b] + (m_wallTable[b + 1] - m_wallTable[b]) * t);
+  nearDensity = f * (m_wallNearTable[b] + (m_wallNearTable[b + 1] - m_wallNearTable[b]) * t);
 }
 
 void ParticleSolver::BuildPairs(int n) {
@@ -555,7 +611,9 @@ int ParticleSolver::CellCandidates(int cx, int cy) {
   const float cs = m_settings.FixtureCellSize;
   // A particle is tested from anywhere in the cell, so the query reaches one radius beyond it plus the
   // largest shape skin Box2D uses. Moving bodies' proxies cover where they went during the step.
-  const float margin = m_maxRadius + 2.0f * b2_polygonRadius;
+  // It also reaches as far as a solid adds to a particle's density.
+  const float wall = m_settings.WallDensity > 0.0f ? 2.0f * m_maxRadius * kWallReach : 0.0f;
+  const float margin = std::max(m_maxRadius, wall) + 2.0f * b2_polygonRadius;
   b2AABB box;
   box.lowerBound.Set(static_cast<float>(cx) * cs - margin, static_cast<float>(cy) * cs - margin);
   box.upperBound.Set(static_cast<float>(cx + 1) * cs + margin, static_cast<float>(cy + 1) * cs + margin);
@@ -644,6 +702,7 @@ void ParticleSolver::Collide(int n, float h, int s, int substeps) {
   for (int k = 0; k < n; ++k) {
     const int id = m_ids[k];
     const float r = m_pr[k];
+    const float wallReach = m_settings.WallDensity > 0.0f ? 2.0f * r * kWallReach : 0.0f;
     const float sx = m_ox[k], sy = m_oy[k];
     const float mx = px[k] - sx, my = py[k] - sy;
     float x = sx, y = sy;
@@ -666,9 +725,12 @@ void ParticleSolver::Collide(int n, float h, int s, int substeps) {
     const float stepX = mx / static_cast<float>(pieces), stepY = my / static_cast<float>(pieces);
     m_pieceH = h / static_cast<float>(pieces);
 
+    // The nearest solid surface at the last piece, for the density of the next pressure sweeps.
+    float gap = FLT_MAX;
     for (int piece = 0; piece < pieces; ++piece) {
       x += stepX;
       y += stepY;
+      gap = FLT_MAX;
       const float tau = (static_cast<float>(s) + static_cast<float>(piece + 1) / static_cast<float>(pieces)) /
                         static_cast<float>(substeps);
       const int cx = CellOf(x * inv), cy = CellOf(y * inv);
@@ -709,9 +771,11 @@ void ParticleSolver::Collide(int n, float h, int s, int substeps) {
           Push(k, p, moving ? &pose : nullptr, x, y, nx, ny, amount, stepX, stepY);
         };
         const float R = r + p.Skin, T = R + slop;  // T: the reach that counts as touching
+        const float W = p.Sensor || wallReach == 0.0f ? 0.0f : wallReach + p.Skin;  // the reach that adds to the density
         switch (p.Type) {
           case PrimType::Circle: {
             const float dx = qx - p.Ax, dy = qy - p.Ay, d2 = dx * dx + dy * dy;
+            if (d2 < W * W) gap = std::min(gap, std::sqrt(d2) - p.Skin);
             if (d2 >= T * T) break;
             if (p.Sensor) { RecordContact(k, p); break; }
             const float d = std::sqrt(d2);
@@ -727,7 +791,7 @@ void ParticleSolver::Collide(int n, float h, int s, int substeps) {
               const float sep = v[i * 4 + 2] * (qx - v[i * 4]) + v[i * 4 + 3] * (qy - v[i * 4 + 1]);
               if (sep > maxSep) { maxSep = sep; face = i; }
             }
-            if (maxSep >= T) break;
+            if (maxSep >= W && maxSep >= T) break;
             float nx = v[face * 4 + 2], ny = v[face * 4 + 3], amount = R - maxSep;
             if (maxSep > 0.0f) {
               const int next = face + 1 < p.Count ? face + 1 : 0;
@@ -740,12 +804,18 @@ void ParticleSolver::Collide(int n, float h, int s, int substeps) {
               else if (t > ex * ex + ey * ey) { vx = bx; vy = by; vertex = true; }
               if (vertex) {
                 const float dx = qx - vx, dy = qy - vy, d2 = dx * dx + dy * dy;
+                if (d2 < W * W) gap = std::min(gap, std::sqrt(d2) - p.Skin);
                 if (d2 >= T * T) break;
                 const float d = std::sqrt(d2);
                 if (d > 1e-6f) { nx = dx / d; ny = dy / d; }
                 amount = R - d;
+              } else if (maxSep < W) {
+                gap = std::min(gap, maxSep - p.Skin);
               }
+            } else if (W > 0.0f) {
+              gap = std::min(gap, std::max(0.0f, maxSep - p.Skin));
             }
+            if (maxSep >= T) break;
             if (p.Sensor) RecordContact(k, p);
             else push(nx, ny, amount);
             break;
@@ -755,6 +825,7 @@ void ParticleSolver::Collide(int n, float h, int s, int substeps) {
             float t = len2 > 0 ? ((qx - p.Ax) * ex + (qy - p.Ay) * ey) / len2 : 0.0f;
             t = std::clamp(t, 0.0f, 1.0f);
             const float dx = qx - (p.Ax + ex * t), dy = qy - (p.Ay + ey * t), d2 = dx * dx + dy * dy;
+            if (d2 < W * W) gap = std::min(gap, std::sqrt(d2) - p.Skin);
             if (d2 >= T * T) break;
             if (p.Sensor) { RecordContact(k, p); break; }
             const float d = std::sqrt(d2);
@@ -775,12 +846,14 @@ void ParticleSolver::Collide(int n, float h, int s, int substeps) {
             }
             if (t >= 0.0f && t <= 1.0f) {
               frontDistance = std::min(frontDistance, sep);
+              if (sep < W) gap = std::min(gap, sep - p.Skin);
               if (sep >= T) break;
               if (p.Sensor) RecordContact(k, p);
               else push(p.Nx, p.Ny, R - sep);
             } else {
               const float vx = t < 0.0f ? p.Ax : p.Bx, vy = t < 0.0f ? p.Ay : p.By;
               const float dx = qx - vx, dy = qy - vy, d2 = dx * dx + dy * dy;
+              if (d2 < W * W) gap = std::min(gap, std::sqrt(d2) - p.Skin);
               if (d2 >= T * T) { frontDistance = std::min(frontDistance, std::sqrt(d2)); break; }
               const float d = std::sqrt(d2);
               frontDistance = std::min(frontDistance, d);
@@ -809,6 +882,8 @@ void ParticleSolver::Collide(int n, float h, int s, int substeps) {
         if (sep < R) Push(k, p, p.Body >= 0 ? &pose : nullptr, x, y, nx, ny, R - sep, stepX, stepY);
       }
     }
+    // Whatever was nearer has pushed the particle out to its radius.
+    m_gap[k] = gap < FLT_MAX ? std::max(gap, r) : FLT_MAX;
     px[k] = x;
     py[k] = y;
   }

@@ -1,6 +1,7 @@
 #include "platform/render/internal/RendererBackend.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -274,6 +275,173 @@ bool Renderer::Backend::BlendFill(SDL_Rect rect, SDL_Color color) {
       const unsigned da = d >> 24, dr = (d >> 16) & 255, dg = (d >> 8) & 255, db = d & 255;
       row[x] = (div255(da * inva) + a) << 24 | (div255(dr * inva) + cr) << 16 | (div255(dg * inva) + cg) << 8 |
                (div255(db * inva) + cb);
+    }
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  return true;
+}
+
+namespace {
+// Where output pixel `u` of `outSize` samples a part of `inSize` pixels, centres aligned: the first of
+// its two source pixels and the weight of the second, in 256ths; clamped at the part's edges.
+void SampleAlong(int inSize, int outSize, std::vector<int>& index, std::vector<int>& weight) {
+  index.resize(size_t(outSize));
+  weight.resize(size_t(outSize));
+  for (int u = 0; u < outSize; ++u) {
+    const int64_t num = (int64_t(2 * u + 1) * inSize - outSize) * 256;
+    const int64_t f = num >= 0 ? num / (2 * int64_t(outSize)) : -1;
+    int i = int(f >> 8), w = int(f & 255);
+    if (f < 0) i = 0, w = 0;
+    if (i >= inSize - 1) i = inSize - 1, w = 0;
+    index[size_t(u)] = i;
+    weight[size_t(u)] = w;
+  }
+}
+// Whether any of four pixels is not fully transparent.
+inline bool AnyAlpha(const Rgba* p) {
+  constexpr uint32_t kAlphaBits = std::bit_cast<uint32_t>(Rgba{0, 0, 0, 255});
+  uint32_t w[4];
+  std::memcpy(w, p, sizeof w);
+  return ((w[0] | w[1] | w[2] | w[3]) & kAlphaBits) != 0;
+}
+}  // namespace
+
+bool Renderer::Backend::BlendArea(const Sprite* s, SDL_Rect src, SDL_Rect dst) {
+  if (!ownStretch || !s || !surface || window || !clipStack.empty() || SDL_GetRenderTarget(sdl) != nullptr ||
+      surface->format->format != SDL_PIXELFORMAT_ARGB8888)
+    return false;
+  const SpriteEntry& e = *sprites[size_t(s->textureId)];
+  // Streaming pictures are uploaded as they are; others have their edges bled first.
+  const Image& img = e.owned;
+  if (e.art || !e.streaming || img.Width() != s->width || img.Height() != s->height) return false;
+  if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) return true;
+  // At one or two output pixels a picture pixel every sample falls on a 256th, where the renderer's
+  // filter and this one agree to a level; elsewhere its positions round differently.
+  const int kx = dst.w / src.w, ky = dst.h / src.h;
+  if (kx < 1 || kx > 2 || ky < 1 || ky > 2 || dst.w != kx * src.w || dst.h != ky * src.h) return false;
+  // Output pixels of the part that are on the output.
+  const int ox0 = std::max(dst.x, 0), ox1 = std::min(dst.x + dst.w, surface->w);
+  const int oy0 = std::max(dst.y, 0), oy1 = std::min(dst.y + dst.h, surface->h);
+  if (ox0 >= ox1 || oy0 >= oy1) return true;
+  AreaScratch& k = area;
+  SampleAlong(src.w, dst.w, k.column, k.columnWeight);
+  k.weights.resize(size_t(dst.w) * 8);  // per output column: its two samples' weights, four channels each
+  for (int u = 0; u < dst.w; ++u)
+    for (int c = 0; c < 4; ++c) {
+      k.weights[size_t(u) * 8 + size_t(c)] = uint16_t(256 - k.columnWeight[size_t(u)]);
+      k.weights[size_t(u) * 8 + 4 + size_t(c)] = uint16_t(k.columnWeight[size_t(u)]);
+    }
+  SampleAlong(src.h, dst.h, k.row, k.rowWeight);
+  // Per row of the part, its first and last pixel that is not fully transparent (first > last: none).
+  k.first.resize(size_t(src.h));
+  k.last.resize(size_t(src.h));
+  for (int j = 0; j < src.h; ++j) {
+    const Rgba* row = &img.At(src.x, src.y + j);
+    int a = 0, z = src.w - 1;
+    while (a + 4 <= z + 1 && !AnyAlpha(row + a)) a += 4;
+    while (a <= z && row[a].a == 0) ++a;
+    while (z - 4 >= a - 1 && !AnyAlpha(row + z - 3)) z -= 4;
+    while (z >= a && row[z].a == 0) --z;
+    k.first[size_t(j)] = a;
+    k.last[size_t(j)] = z;
+  }
+  k.line.resize(size_t(src.w + 1) * 4);  // one more pixel: the second sample at the right edge weighs 0
+  SDL_RenderFlush(sdl);  // what was drawn before it
+  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+  for (int y = oy0; y < oy1; ++y) {
+    const int v = y - dst.y;
+    const int j0 = k.row[size_t(v)], wy = k.rowWeight[size_t(v)], j1 = std::min(j0 + 1, src.h - 1);
+    const int first = std::min(k.first[size_t(j0)], k.first[size_t(j1)]);
+    const int last = std::max(k.last[size_t(j0)], k.last[size_t(j1)]);
+    if (first > last) continue;
+    // Output columns whose two samples reach a pixel with something in it.
+    int u0 = int(std::lower_bound(k.column.begin(), k.column.end(), first - 1) - k.column.begin());
+    int u1 = int(std::upper_bound(k.column.begin(), k.column.end(), last) - k.column.begin());
+    u0 = std::max(u0, ox0 - dst.x);
+    u1 = std::min(u1, ox1 - dst.x);
+    if (u0 >= u1) continue;
+    // The two rows filtered together, for the source pixels those columns read.
+    const int i0 = k.column[size_t(u0)], i1 = std::min(k.column[size_t(u1 - 1)] + 1, src.w - 1);
+    const Uint8* r0 = img.Data() + (size_t(src.y + j0) * size_t(img.Width()) + size_t(src.x)) * 4;
+    const Uint8* r1 = img.Data() + (size_t(src.y + j1) * size_t(img.Width()) + size_t(src.x)) * 4;
+    uint16_t* line = k.line.data();
+    const unsigned wa = unsigned(256 - wy), wb = unsigned(wy);
+    int i = i0;
+#ifdef __SSE2__
+    {
+      const __m128i zero = _mm_setzero_si128(), ma = _mm_set1_epi16(short(wa)), mb = _mm_set1_epi16(short(wb));
+      for (; i + 2 <= i1 + 1; i += 2) {
+        const __m128i p = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0 + i * 4)), zero);
+        const __m128i q = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r1 + i * 4)), zero);
+        __m128i m = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(p, ma), _mm_mullo_epi16(q, mb)), 8);
+        // R, G, B, A to the output's B, G, R, A.
+        m = _mm_shufflehi_epi16(_mm_shufflelo_epi16(m, _MM_SHUFFLE(3, 0, 1, 2)), _MM_SHUFFLE(3, 0, 1, 2));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(line + i * 4), m);
+      }
+    }
+#endif
+    for (; i <= i1; ++i) {
+      const Uint8* p = r0 + i * 4;
+      const Uint8* q = r1 + i * 4;
+      uint16_t* o = line + i * 4;
+      o[0] = uint16_t((p[2] * wa + q[2] * wb) >> 8);
+      o[1] = uint16_t((p[1] * wa + q[1] * wb) >> 8);
+      o[2] = uint16_t((p[0] * wa + q[0] * wb) >> 8);
+      o[3] = uint16_t((p[3] * wa + q[3] * wb) >> 8);
+    }
+    // Each output pixel: its two filtered samples along the row, blended over what is there.
+    Uint32* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + size_t(y) * size_t(surface->pitch)) +
+                  dst.x;
+    int u = u0;
+#ifdef __SSE2__
+    {
+      const __m128i zero = _mm_setzero_si128(), c255 = _mm_set1_epi16(255);
+      const __m128i opaque = _mm_setr_epi16(0, 0, 0, 255, 0, 0, 0, 255);
+      const __m128i colour = _mm_setr_epi16(-1, -1, -1, 0, -1, -1, -1, 0);
+      const uint16_t* weights = k.weights.data();
+      const int* taps = k.column.data();
+      // Two output pixels: their samples along the row, blended over what is there.
+      auto two = [&](int at) __attribute__((always_inline)) {
+        const __m128i m0 = _mm_mullo_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + taps[at] * 4)),
+                                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + at * 8)));
+        const __m128i m1 = _mm_mullo_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + taps[at + 1] * 4)),
+                                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + at * 8 + 8)));
+        // The low half of each holds the first sample's share, the high half the second's.
+        const __m128i px = _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(m0, m1), _mm_unpackhi_epi64(m0, m1)), 8);
+        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(px, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+        const __m128i sc = _mm_or_si128(_mm_and_si128(px, colour), opaque);
+        const __m128i d = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(out + at)), zero);
+        // Each channel: s * a / 256 + d * (255 - a) / 256, each part rounded down, as the renderer blends;
+        // fully transparent keeps d and fully opaque takes s.
+        const __m128i mixed = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(sc, a), 8),
+                                            _mm_srli_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(c255, a)), 8));
+        const __m128i clear = _mm_cmpeq_epi16(a, zero), full = _mm_cmpeq_epi16(a, c255);
+        return _mm_or_si128(_mm_and_si128(full, sc),
+                            _mm_andnot_si128(full, _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, mixed))));
+      };
+      for (; u + 4 <= u1; u += 4) {
+        const __m128i lo = two(u), hi = two(u + 2);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + u), _mm_packus_epi16(lo, hi));
+      }
+      for (; u + 2 <= u1; u += 2) _mm_storel_epi64(reinterpret_cast<__m128i*>(out + u), _mm_packus_epi16(two(u), zero));
+    }
+#endif
+    for (; u < u1; ++u) {
+      const int w = k.columnWeight[size_t(u)];
+      const uint16_t* t = line + k.column[size_t(u)] * 4;
+      const unsigned wl = unsigned(256 - w), wr = unsigned(w);
+      const unsigned pb = (t[0] * wl + t[4] * wr) >> 8, pg = (t[1] * wl + t[5] * wr) >> 8;
+      const unsigned pr = (t[2] * wl + t[6] * wr) >> 8, pa = (t[3] * wl + t[7] * wr) >> 8;
+      if (pa == 0) continue;
+      if (pa == 255) {
+        out[u] = 0xff000000u | pr << 16 | pg << 8 | pb;
+        continue;
+      }
+      const Uint32 d = out[u];
+      const unsigned inv = 255 - pa;
+      const unsigned db = d & 255, dg = (d >> 8) & 255, dr = (d >> 16) & 255, da = d >> 24;
+      auto mix = [pa, inv](unsigned sv, unsigned dv) { return ((sv * pa) >> 8) + ((dv * inv) >> 8); };
+      out[u] = mix(255, da) << 24 | mix(pr, dr) << 16 | mix(pg, dg) << 8 | mix(pb, db);
     }
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);

@@ -123,6 +123,21 @@ struct Renderer::Backend {
   std::vector<StretchedKey> stretchedAsked, stretchedAskedBefore;
   int64_t stretchedPixels = 0;
 
+  // Upright, untinted pictures with new pixels every frame drawn in part (the water) into the offscreen
+  // surface, at one or two output pixels a picture pixel: our own loop stretches the part from the
+  // sprite's own pixels by the same filter (bilinear on straight colour, pixel centres aligned, clamped at
+  // the part's edges) and blends it with the renderer's rounding, each row only between its first and
+  // last pixel with something in it. The software renderer would upload the whole picture, stretch the
+  // part into a fresh surface and blend all of it. False when it does not apply (a window, a clip, a
+  // texture being drawn into, a picture of the art library, another scale), and the caller draws it.
+  bool ownStretch = true;
+  bool BlendArea(const Sprite* s, SDL_Rect src, SDL_Rect dst);
+  struct AreaScratch {
+    std::vector<int> column, columnWeight, row, rowWeight, first, last;
+    std::vector<uint16_t> weights;  // per output column: the weights of its two samples, four lanes each
+    std::vector<uint16_t> line;     // one row of the part, filtered down, in the output's byte order
+  } area;
+
   SDL_Texture* TextureOf(const Sprite* s);
   bool Opaque(const Sprite* s) const { return sprites[size_t(s->textureId)]->opaque; }
   void DropTextures();

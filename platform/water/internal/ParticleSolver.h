@@ -3,7 +3,8 @@
 // list (a density pressure that keeps the water at its rest density and a near pressure that keeps
 // particles from clumping). Neighbours agree a little on velocity (XSPH smoothing), which takes the
 // jitter out. The neighbour list is found on a hashed grid once with a skin
-// and reused until someone has moved half the skin.
+// and reused until someone has moved half the skin. Optionally a solid adds to the density of the water by
+// it what the water would if it went on into the solid (from the nearest surface of the collision pass).
 //
 // Particles collide with the world's fixtures through a per-step cache of the broadphase. A particle's
 // motion is swept against them in pieces of under a radius, so only fast particles pay for more tests;
@@ -38,6 +39,11 @@ struct ParticleSettings {
   float NearStiffness = 0.25f;   // near pressure: keeps particles apart at close range
   float Tension = 0.04f;         // most negative pressure allowed: the water's cohesion
   int PressureIterations = 2;    // relaxation sweeps per substep
+  // How much a solid counts toward the density of the water by it: 1 as if the water went on into it, so a
+  // particle on the floor or by a wall is not starved of density and drawn into the bulk. Off (0) by
+  // default: a deep pool then stands at one spacing top to bottom, but it sloshes for longer (the walls
+  // stop holding the water by them), and the fixture query reaches twice as far.
+  float WallDensity = 0.0f;
   float Friction = 0.0f;         // share of sliding motion (relative to the surface) lost per contact
   float Density = 1.0f;          // mass of a particle = Density * (2r)^2: what a packed pile weighs per area
   float MaxSpeed = 20.0f;        // hard cap, units per second
@@ -129,6 +135,9 @@ class ParticleSolver {
   void FilterPairs(int n);
   void Relax(int n);
   void Collide(int n, float h, int s, int substeps);
+  void BuildWallTable(float range);
+  // A solid's share of the density of a particle whose centre is `gap` from its surface (r its radius).
+  void WallShare(float gap, float r, float& density, float& nearDensity) const;
   int CellCandidates(int cx, int cy);
   int AddPrim(b2Fixture* f, int child);
   BodyPose PoseAt(const BodyImpulse& b, float tau) const;
@@ -152,6 +161,8 @@ class ParticleSolver {
   std::vector<float> m_px, m_py, m_ox, m_oy, m_wx, m_wy, m_pr;  // position, previous, velocity, radius
   std::vector<float> m_bx, m_by;                                   // positions at the last neighbour build
   std::vector<float> m_rho, m_near, m_dx, m_dy;                    // density, near density, relaxation move
+  std::vector<float> m_gap, m_wallRho, m_wallNear;  // distance to the nearest solid at the last collision pass, its density share
+  std::vector<float> m_gapById;                      // the same kept by id from step to step
   std::vector<int> m_liveI, m_liveJ;                               // the pairs within reach at the last sweep,
   std::vector<float> m_liveNx, m_liveNy, m_liveW;                  // their direction and kernel weight (1 - q)
   int m_liveCount = 0;
@@ -179,6 +190,10 @@ class ParticleSolver {
   float m_h = 0.0f;       // the substep
   float m_pieceH = 0.0f;  // the collision piece of the particle being swept
   float m_restDensity = 1.0f;
+  // The solid's share of the density by distance to its surface, in steps of kWallBins over the wall's reach.
+  static constexpr int kWallBins = 32;
+  float m_wallTable[kWallBins + 1] = {}, m_wallNearTable[kWallBins + 1] = {};
+  float m_wallTableRange = -1.0f;
   int m_lastSubsteps = 0;
   int m_lastBuilds = 0;
   float m_maxRadius = 0.0f;

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include "LevelPieces.h"
+#include "gameplay/LevelMap.h"
+#include "gameplay/PipeRun.h"
+#include "platform/SceneObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/SpriteRenderer.h"
+
+using namespace pieces;
+
+namespace {
+
+TEST(PipeRunTest, ReachStopsAtTheFirstGroundOrTheEdge) {
+  // A 10 x 10 area with a square block in the middle and a cup hanging open side down over the right.
+  const PipeRun run({{{4, 4}, {6, 4}, {6, 6}, {4, 6}},
+                     {{7, 9}, {9, 9}, {9, 7}, {8.5f, 7}, {8.5f, 8.5f}, {7.5f, 8.5f}, {7.5f, 7}, {7, 7}}},
+                    {0, 0}, {10, 10});
+  struct Case {
+    const char* what;
+    Vec2 from, dir;
+    float reach;
+  } cases[] = {
+      {"up into the block", {5, 1}, {0, 1}, 3},
+      {"sideways into the block", {1, 5}, {1, 0}, 3},
+      {"past the block to the edge", {1, 1}, {0, 1}, 9},
+      {"slanting past the block to the edge", {1, 6.5f}, {0.6f, 0.8f}, 4.375f},
+      {"up into the hollow of the cup, to its inside", {8, 2}, {0, 1}, 6.5f},
+      {"from inside ground", {5, 5}, {0, 1}, 0},
+      {"from outside the area", {-1, 5}, {1, 0}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_NEAR(run.Reach(c.from, c.dir), c.reach, 1e-4f);
+  }
+}
+
+json RockBox(int id, const char* name, float x, float y, float w, float h) {
+  json o = Obj(id, name, "Rock", x, y, 0, 0);
+  o["polygon"] = json::array({{{"x", 0}, {"y", 0}}, {{"x", w}, {"y", 0}}, {{"x", w}, {"y", h}}, {{"x", 0}, {"y", h}}});
+  return o;
+}
+
+// The far end of a piece's run in the level, map pixels.
+Vec2 RunEnd(SceneObject* piece, const char* child = "Run") {
+  SceneObject* run = piece->Find(child);
+  if (!run) return {-1, -1};
+  const float length = run->GetComponent<SpriteRenderer>()->Size.x;
+  const Vec2 end = run->Position().XY() + run->TransformDirection({1, 0}) * (length / 2);
+  return {end.x * LevelMap::kPixelsPerUnit + LevelMap::kWidth / 2.0f, LevelMap::kHeight / 2.0f - end.y * LevelMap::kPixelsPerUnit};
+}
+
+TEST(PipeRunTest, PipesAreFedFromTheGroundOrTheTopAndExitsHeldByTheNearestGround) {
+  const float into = PipeRun::kIntoGround * LevelMap::kPixelsPerUnit;
+  auto root = LevelMap::Build(
+      Map({RockBox(1, "Overhang", 0, 100, 300, 60),    // over the first pipe
+           RockBox(2, "WallLeft", 0, 900, 200, 200),   // just left of the first exit
+           RockBox(3, "WallRight", 880, 600, 200, 400),  // just right of the second
+           RockBox(4, "Ceiling", 380, 1200, 300, 40),  // just over the third, open at both sides
+           Pipe(5, "UnderRock", 150, 330, "Cut"), Pipe(6, "InTheSky", 700, 330, "Cut"), Pipe(7, "Towered", 900, 330, "Hold"),
+           Obj(8, "Tower", "WaterTower", 840, 60, 120, 200, {Prop("pipe", "string", "Towered")}),
+           Point(9, "ExitLeft", "PipeExit", 320, 1000), Point(10, "ExitRight", "PipeExit", 700, 700),
+           Point(11, "ExitUp", "PipeExit", 560, 1400)}),
+      "runs.tmj", "runs");
+
+  // A pipe's run goes up from the top of its picture, into the rock over it or out of the top.
+  SceneObject* underRock = root->Find("UnderRock");
+  EXPECT_NEAR(RunEnd(underRock).x, 150, 0.01f);
+  EXPECT_NEAR(RunEnd(underRock).y, 160 - into, 0.5f);
+  EXPECT_NEAR(RunEnd(root->Find("InTheSky")).y, -into, 0.5f);
+  EXPECT_EQ(root->Find("Towered/Run"), nullptr) << "the tower stands on it";
+
+  // Exits: the inlet's own side, the far side (the elbow mirrored) or up through a bend, whichever
+  // ground is nearest.
+  SceneObject* left = root->Find("ExitLeft");
+  EXPECT_NEAR(RunEnd(left).x, 200 - into, 0.5f);
+  EXPECT_FALSE(left->Find("Sprite")->GetComponent<SpriteRenderer>()->FlipX);
+  SceneObject* right = root->Find("ExitRight");
+  EXPECT_NEAR(RunEnd(right).x, 880 + into, 0.5f);
+  EXPECT_TRUE(right->Find("Sprite")->GetComponent<SpriteRenderer>()->FlipX);
+  SceneObject* up = root->Find("ExitUp");
+  ASSERT_NE(up->Find("Bend"), nullptr);
+  EXPECT_NEAR(RunEnd(up).y, 1240 - into, 0.5f);
+  EXPECT_EQ(left->Find("Bend"), nullptr);
+
+  // Pictures only: nothing the water or the physics can meet.
+  for (const char* piece : {"UnderRock", "InTheSky", "ExitLeft", "ExitRight", "ExitUp"})
+    for (SceneObject* part : {root->Find(piece)->Find("Run"), root->Find(piece)->Find("Bend")})
+      if (part) {
+        EXPECT_TRUE(part->GetComponents<Collider>().empty()) << piece << "/" << part->Name();
+      }
+}
+
+}  // namespace
