@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "GameFixture.h"
+#include "LevelPieces.h"
 #include "data/AttrName.h"
 #include "gameplay/GamePlay.h"
 #include "gameplay/Gem.h"
@@ -27,15 +28,8 @@ using nlohmann::json;
 
 namespace {
 
-json HintProp(const char* name, const char* type, json value) { return {{"name", name}, {"type", type}, {"value", value}}; }
-
-// Lists are taken as vectors: a braced list of one json is an array of one on every compiler (as a json
-// parameter, clang reads {x} as x itself).
-json Obj(int id, const char* name, const char* type, float x, float y, float w, float h,
-         std::vector<json> props = {}) {
-  return {{"id", id}, {"name", name}, {"type", type}, {"x", x}, {"y", y}, {"width", w},
-          {"height", h}, {"rotation", 0}, {"visible", true}, {"properties", props}};
-}
+using pieces::Obj;
+using pieces::Prop;
 
 json Polygon(int id, const char* type, float x, float y) {
   json o = Obj(id, type, type, x, y, 0, 0);
@@ -44,7 +38,7 @@ json Polygon(int id, const char* type, float x, float y) {
 }
 
 json HintAt(int id, int num, float x) {
-  json o = Obj(id, "Hint", "Hint", x, 500, 0, 0, {HintProp("Num", "int", num)});
+  json o = Obj(id, "Hint", "Hint", x, 500, 0, 0, {Prop("Num", "int", num)});
   o["polyline"] = {{{"x", 0}, {"y", 0}}, {{"x", 0}, {"y", 300}}};
   return o;
 }
@@ -59,7 +53,7 @@ json Map(std::vector<json> objects) {
 json HouseMap() {
   json pipe = Obj(2, "WaterPipe_1", "WaterPipe", 540, 300, 0, 0);
   pipe["point"] = true;
-  return Map({Obj(1, "House_1", "House", 440, 1300, 200, 200, {HintProp("waterToPutOutFire", "int", 1)}), pipe});
+  return Map({Obj(1, "House_1", "House", 440, 1300, 200, 200, {Prop("waterToPutOutFire", "int", 1)}), pipe});
 }
 
 class GamePlayTest : public GameFixture {
@@ -348,10 +342,10 @@ TEST_F(GamePlayTest, LevelArtFollowsTheGroupAndLeavesWaterAlone) {
   game->ThemeConfig.ItemSprites = {{"gem", "coin"}, {"pipe", "star"}, {"pipe", "pipe_segment"}};
   game->ThemeConfig.Init();
   json floating = Obj(1, "Float", "House", 100, 1000, 200, 200,
-                      {HintProp("waterToPutOutFire", "int", 5), HintProp("isFloatingHouse", "bool", true)});
-  json deco = Obj(2, "Deco", "Decoration", 300, 900, 0, 0, {HintProp("sprite", "string", "gem")});
+                      {Prop("waterToPutOutFire", "int", 5), Prop("isFloatingHouse", "bool", true)});
+  json deco = Obj(2, "Deco", "Decoration", 300, 900, 0, 0, {Prop("sprite", "string", "gem")});
   deco["point"] = true;
-  json wet = Obj(3, "Wet", "Decoration", 400, 900, 0, 0, {HintProp("sprite", "string", "gem")});
+  json wet = Obj(3, "Wet", "Decoration", 400, 900, 0, 0, {Prop("sprite", "string", "gem")});
   wet["point"] = true;
   json pipe = Obj(4, "WaterPipe_1", "WaterPipe", 540, 300, 0, 0);
   pipe["point"] = true;
