@@ -17,9 +17,9 @@
 #include "gameplay/InteractableButton.h"
 #include "gameplay/LayerPrefab.h"
 #include "gameplay/OnFireFinish.h"
+#include "gameplay/PieceSupports.h"
 #include "gameplay/PipeEnterPoint.h"
 #include "gameplay/PipeExitPoint.h"
-#include "gameplay/PipeRun.h"
 #include "gameplay/PipeSpawnerSettings.h"
 #include "gameplay/Spline.h"
 #include "gameplay/WaterPipe.h"
@@ -447,6 +447,7 @@ class Builder {
   std::vector<MapObject> m_objects;
   int m_buttonPairs = 0;  // Button pipes marked so far, one badge each
   std::set<const SceneObject*> m_toweredPipes;  // pipes a Hold tower stands on
+  std::vector<SceneObject*> m_towersOnPipes;     // and those towers
   std::map<int, size_t> m_byId;
   std::map<std::string, std::vector<size_t>> m_byName;
 };
@@ -780,21 +781,36 @@ void Builder::LinkWaterTower(MapObject& o) {
   SceneObject* pipe = targets.front()->built;
   button->WaterPipe = pipe->GetComponent<WaterPipe>();
   button->tower = pipe->GetComponent<PipeSpawnerSettings>();
-  if (DressTower(o.built, pipe)) m_toweredPipes.insert(pipe);
+  if (DressTower(o.built, pipe)) {
+    m_toweredPipes.insert(pipe);
+    m_towersOnPipes.push_back(o.built);
+  }
 }
 
 // Every pour pipe but one a tower stands on gets a run of pipe back to the ground or the edge of the
-// level, and every exit one to the ground nearest its elbow: pictures only, built from the map's ground.
+// level, every exit one to the ground nearest its elbow, every entrance in the air one from its outlet, and
+// every tower on its pipe stilts down to the
+// ground: pictures only, built from the map's ground.
 void Builder::DressPipes() {
-  std::vector<PipeRun::Outline> ground;
+  std::vector<PieceSupports::Outline> ground;
   for (const MapObject& o : m_objects)
     if (o.type == "Dirt" || o.type == "Rock") ground.push_back(o.WorldPoints());
-  const PipeRun runs(std::move(ground), LevelMap::MapToWorld({0, float(LevelMap::kHeight)}),
-                     LevelMap::MapToWorld({float(LevelMap::kWidth), 0}));
-  for (MapObject& o : m_objects) {
-    if (o.type == "WaterPipe" && !m_toweredPipes.count(o.built)) runs.FeedPipe(*o.built);
-    if (o.type == "PipeExit") runs.HoldExit(*o.built);
+  // The pieces an entrance's run keeps clear of, by the boxes round their rectangles (a point, 0.6 wide).
+  std::vector<Rect> pieces;
+  for (const MapObject& o : m_objects) {
+    static const std::set<std::string> kept = {"House", "Gem", "LevelButton", "Platform", "AnimPlatform", "WaterTower", "PipeExit"};
+    if (!kept.count(o.type)) continue;
+    const Vec2 half{std::max(o.Size().x / 2, 0.3f), std::max(o.Size().y / 2, 0.3f)}, c = o.Center();
+    pieces.push_back({c.x - half.x, c.y - half.y, half.x * 2, half.y * 2});
   }
+  const PieceSupports supports(std::move(ground), LevelMap::MapToWorld({0, float(LevelMap::kHeight)}),
+                               LevelMap::MapToWorld({float(LevelMap::kWidth), 0}), std::move(pieces));
+  for (MapObject& o : m_objects) {
+    if (o.type == "WaterPipe" && !m_toweredPipes.count(o.built)) supports.FeedPipe(*o.built);
+    if (o.type == "PipeExit") supports.HoldExit(*o.built);
+    if (o.type == "PipeEntrance") supports.HoldEntrance(*o.built);
+  }
+  for (SceneObject* tower : m_towersOnPipes) supports.StandTower(*tower);
 }
 
 // A Button pipe and the level button that starts it wear the same badge: a colour and a mark per pair.

@@ -89,6 +89,16 @@ static SpriteArt PipeRun() {
   return MakeSprite("pipe_run", c);
 }
 
+// A wooden stilt running left-right, the same all along (stretched and turned to carry a tower's leg down
+// to the ground), in the wood of the tower's legs.
+static SpriteArt TowerStilt() {
+  const ArtColor legWood = ArtHex(0x9a5e34);
+  ArtCanvas c(32, 18);
+  c.Fill(BoxAt(-4, 0, 40, 18), ArtStyle::Ink());
+  c.Fill(BoxAt(-4, 3, 40, 12), Vertical(3, Lighter(legWood, 0.1f), 15, Darker(legWood, 0.2f)));
+  return MakeSprite("tower_stilt", c);
+}
+
 // A quarter bend: comes down from the top and turns right, its pivot the middle of its right end, to meet
 // the inlet of an exit's elbow; the ends are open.
 static SpriteArt PipeBend() {
@@ -220,6 +230,7 @@ void AddPipeArt(ArtJobs& jobs) {
   jobs.push_back(PipeSegment);
   jobs.push_back(PipeRun);
   jobs.push_back(PipeBend);
+  jobs.push_back(TowerStilt);
   jobs.push_back(PipeEntrance);
   jobs.push_back(PipeExit);
   jobs.push_back(PipeTower);

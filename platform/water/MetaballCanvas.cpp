@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 inline float Smooth(float e0, float e1, float v) {
   const float t = Mathf::Clamp01((v - e0) / (e1 - e0));
@@ -58,7 +62,19 @@ void MetaballCanvas::Splat(Liquid& l, const MetaballDrop& d, Rect view, const Me
     for (int j = j0; j <= j1; ++j) {
       const float dy = (float(j) - ay) * ch, dy2 = dy * dy;
       float* row = l.field.data() + size_t(j) * fw;
-      for (int i = i0; i <= i1; ++i) {
+      int i = i0;
+#ifdef __SSE2__
+      // Four cells at a time, the same operations in the same order; a cell out of reach adds zero.
+      const __m128 vax = _mm_set1_ps(ax), vcw = _mm_set1_ps(cw), vdy2 = _mm_set1_ps(dy2), vinv = _mm_set1_ps(inv);
+      const __m128 one = _mm_set1_ps(1.0f), zero = _mm_setzero_ps();
+      for (; i + 4 <= i1 + 1; i += 4) {
+        const __m128 fi = _mm_cvtepi32_ps(_mm_setr_epi32(i, i + 1, i + 2, i + 3));
+        const __m128 dx = _mm_mul_ps(_mm_sub_ps(fi, vax), vcw);
+        const __m128 q = _mm_max_ps(_mm_sub_ps(one, _mm_mul_ps(_mm_add_ps(_mm_mul_ps(dx, dx), vdy2), vinv)), zero);
+        _mm_storeu_ps(row + i, _mm_add_ps(_mm_loadu_ps(row + i), _mm_mul_ps(q, q)));
+      }
+#endif
+      for (; i <= i1; ++i) {
         const float dx = (float(i) - ax) * cw;
         const float q = 1.0f - (dx * dx + dy2) * inv;
         if (q > 0) row[i] += q * q;
@@ -70,7 +86,22 @@ void MetaballCanvas::Splat(Liquid& l, const MetaballDrop& d, Rect view, const Me
   for (int j = j0; j <= j1; ++j) {
     const float dy = (float(j) - ay) * ch;
     float* row = l.field.data() + size_t(j) * fw;
-    for (int i = i0; i <= i1; ++i) {
+    int i = i0;
+#ifdef __SSE2__
+    const __m128 vax = _mm_set1_ps(ax), vcw = _mm_set1_ps(cw), vwx = _mm_set1_ps(wx), vwy = _mm_set1_ps(wy);
+    const __m128 vdy = _mm_set1_ps(dy), vdywy = _mm_set1_ps(dy * wy), vtt = _mm_set1_ps(invTT), vinv = _mm_set1_ps(inv);
+    const __m128 one = _mm_set1_ps(1.0f), zero = _mm_setzero_ps();
+    for (; i + 4 <= i1 + 1; i += 4) {
+      const __m128 fi = _mm_cvtepi32_ps(_mm_setr_epi32(i, i + 1, i + 2, i + 3));
+      const __m128 dx = _mm_mul_ps(_mm_sub_ps(fi, vax), vcw);
+      const __m128 u = _mm_min_ps(_mm_max_ps(_mm_mul_ps(_mm_add_ps(_mm_mul_ps(dx, vwx), vdywy), vtt), zero), one);
+      const __m128 ex = _mm_sub_ps(dx, _mm_mul_ps(u, vwx)), ey = _mm_sub_ps(vdy, _mm_mul_ps(u, vwy));
+      const __m128 e2 = _mm_add_ps(_mm_mul_ps(ex, ex), _mm_mul_ps(ey, ey));
+      const __m128 q = _mm_max_ps(_mm_sub_ps(one, _mm_mul_ps(e2, vinv)), zero);
+      _mm_storeu_ps(row + i, _mm_add_ps(_mm_loadu_ps(row + i), _mm_mul_ps(q, q)));
+    }
+#endif
+    for (; i <= i1; ++i) {
       const float dx = (float(i) - ax) * cw;
       const float u = Mathf::Clamp01((dx * wx + dy * wy) * invTT);
       const float ex = dx - u * wx, ey = dy - u * wy;
@@ -176,6 +207,8 @@ void MetaballCanvas::Paint(const std::vector<MetaballDrop>& drops, Rect view, co
   for (int k = 0; k <= depthSteps; ++k) m_depthRamp[size_t(k)] = Smooth(0.0f, depthPx, float(k)) * 0.75f;
   const float invRim = 1.0f / rimPx, invShine = 1.0f / (rimPx * 1.5f), invDense = 1.0f / (T * 4.0f);
   const float interior = std::max(rimPx * 1.8f, 1.3f);
+  // s >= interior is (D - T) >= interior * (sqrt(g2) + 1e-6); squared, with room for rounding.
+  const float interiorEps = interior * 2e-6f, interior2 = interior * interior * 1.0001f;
 
   for (int k = 0; k < used; ++k) {
     Liquid& l = m_liquids[size_t(k)];
@@ -205,7 +238,7 @@ void MetaballCanvas::Paint(const std::vector<MetaballDrop>& drops, Rect view, co
     const Color fill = l.fill;
     const Color surface = Color::Lerp(fill, Color::White(), 0.5f);
     const Color shallow = Color::Lerp(fill, Color::White(), 0.1f);
-    const Color deep{fill.r * 0.45f, fill.g * 0.55f, fill.b * 0.75f, fill.a};
+    const Color deepColour{fill.r * 0.45f, fill.g * 0.55f, fill.b * 0.75f, fill.a};
     const Color line{fill.r * 0.5f, fill.g * 0.58f, fill.b * 0.75f, 1.0f};
     const float bodyAlpha = Mathf::Clamp01(settings.BodyAlpha * fill.a / 0.85f);
     const float edgeAlpha = std::min(1.0f, bodyAlpha + 0.2f);
@@ -255,19 +288,27 @@ void MetaballCanvas::Paint(const std::vector<MetaballDrop>& drops, Rect view, co
         }
         const float gx = m_rowGx[size_t(i)] + (m_rowGx[size_t(i) + 1] - m_rowGx[size_t(i)]) * tx;
         const float gy = m_rowGy[size_t(i)] + (m_rowGy[size_t(i) + 1] - m_rowGy[size_t(i)]) * tx;
-        const float g = std::sqrt(gx * gx + gy * gy) + 1e-6f;
-        const float s = (D - T) / g;  // picture pixels inside the surface
-        if (s <= -0.5f) {
-          run = 0;
-          continue;
+        const float g2 = gx * gx + gy * gy;
+        // Well inside (s >= interior, below) without the root and the division: by a margin wider than
+        // their rounding, so that a pixel is never taken for one it is not.
+        const float inside = D - T - interiorEps;
+        const bool wellInside = inside > 0 && inside * inside > interior2 * g2;
+        float s = interior, g = 1;
+        if (!wellInside) {
+          g = std::sqrt(g2) + 1e-6f;
+          s = (D - T) / g;  // picture pixels inside the surface
+          if (s <= -0.5f) {
+            run = 0;
+            continue;
+          }
         }
         // Deeper below the surface above, and denser, is darker.
         const float depth =
             m_depthRamp[size_t(std::min(run, depthSteps))] + SmoothInv(T * 2.0f, invDense, D) * 0.25f;
         run++;
-        Color c = Color::Lerp(shallow, deep, depth);
+        Color c = Color::Lerp(shallow, deepColour, depth);
         float a;
-        if (s >= interior) {  // well inside: no band, highlight or outline
+        if (wellInside || s >= interior) {  // well inside: no band, highlight or outline
           a = bodyAlpha + (deepAlpha - bodyAlpha) * depth;
         } else {
           const float cover = Mathf::Clamp01(s + 0.5f);

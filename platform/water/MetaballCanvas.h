@@ -17,6 +17,7 @@ struct MetaballDrop {
   float Radius = 0.09f;
   Color Fill;
   Vec2 Velocity{};  // world units per second; draws the drop out behind it
+  bool operator==(const MetaballDrop&) const = default;
 };
 
 // A small white droplet drawn over the water (a splash is a few of them).
@@ -24,6 +25,7 @@ struct MetaballSplash {
   Vec2 Position;
   float Radius = 0.05f;
   float Alpha = 1;
+  bool operator==(const MetaballSplash&) const = default;
 };
 
 // Turns the water within Radius of Center towards Tint, fully at the centre (times Strength), not at all
@@ -33,6 +35,7 @@ struct MetaballTint {
   float Radius = 1;
   float Strength = 1;
   Color Tint = Color::Hex(0xc9d0d6);
+  bool operator==(const MetaballTint&) const = default;
 };
 
 struct MetaballSettings {
@@ -44,6 +47,7 @@ struct MetaballSettings {
   float MaxStretch = 0.8f;    // world units, at most
   float DepthRange = 1.6f;    // world units below the surface over which the water darkens fully
   float BodyAlpha = 0.8f;     // opacity of the water's body (the fill's alpha scales it)
+  bool operator==(const MetaballSettings&) const = default;
 };
 
 class MetaballCanvas {

@@ -175,13 +175,25 @@ void MetaballRenderer::LateUpdate() {
     if (k > 0) m_tints.push_back({s->Object()->Position().XY(), s->Radius, k});
   }
   if (m_drops.empty() && m_splashes.empty()) return;
-  m_canvas.Paint(m_drops, view, Settings, m_image, m_splashes, m_tints);
-  // Water usually fills a small part of the view: only the pixels around it are handed over and drawn.
-  const IntRect area = Grown(m_canvas.PaintedArea(), 2, w, h);
-  if (!m_sprite) m_sprite = r.CreateSprite(m_spriteName, m_image, float(w) / view.w);
-  else r.UpdateSprite(m_sprite, m_image, Union(m_handed, area));  // what was painted last is cleared now
-  m_handed = area;
-  m_painted++;
+  // Water that has not moved since it was painted (a frozen game) is drawn again as it is.
+  const bool still = m_sprite && view.x == m_paintedView.x && view.y == m_paintedView.y &&
+                     view.w == m_paintedView.w && view.h == m_paintedView.h && m_drops == m_paintedDrops &&
+                     m_splashes == m_paintedSplashes && m_tints == m_paintedTints && Settings == m_paintedSettings;
+  if (!still) {
+    m_canvas.Paint(m_drops, view, Settings, m_image, m_splashes, m_tints);
+    // Water usually fills a small part of the view: only the pixels around it are handed over and drawn.
+    const IntRect area = Grown(m_canvas.PaintedArea(), 2, w, h);
+    if (!m_sprite) m_sprite = r.CreateSprite(m_spriteName, m_image, float(w) / view.w);
+    else r.UpdateSprite(m_sprite, m_image, Union(m_handed, area));  // what was painted last is cleared now
+    m_handed = area;
+    m_paintedView = view;
+    m_paintedDrops = m_drops;
+    m_paintedSplashes = m_splashes;
+    m_paintedTints = m_tints;
+    m_paintedSettings = Settings;
+    m_painted++;
+  }
+  const IntRect area = m_handed;
   if (area.w <= 0) return;
   const Sprite* sprite = m_sprite;
   const Vec2 center = view.Center(), size{view.w, view.h};

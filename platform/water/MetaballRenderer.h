@@ -32,7 +32,7 @@ class MetaballRenderer : public Component {
   // Makes the picture anew at the output's current size (after a level load or a window resize), and
   // drops the splashes in flight.
   void RebuildTextures();
-  int FramesPainted() const { return m_painted; }
+  int FramesPainted() const { return m_painted; }  // pictures painted (still water is not painted again)
   int SplashesStarted() const { return m_splashesStarted; }
   int SplashDroplets() const { return int(m_droplets.size()); }
 
@@ -59,6 +59,12 @@ class MetaballRenderer : public Component {
   std::unordered_map<const WaterParticle*, Seen> m_seen;  // swapped with m_lastSeen each frame
   Image m_image;
   IntRect m_handed;  // the part of m_image last handed to the renderer that may hold painted pixels
+  // What m_image was last painted from.
+  Rect m_paintedView;
+  std::vector<MetaballDrop> m_paintedDrops;
+  std::vector<MetaballSplash> m_paintedSplashes;
+  std::vector<MetaballTint> m_paintedTints;
+  MetaballSettings m_paintedSettings;
   const Sprite* m_sprite = nullptr;
   std::string m_spriteName;
   int m_painted = 0;

@@ -2,7 +2,7 @@
 
 #include "LevelPieces.h"
 #include "gameplay/LevelMap.h"
-#include "gameplay/PipeRun.h"
+#include "gameplay/PieceSupports.h"
 #include "platform/SceneObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/SpriteRenderer.h"
@@ -11,9 +11,9 @@ using namespace pieces;
 
 namespace {
 
-TEST(PipeRunTest, ReachStopsAtTheFirstGroundOrTheEdge) {
+TEST(PieceSupportsTest, ReachStopsAtTheFirstGroundOrTheEdge) {
   // A 10 x 10 area with a square block in the middle and a cup hanging open side down over the right.
-  const PipeRun run({{{4, 4}, {6, 4}, {6, 6}, {4, 6}},
+  const PieceSupports run({{{4, 4}, {6, 4}, {6, 6}, {4, 6}},
                      {{7, 9}, {9, 9}, {9, 7}, {8.5f, 7}, {8.5f, 8.5f}, {7.5f, 8.5f}, {7.5f, 7}, {7, 7}}},
                     {0, 0}, {10, 10});
   struct Case {
@@ -50,8 +50,8 @@ Vec2 RunEnd(SceneObject* piece, const char* child = "Run") {
   return {end.x * LevelMap::kPixelsPerUnit + LevelMap::kWidth / 2.0f, LevelMap::kHeight / 2.0f - end.y * LevelMap::kPixelsPerUnit};
 }
 
-TEST(PipeRunTest, PipesAreFedFromTheGroundOrTheTopAndExitsHeldByTheNearestGround) {
-  const float into = PipeRun::kIntoGround * LevelMap::kPixelsPerUnit;
+TEST(PieceSupportsTest, PipesAreFedAndExitsEntrancesAndTowersHeldByTheNearestGround) {
+  const float into = PieceSupports::kIntoGround * LevelMap::kPixelsPerUnit;
   auto root = LevelMap::Build(
       Map({RockBox(1, "Overhang", 0, 100, 300, 60),    // over the first pipe
            RockBox(2, "WallLeft", 0, 900, 200, 200),   // just left of the first exit
@@ -60,7 +60,9 @@ TEST(PipeRunTest, PipesAreFedFromTheGroundOrTheTopAndExitsHeldByTheNearestGround
            Pipe(5, "UnderRock", 150, 330, "Cut"), Pipe(6, "InTheSky", 700, 330, "Cut"), Pipe(7, "Towered", 900, 330, "Hold"),
            Obj(8, "Tower", "WaterTower", 840, 60, 120, 200, {Prop("pipe", "string", "Towered")}),
            Point(9, "ExitLeft", "PipeExit", 320, 1000), Point(10, "ExitRight", "PipeExit", 700, 700),
-           Point(11, "ExitUp", "PipeExit", 560, 1400)}),
+           Point(11, "ExitUp", "PipeExit", 560, 1400),
+           Obj(12, "Hanging", "PipeEntrance", 760, 880, 100, 40, {Prop("exitPipes", "string", "ExitUp")}),
+           Obj(13, "OnRock", "PipeEntrance", 450, 1160, 120, 40, {Prop("exitPipes", "string", "ExitUp")})}),
       "runs.tmj", "runs");
 
   // A pipe's run goes up from the top of its picture, into the rock over it or out of the top.
@@ -69,6 +71,17 @@ TEST(PipeRunTest, PipesAreFedFromTheGroundOrTheTopAndExitsHeldByTheNearestGround
   EXPECT_NEAR(RunEnd(underRock).y, 160 - into, 0.5f);
   EXPECT_NEAR(RunEnd(root->Find("InTheSky")).y, -into, 0.5f);
   EXPECT_EQ(root->Find("Towered/Run"), nullptr) << "the tower stands on it";
+
+  // The tower on that pipe stands on stilts: its right leg carried on down to the wall under it.
+  SceneObject* tower = root->Find("Tower");
+  std::vector<SceneObject*> stilts;
+  for (SceneObject* child : tower->Children())
+    if (child->Name() == "Stilt") stilts.push_back(child);
+  ASSERT_EQ(stilts.size(), 2u);
+  SceneObject* rightStilt = stilts[0]->Position().x > stilts[1]->Position().x ? stilts[0] : stilts[1];
+  const float length = rightStilt->GetComponent<SpriteRenderer>()->Size.x;
+  const Vec2 foot = rightStilt->Position().XY() + rightStilt->TransformDirection({1, 0}) * (length / 2);
+  EXPECT_NEAR(LevelMap::kHeight / 2.0f - foot.y * LevelMap::kPixelsPerUnit, 600 + into * 0.99f, 1);
 
   // Exits: the inlet's own side, the far side (the elbow mirrored) or up through a bend, whichever
   // ground is nearest.
@@ -83,8 +96,16 @@ TEST(PipeRunTest, PipesAreFedFromTheGroundOrTheTopAndExitsHeldByTheNearestGround
   EXPECT_NEAR(RunEnd(up).y, 1240 - into, 0.5f);
   EXPECT_EQ(left->Find("Bend"), nullptr);
 
+  // An entrance in the air has its outlet turned to the wall beside it; one that sits on rock is held.
+  SceneObject* hanging = root->Find("Hanging");
+  ASSERT_NE(hanging->Find("Bend"), nullptr);
+  EXPECT_NEAR(RunEnd(hanging).x, 880 + into, 0.5f);
+  EXPECT_EQ(root->Find("OnRock/Bend"), nullptr);
+  EXPECT_EQ(root->Find("OnRock/Run"), nullptr);
+
   // Pictures only: nothing the water or the physics can meet.
-  for (const char* piece : {"UnderRock", "InTheSky", "ExitLeft", "ExitRight", "ExitUp"})
+  for (SceneObject* stilt : stilts) EXPECT_TRUE(stilt->GetComponents<Collider>().empty());
+  for (const char* piece : {"UnderRock", "InTheSky", "ExitLeft", "ExitRight", "ExitUp", "Hanging"})
     for (SceneObject* part : {root->Find(piece)->Find("Run"), root->Find(piece)->Find("Bend")})
       if (part) {
         EXPECT_TRUE(part->GetComponents<Collider>().empty()) << piece << "/" << part->Name();

@@ -1,4 +1,4 @@
-#include "gameplay/PipeRun.h"
+#include "gameplay/PieceSupports.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,12 +15,23 @@ constexpr float kPipeThickness = 0.46f;          // its body with the outline
 constexpr Vec2 kExitInlet{-0.94f, 0.66f};        // the middle of the "pipe_exit" elbow's open end, from its mouth
 constexpr float kExitThickness = 0.42f;          // the elbow's arm with the outline
 constexpr Vec2 kBendTop{-0.30f, 0.30f};          // the "pipe_bend" picture's upper end, from its right end
+constexpr float kBendSize = 0.51f, kBendBore = 0.36f;  // the bend picture's size, and its pipe's without the outline
+// The "pipe_entrance" picture (1.4 x 1 at its own size): its outlet's width and where the outlet ends, as
+// parts of the picture's width and height from its middle.
+constexpr float kOutletWidth = 40.0f / 140, kOutletFoot = -0.5f;
+constexpr float kOutline = 0.06f;
 constexpr float kOverlap = 0.04f;                // each run starts a little inside the picture it leaves
+// The "pipe_tower" picture's legs: the foot of the left one from the picture's pivot, the way it slants
+// down, and its thickness with the outline; the right one is its mirror.
+constexpr Vec2 kTowerFoot{-0.58f, 0.04f};
+constexpr Vec2 kTowerLeg{-18.0f, -132.0f};
+constexpr float kStiltThickness = 0.18f;
+constexpr float kStiltOverlap = 0.1f;
 
 float RunDegrees(Vec2 dir) { return std::atan2(dir.y, dir.x) * 180.0f / 3.14159265358979f; }
 }  // namespace
 
-bool PipeRun::InGround(Vec2 p) const {
+bool PieceSupports::InGround(Vec2 p) const {
   // Even-odd over every outline: ground is wherever some outline covers the point.
   for (const Outline& poly : m_ground) {
     bool inside = false;
@@ -33,7 +44,7 @@ bool PipeRun::InGround(Vec2 p) const {
   return false;
 }
 
-float PipeRun::Reach(Vec2 from, Vec2 dir) const {
+float PieceSupports::Reach(Vec2 from, Vec2 dir) const {
   if (from.x < m_lo.x || from.x > m_hi.x || from.y < m_lo.y || from.y > m_hi.y) return 0;
   if (InGround(from)) return 0;
   // Out to the edge of the area first, then nearer for every outline edge the ray crosses.
@@ -56,27 +67,28 @@ float PipeRun::Reach(Vec2 from, Vec2 dir) const {
   return best == std::numeric_limits<float>::max() ? 0 : best;
 }
 
-void PipeRun::Draw(SceneObject& piece, Vec2 from, Vec2 dir, float length, float thickness) {
+void PieceSupports::Draw(SceneObject& piece, Vec2 from, Vec2 dir, float length, float thickness, const char* name,
+                         const char* sprite) {
   // From a little inside the piece's picture to a little under the ground it meets.
   const float drawn = length + kOverlap + kIntoGround;
   const Vec2 start = from - dir * kOverlap;
-  SceneObject* run = piece.AppendDetachedChild(SceneObject::CreateDetached("Run"));
+  SceneObject* run = piece.AppendDetachedChild(SceneObject::CreateDetached(name));
   const Vec2 mid = start + dir * (drawn / 2);
   run->SetLocalPosition({mid.x, mid.y, 0});
   run->SetLocalRotation(RunDegrees(dir));
   auto* r = run->AddComponent<SpriteRenderer>();
-  r->SpriteName = "pipe_run";
+  r->SpriteName = sprite;
   r->Size = {drawn, thickness};
   r->SortingOrder = kRunOrder;
 }
 
-void PipeRun::FeedPipe(SceneObject& pipe) const {
+void PieceSupports::FeedPipe(SceneObject& pipe) const {
   const Vec2 top{0, kLookLift + kPipeTop}, back{0, 1};
   const float length = Reach(pipe.TransformPoint(top), pipe.TransformDirection(back).Normalized());
   if (length > 0) Draw(pipe, top, back, length, kPipeThickness);
 }
 
-void PipeRun::HoldExit(SceneObject& exit) const {
+void PieceSupports::HoldExit(SceneObject& exit) const {
   auto reach = [&](Vec2 from, Vec2 dir) { return Reach(exit.TransformPoint(from), exit.TransformDirection(dir).Normalized()); };
   const Vec2 inlet{kExitInlet.x, kLookLift + kExitInlet.y};
   const Vec2 farInlet{-inlet.x, inlet.y};
@@ -98,4 +110,53 @@ void PipeRun::HoldExit(SceneObject& exit) const {
   } else if (near > 0) {
     Draw(exit, inlet, {-1, 0}, near, kExitThickness);
   }
+}
+
+void PieceSupports::StandTower(SceneObject& tower) const {
+  SceneObject* look = tower.Find("Sprite");
+  if (!look) return;
+  const Vec2 at = look->LocalPosition().XY();  // where it rests; held, it sinks onto its stilts
+  for (float side : {1.0f, -1.0f}) {
+    const Vec2 foot = at + Vec2{kTowerFoot.x * side, kTowerFoot.y}, down = Vec2{kTowerLeg.x * side, kTowerLeg.y}.Normalized();
+    const float length = Reach(tower.TransformPoint(foot), tower.TransformDirection(down).Normalized());
+    // Up the leg a little further than a pipe's run, as the leg is round at its foot.
+    const float up = kStiltOverlap - kOverlap;
+    if (length > 0) Draw(tower, foot - down * up, down, length + up, kStiltThickness, "Stilt", "tower_stilt");
+  }
+}
+
+bool PieceSupports::Clear(Vec2 a, Vec2 b, float pad) const {
+  const Vec2 lo{std::min(a.x, b.x) - pad, std::min(a.y, b.y) - pad}, hi{std::max(a.x, b.x) + pad, std::max(a.y, b.y) + pad};
+  for (const Rect& r : m_pieces)
+    if (r.x < hi.x && lo.x < r.x + r.w && r.y < hi.y && lo.y < r.y + r.h) return false;
+  return true;
+}
+
+void PieceSupports::HoldEntrance(SceneObject& entrance) const {
+  SceneObject* look = entrance.Find("Sprite");
+  auto* picture = look ? look->GetComponent<SpriteRenderer>() : nullptr;
+  if (!picture) return;
+  const Vec2 size = picture->DrawnSize();
+  const Vec2 foot = look->LocalPosition().XY() + Vec2{0, size.y * kOutletFoot};
+  const float bore = size.x * kOutletWidth, scale = bore / kBendBore;
+  if (Reach(entrance.TransformPoint(foot), entrance.TransformDirection({0, -1}).Normalized()) < kResting) return;
+  // The bend turns the outlet sideways; its far end is where the run starts.
+  const Vec2 turn = Vec2{-kBendTop.x, -kBendTop.y} * scale;
+  const Vec2 leftEnd = foot + Vec2{-turn.x, turn.y}, rightEnd = foot + turn;
+  auto reach = [&](Vec2 from, Vec2 dir) { return Reach(entrance.TransformPoint(from), entrance.TransformDirection(dir).Normalized()); };
+  const float left = reach(leftEnd, {-1, 0}), right = reach(rightEnd, {1, 0});
+  const bool toRight = right < left;
+  const Vec2 end = toRight ? rightEnd : leftEnd;
+  const float length = toRight ? right : left;
+  if (length > kLongestEntranceRun) return;  // across the level, a run would only clutter it
+  const Vec2 far = end + Vec2{(toRight ? 1.0f : -1.0f) * length, 0};
+  if (!Clear(entrance.TransformPoint(foot), entrance.TransformPoint(far), bore)) return;
+  SceneObject* bend = entrance.AppendDetachedChild(SceneObject::CreateDetached("Bend"));
+  bend->SetLocalPosition({end.x, end.y, 0});
+  auto* r = bend->AddComponent<SpriteRenderer>();
+  r->SpriteName = "pipe_bend";
+  r->Size = {kBendSize * scale, kBendSize * scale};
+  r->FlipX = !toRight;
+  r->SortingOrder = picture->SortingOrder;
+  if (length > 0) Draw(entrance, end, {toRight ? 1.0f : -1.0f, 0}, length, bore + kOutline);
 }

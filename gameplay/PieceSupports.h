@@ -1,0 +1,56 @@
+// What a level draws so its pour pipes look fed and its exits and towers held: straight runs of pipe and
+// stilts from the piece to the first dirt or rock they meet, or to the edge of the level, drawn under the
+// ground so that their ends go into it. A pour pipe's run goes straight back from its top (up, for a pipe
+// that pours down); an exit's goes to the nearest ground on the side of its elbow's inlet, on the other
+// side (the elbow mirrored), or up through a bend; an entrance hanging in the air has its outlet turned
+// through a bend to ground close by at either side; a tower standing on its pipe gets its two legs carried
+// on down to the ground. Only pictures: nothing the water, the finger or the physics meets.
+#pragma once
+#include <vector>
+
+#include "platform/Math.h"
+
+class SceneObject;
+
+class PieceSupports {
+ public:
+  using Outline = std::vector<Vec2>;
+
+  // `ground`: every dirt and rock outline; lo..hi: the level's area; `pieces`: boxes round the other pieces,
+  // which an entrance's run keeps clear of; all in the level's space.
+  PieceSupports(std::vector<Outline> ground, Vec2 lo, Vec2 hi, std::vector<Rect> pieces = {})
+      : m_ground(std::move(ground)), m_lo(lo), m_hi(hi), m_pieces(std::move(pieces)) {}
+
+  // Distance from `from` along the unit direction `dir` to the first ground outline, or to the level's
+  // edge past all ground; 0 from inside ground or from outside the area.
+  float Reach(Vec2 from, Vec2 dir) const;
+
+  // Adds the run (child "Run") of a pour pipe, whose picture is its child "Sprite".
+  void FeedPipe(SceneObject& pipe) const;
+  // Adds the run (child "Run", and "Bend" when it goes up) of a pipe exit, whose picture is its child
+  // "Sprite"; mirrors the picture when the run goes to the far side.
+  void HoldExit(SceneObject& exit) const;
+  // Adds the run (child "Run", after a bend, child "Bend") that carries a pipe entrance's outlet, the foot of
+  // its picture (child "Sprite"), sideways to the nearest ground, unless the entrance sits on ground already
+  // or is further from it than kLongestEntranceRun, or the bend or the run would cross another piece.
+  void HoldEntrance(SceneObject& entrance) const;
+  // Adds the stilts (children "Stilt") of a Hold tower whose picture, child "Sprite", stands on its pipe.
+  void StandTower(SceneObject& tower) const;
+
+  static constexpr int kRunOrder = 1;          // under the dirt (2) and the rock (3)
+  static constexpr float kIntoGround = 0.3f;   // how far a run goes on under the ground it meets
+  static constexpr float kBendCost = 0.3f;     // a run up through a bend is taken only when this much shorter
+  static constexpr float kResting = 0.15f;     // an entrance this close above ground sits on it
+  static constexpr float kLongestEntranceRun = 2.0f;  // an entrance further from ground is left as it is
+
+ private:
+  bool InGround(Vec2 p) const;
+  static void Draw(SceneObject& piece, Vec2 from, Vec2 dir, float length, float thickness,
+                   const char* name = "Run", const char* sprite = "pipe_run");
+
+  bool Clear(Vec2 a, Vec2 b, float pad) const;
+
+  std::vector<Outline> m_ground;
+  Vec2 m_lo, m_hi;
+  std::vector<Rect> m_pieces;
+};
