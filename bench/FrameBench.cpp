@@ -41,6 +41,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/water/WaterParticle.h"
 #include "platform/water/WaterSystem.h"
+#include "platform/water/internal/ParticleSolver.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ bool LevelWon() {
 // untilWon: one benchmark iteration plays the level to kFramesAfterWin frames after its win; otherwise
 // every iteration is one frame.
 void BM_Frame(benchmark::State& state, int level, int stressParticles, bool hint, bool fastPaths = true,
-              bool untilWon = false) {
+              bool untilWon = false, bool uniformSubsteps = false) {
   Log::SetQuiet(true);
   ResetGame();
   PrefStore::OpenInMemory();
@@ -112,6 +113,12 @@ void BM_Frame(benchmark::State& state, int level, int stressParticles, bool hint
   std::string script = "frames 2\nlevel " + std::to_string(level) + "\nframes 30\n";
   if (hint && !untilWon) script += "hint\n";
   if (!RunScript(script)) state.SkipWithError("the set-up script failed");
+  if (uniformSubsteps && WaterSystem::Get() && WaterSystem::Get()->Solver()) {
+    ParticleSolver* solver = WaterSystem::Get()->Solver();
+    ParticleSettings s = solver->Settings();
+    s.MinSubsteps = s.Substeps;
+    solver->SetSettings(s);
+  }
 
   if (stressParticles > 0) {
     // A basin 10 wide across the bottom of the view, filled with resting water.
@@ -196,6 +203,8 @@ void BM_FrameLevel15(benchmark::State& state) { BM_Frame(state, 15, 0, true); }
 void BM_FrameStress1000(benchmark::State& state) { BM_Frame(state, 15, 1000, false); }
 void BM_FrameLevel15Plain(benchmark::State& state) { BM_Frame(state, 15, 0, true, false); }
 void BM_FrameStress1000Plain(benchmark::State& state) { BM_Frame(state, 15, 1000, false, false); }
+// Every particle taking the most substeps, as before substeps were chosen per group.
+void BM_FrameStress1000Uniform(benchmark::State& state) { BM_Frame(state, 15, 1000, false, true, false, true); }
 
 }  // namespace
 
@@ -206,6 +215,7 @@ BENCHMARK(BM_FrameStress1000)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameHeaviestLevelPlain)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameLevel15Plain)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameStress1000Plain)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameStress1000Uniform)->Iterations(300)->Unit(benchmark::kMillisecond);
 // The survey: every map, played as above (about three minutes; run it with
 // --benchmark_filter=BM_FrameLevel/).
 BENCHMARK(BM_FrameLevel)->DenseRange(1, 60)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <type_traits>
 
 #include "bench/LegacyParticleSolver.h"
 #include "platform/water/internal/ParticleSolver.h"
@@ -39,16 +40,16 @@ Vec2 Spawn(int k) {
 
 // Per-step times from the last run of each scene, for the closing table.
 struct Results {
-  std::map<int, double> water, legacy, box2d, box2dDiscrete;
+  std::map<int, double> water, uniform, legacy, box2d, box2dDiscrete;
   ~Results() {
     if (water.empty()) return;
-    std::printf("\n%10s %10s %10s %10s %10s %10s %10s\n", "particles", "water ms", "old ms", "new/old",
-                "Box2D ms", "no-CCD ms", "Box2D/new");
+    std::printf("\n%10s %10s %10s %10s %10s %10s %10s %10s\n", "particles", "water ms", "4 each ms", "old ms",
+                "new/old", "Box2D ms", "no-CCD ms", "Box2D/new");
     auto get = [](const std::map<int, double>& m, int n) { auto it = m.find(n); return it == m.end() ? 0.0 : it->second; };
     for (auto& [n, w] : water) {
-      const double old = get(legacy, n), b = get(box2d, n), bd = get(box2dDiscrete, n);
-      std::printf("%10d %10.3f %10.3f %9.2fx %10.3f %10.3f %9.1fx\n", n, w, old, old > 0 ? w / old : 0.0, b, bd,
-                  b / w);
+      const double old = get(legacy, n), b = get(box2d, n), bd = get(box2dDiscrete, n), u = get(uniform, n);
+      std::printf("%10d %10.3f %10.3f %10.3f %9.2fx %10.3f %10.3f %9.1fx\n", n, w, u, old, old > 0 ? w / old : 0.0, b,
+                  bd, b / w);
     }
   }
 } g_results;
@@ -74,18 +75,26 @@ double TimeSteps(benchmark::State& state, StepFn&& step) {
 }
 
 template <typename Solver>
-void WaterStep(benchmark::State& state, std::map<int, double>& out) {
+void WaterStep(benchmark::State& state, std::map<int, double>& out, bool uniform = false) {
   const int n = static_cast<int>(state.range(0));
   b2World world(b2Vec2(0, kGravity));
   AddBasin(world);
   Solver water(&world);
   water.SetGravity({0, kGravity});
+  if constexpr (std::is_same_v<Solver, ParticleSolver>) {
+    if (uniform) {
+      auto s = water.Settings();
+      s.MinSubsteps = s.Substeps;
+      water.SetSettings(s);
+    }
+  }
   for (int k = 0; k < n; ++k) water.Create(Spawn(k), {}, kRadius);
   for (int s = 0; s < kSettleSteps; ++s) water.Step(kDt);
   int64_t substeps = 0, steps = 0, builds = 0;
   const double ms = TimeSteps(state, [&] {
     water.Step(kDt);
-    substeps += water.LastSubsteps();
+    if constexpr (requires { water.LastParticleSubsteps(); }) substeps += static_cast<int64_t>(water.LastParticleSubsteps());
+    else substeps += water.LastSubsteps() * n;
     if constexpr (requires { water.LastNeighbourBuilds(); }) builds += water.LastNeighbourBuilds();
     ++steps;
   });
@@ -93,13 +102,15 @@ void WaterStep(benchmark::State& state, std::map<int, double>& out) {
     state.counters["neighbour_builds"] = steps ? static_cast<double>(builds) / steps : 0;
   out[n] = ms;
   state.counters["ms_per_step"] = ms;
-  state.counters["substeps"] = steps ? static_cast<double>(substeps) / steps : 0;
+  state.counters["substeps"] = steps ? static_cast<double>(substeps) / static_cast<double>(steps * n) : 0;
   float top = 0;
   water.ForEachActive([&](int, Vec2 p) { top = std::max(top, p.y); });
   state.counters["pile_height"] = top;
 }
 
 void BM_WaterStep(benchmark::State& state) { WaterStep<ParticleSolver>(state, g_results.water); }
+// The same solver with every particle taking the most substeps, as before substeps were chosen per group.
+void BM_WaterStepUniform(benchmark::State& state) { WaterStep<ParticleSolver>(state, g_results.uniform, true); }
 // The solver this one replaced (hard discs, no pressure), kept in bench/ for this comparison.
 void BM_LegacyWaterStep(benchmark::State& state) { WaterStep<LegacyParticleSolver>(state, g_results.legacy); }
 
@@ -136,6 +147,7 @@ void BM_Box2DCirclesNoCCD(benchmark::State& state) { Box2DCircles(state, false);
 }  // namespace
 
 BENCHMARK(BM_WaterStep)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WaterStepUniform)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LegacyWaterStep)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Box2DCirclesNoCCD)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Box2DCircles)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);

@@ -37,6 +37,9 @@ void water_scenes::Tune<ParticleSolver>(ParticleSolver& water) {
     else if (key == "Damping") s.Damping = v;
     else if (key == "Skin") s.Skin = v;
     else if (key == "Substeps") s.Substeps = static_cast<int>(v);
+    else if (key == "MinSubsteps") s.MinSubsteps = static_cast<int>(v);
+    else if (key == "SubstepTravel") s.SubstepTravel = v;
+    else if (key == "WaveTravel") s.WaveTravel = v;
     else if (key == "PressureIterations") s.PressureIterations = static_cast<int>(v);
   }
   water.SetSettings(s);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "bench/WaterScenes.h"
 #include "platform/terrain/TerrainCollider.h"
@@ -230,6 +231,44 @@ TEST(WaterPhysics, TheDamBreakFrontFollowsTheExperiment) {
     SCOPED_TRACE(row.T);
     EXPECT_LT(row.error, 0.15f) << "simulated " << row.simulated << " against " << row.reference;
   }
+}
+
+TEST(Water, StillWaterSubstepsLessThanAFallingDropAndApartFromIt) {
+  // A shallow puddle and a drop falling far from it. The drop's group takes more substeps than the
+  // puddle's, and the drop falls bit for bit as it does alone, whichever was made first.
+  struct World {
+    Scene scene;
+    int drop = -1, puddle = -1;
+    explicit World(int order) {
+      scene.StaticBox({0, 0}, {8, 0.25f});
+      const auto makeDrop = [&] { drop = scene.water.Create({6, 8}, {}, kRadius); };
+      if (order == 1) makeDrop();
+      if (order != 2) {
+        puddle = scene.water.Capacity();
+        scene.Block({-3, 0.25f + kRadius}, 16, 32);
+      }
+      if (order != 1) makeDrop();
+    }
+  };
+  World puddleFirst(0), dropFirst(1), alone(2);
+  bool split = false;
+  for (int s = 0; s < 40; ++s) {
+    SCOPED_TRACE(s);
+    for (World* w : {&puddleFirst, &dropFirst, &alone}) w->scene.Run(kDt);
+    const Vec2 p = alone.scene.water.Position(alone.drop);
+    for (World* w : {&puddleFirst, &dropFirst}) {
+      const Vec2 q = w->scene.water.Position(w->drop);
+      ASSERT_EQ(std::memcmp(&p, &q, sizeof p), 0) << q.y << " against " << p.y << " alone";
+      ASSERT_EQ(w->scene.water.SubstepsOf(w->drop), alone.scene.water.SubstepsOf(alone.drop));
+    }
+    for (int k = 0; k < 32; ++k)
+      ASSERT_EQ(puddleFirst.scene.water.SubstepsOf(puddleFirst.puddle + k), dropFirst.scene.water.SubstepsOf(dropFirst.puddle + k));
+    const int still = puddleFirst.scene.water.SubstepsOf(puddleFirst.puddle);
+    split |= still >= 1 && still < puddleFirst.scene.water.SubstepsOf(puddleFirst.drop);
+  }
+  EXPECT_TRUE(split);
+  EXPECT_GE(puddleFirst.scene.water.LastGroups(), 2);
+  EXPECT_LT(puddleFirst.scene.water.SubstepsOf(puddleFirst.puddle), puddleFirst.scene.water.SubstepsOf(puddleFirst.drop));
 }
 
 TEST(Water, HostileNumbersLeaveTheRestOfTheWaterAlone) {

@@ -278,6 +278,62 @@ void MetaballCanvas::Paint(const std::vector<MetaballDrop>& drops, Rect view, co
       Rgba* px = &out.At(0, y);
       int first = iw, last = -1;
       for (int x = x0; x < x1; ++x) {
+#ifdef __SSE2__
+        // Four pixels at once where all four are well inside and nothing is under them (the same
+        // operations in the same order as below, so the same bytes); any other four go one by one.
+        if (x + 4 <= x1) {
+          const int* ix = m_ix.data() + x;
+          auto pair = [&](const std::vector<float>& v, __m128& left, __m128& right) {
+            left = _mm_setr_ps(v[size_t(ix[0])], v[size_t(ix[1])], v[size_t(ix[2])], v[size_t(ix[3])]);
+            right = _mm_setr_ps(v[size_t(ix[0]) + 1], v[size_t(ix[1]) + 1], v[size_t(ix[2]) + 1], v[size_t(ix[3]) + 1]);
+          };
+          const __m128 tx4 = _mm_loadu_ps(m_wx.data() + x);
+          __m128 r0v, r1v;
+          pair(m_row, r0v, r1v);
+          const __m128 D4 = _mm_add_ps(r0v, _mm_mul_ps(_mm_sub_ps(r1v, r0v), tx4));
+          __m128 g0v, g1v, h0v, h1v;
+          pair(m_rowGx, g0v, g1v);
+          pair(m_rowGy, h0v, h1v);
+          const __m128 gx4 = _mm_add_ps(g0v, _mm_mul_ps(_mm_sub_ps(g1v, g0v), tx4));
+          const __m128 gy4 = _mm_add_ps(h0v, _mm_mul_ps(_mm_sub_ps(h1v, h0v), tx4));
+          const __m128 g24 = _mm_add_ps(_mm_mul_ps(gx4, gx4), _mm_mul_ps(gy4, gy4));
+          const __m128 in4 = _mm_sub_ps(_mm_sub_ps(D4, _mm_set1_ps(T)), _mm_set1_ps(interiorEps));
+          const __m128 well = _mm_and_ps(_mm_cmpge_ps(D4, _mm_set1_ps(T * 0.6f)),
+                                         _mm_and_ps(_mm_cmpgt_ps(in4, _mm_setzero_ps()),
+                                                    _mm_cmpgt_ps(_mm_mul_ps(in4, in4), _mm_mul_ps(_mm_set1_ps(interior2), g24))));
+          const bool dry = px[x].a == 0 && px[x + 1].a == 0 && px[x + 2].a == 0 && px[x + 3].a == 0;
+          if (_mm_movemask_ps(well) == 15 && dry) {
+            int* runs = m_run.data() + x;
+            const __m128 ramp = _mm_setr_ps(m_depthRamp[size_t(std::min(runs[0], depthSteps))],
+                                            m_depthRamp[size_t(std::min(runs[1], depthSteps))],
+                                            m_depthRamp[size_t(std::min(runs[2], depthSteps))],
+                                            m_depthRamp[size_t(std::min(runs[3], depthSteps))]);
+            const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
+            const __m128 t = _mm_min_ps(_mm_max_ps(_mm_mul_ps(_mm_sub_ps(D4, _mm_set1_ps(T * 2.0f)), _mm_set1_ps(invDense)), zero), one);
+            const __m128 smooth = _mm_mul_ps(_mm_mul_ps(t, t), _mm_sub_ps(_mm_set1_ps(3.0f), _mm_mul_ps(_mm_set1_ps(2.0f), t)));
+            const __m128 depth = _mm_add_ps(ramp, _mm_mul_ps(smooth, _mm_set1_ps(0.25f)));
+            auto lerp = [&](float from, float to) {
+              return _mm_add_ps(_mm_set1_ps(from), _mm_mul_ps(_mm_set1_ps(to - from), depth));
+            };
+            const __m128 a4 = lerp(bodyAlpha, deepAlpha);
+            if (_mm_movemask_ps(_mm_cmpgt_ps(a4, zero)) == 15) {
+              auto byte = [&](__m128 v) {
+                const __m128 c = _mm_min_ps(_mm_max_ps(v, zero), one);
+                return _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(c, _mm_set1_ps(255.0f)), _mm_set1_ps(0.5f)));
+              };
+              const __m128i rgba = _mm_or_si128(
+                  _mm_or_si128(byte(lerp(shallow.r, deepColour.r)), _mm_slli_epi32(byte(lerp(shallow.g, deepColour.g)), 8)),
+                  _mm_or_si128(_mm_slli_epi32(byte(lerp(shallow.b, deepColour.b)), 16), _mm_slli_epi32(byte(a4), 24)));
+              _mm_storeu_si128(reinterpret_cast<__m128i*>(px + x), rgba);
+              for (int n = 0; n < 4; ++n) runs[n]++;
+              first = std::min(first, x);
+              last = x + 3;
+              x += 3;
+              continue;
+            }
+          }
+        }
+#endif
         int& run = m_run[size_t(x)];
         const int i = m_ix[size_t(x)];
         const float tx = m_wx[size_t(x)];

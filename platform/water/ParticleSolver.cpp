@@ -132,7 +132,10 @@ void ParticleSolver::ForEachActive(const std::function<void(int, Vec2)>& fn) con
 void ParticleSolver::Step(float dt) {
   m_contacts.clear();
   m_lastSubsteps = 0;
+  m_lastGroups = 0;
+  m_lastParticleSubsteps = 0;
   m_lastBuilds = 0;
+  std::fill(m_stepSubsteps.begin(), m_stepSubsteps.end(), 0);
   if (!(dt > 0.0f) || !std::isfinite(dt)) return;
   m_dt = dt;
 
@@ -186,13 +189,22 @@ void ParticleSolver::Step(float dt) {
   m_prims.clear(); m_polyData.clear(); m_candidates.clear(); m_cells.clear(); m_bodies.clear();
   m_cellIndex.Clear(); m_primIndex.Clear(); m_bodyIndex.Clear();
 
-  const int substeps = std::clamp(st.Substeps, 1, 32);
-  m_lastSubsteps = substeps;
-  const float h = dt / static_cast<float>(substeps);
-  m_h = h;
   if (!sameParticles || m_neighbourReach != lastReach) m_buildReach = -1.0f;  // the first substep builds it
-  for (int s = 0; s < substeps; ++s) Substep(h, n, s, substeps);
+  Group(n);
+  // A sweep list picked for another grouping may hold pairs that now belong to different groups.
+  if (!sameParticles || m_group != m_prevGroup || m_classOf != m_prevClassOf) m_runsValid = false;
+  for (int c = 0; c < static_cast<int>(m_classes.size()); ++c) {
+    const int substeps = m_classes[c].Substeps;
+    const float h = dt / static_cast<float>(substeps);
+    m_h = h;
+    for (int s = 0; s < substeps; ++s) Substep(h, s, substeps, c);
+  }
+  m_prevGroup.swap(m_group);
+  m_prevClassOf.swap(m_classOf);
 
+  m_stepSubsteps.assign(m_x.size(), 0);
+  for (const SubstepClass& c : m_classes)
+    for (int t = c.First; t < c.First + c.Count; ++t) m_stepSubsteps[m_ids[m_order[t]]] = c.Substeps;
   for (int k = 0; k < n; ++k) {
     const int id = m_ids[k];
     m_x[id] = m_px[k]; m_y[id] = m_py[k]; m_vx[id] = m_wx[k]; m_vy[id] = m_wy[k];
@@ -218,14 +230,162 @@ void ParticleSolver::Step(float dt) {
   m_contacts.resize(out);
 }
 
-void ParticleSolver::Substep(float h, int n, int s, int substeps) {
+int ParticleSolver::SubstepsOf(int id) const {
+  return IsAlive(id) && id < static_cast<int>(m_stepSubsteps.size()) ? m_stepSubsteps[id] : 0;
+}
+
+int ParticleSolver::GroupRoot(int k) {
+  int* parent = m_groupParent.data();
+  while (parent[k] != k) {
+    parent[k] = parent[parent[k]];
+    k = parent[k];
+  }
+  return k;
+}
+
+void ParticleSolver::Group(int n) {
+  // Each particle stakes out a box: half the pressure reach, plus room for what pressure and collisions
+  // add to its motion, plus how far its own speed and gravity take it this step. Particles whose boxes
+  // share a cell of a coarse grid join one group, so particles of different groups stay out of reach of
+  // each other for the whole step. A group is named by its first particle and joined smaller-first, so
+  // the grouping does not depend on the order cells or particles are visited in.
   const ParticleSettings& st = m_settings;
+  const int most = std::clamp(st.Substeps, 1, 32), fewest = std::clamp(st.MinSubsteps, 1, most);
+  const float dt = m_dt;
+  const float g = std::sqrt(st.Gravity.x * st.Gravity.x + st.Gravity.y * st.Gravity.y);
+  const float cap = std::max(0.0f, st.MaxSpeed) * dt;
+  const float half = 0.5f * m_neighbourReach + m_maxRadius;
+  m_travel.resize(n); m_group.resize(n); m_classOf.resize(n); m_order.resize(n);
+  m_groupParent.resize(n); m_groupNeed.assign(n, 0.0f);
+  float farthest = 0.0f;
+  const float fixtureInv = 1.0f / m_settings.FixtureCellSize;
+  for (int k = 0; k < n; ++k) {
+    // A moving body near a particle can carry it or strike it as fast as the body moves.
+    const int cx = CellOf(m_px[k] * fixtureInv), cy = CellOf(m_py[k] * fixtureInv);
+    m_particleCell[k] = CellCandidates(cx, cy);
+    m_particleKey[k] = static_cast<int64_t>(CellKey(cx, cy));
+    const float body = m_cells[m_particleCell[k]].BodySpeed;
+    const float v = std::sqrt(m_wx[k] * m_wx[k] + m_wy[k] * m_wy[k]);
+    const float e = std::min(v * dt + g * dt * dt, cap) + body * dt;
+    m_travel[k] = std::isfinite(e) ? std::min(e, 2.0f * cap) : 2.0f * cap;
+    farthest = std::max(farthest, m_travel[k]);
+    m_groupParent[k] = k;
+  }
+  // Cells no smaller than a resting particle's box, and large enough that the fastest spans at most
+  // four a side.
+  const float cell = std::max(2.0f * half, 0.5f * (half + farthest));
+  const float inv = 1.0f / cell;
+  float minX = FLT_MAX, minY = FLT_MAX, maxX = -FLT_MAX, maxY = -FLT_MAX;
+  for (int k = 0; k < n; ++k) {
+    minX = std::min(minX, m_px[k]); maxX = std::max(maxX, m_px[k]);
+    minY = std::min(minY, m_py[k]); maxY = std::max(maxY, m_py[k]);
+  }
+  const float spanX = (maxX - minX) * inv + 10.0f, spanY = (maxY - minY) * inv + 10.0f;
+  const bool dense = spanX < 4096.0f && spanY < 4096.0f && spanX * spanY < 8.0f * static_cast<float>(n) + 4096.0f;
+  int ox = 0, oy = 0, w = 0;
+  if (dense) {
+    // A grid over the particles' boxes, with a border of cells for the boxes that stick out.
+    ox = CellOf(minX * inv) - 5;
+    oy = CellOf(minY * inv) - 5;
+    w = static_cast<int>(spanX) + 1;
+    m_groupGrid.assign(static_cast<size_t>(w) * static_cast<size_t>(static_cast<int>(spanY) + 1), -1);
+  } else {
+    m_groupCells.Clear();
+  }
+  for (int k = 0; k < n; ++k) {
+    const float reach = half + m_travel[k];
+    const int x0 = CellOf((m_px[k] - reach) * inv), y0 = CellOf((m_py[k] - reach) * inv);
+    const int x1 = std::min(CellOf((m_px[k] + reach) * inv), x0 + 3);
+    const int y1 = std::min(CellOf((m_py[k] + reach) * inv), y0 + 3);
+    for (int cy = y0; cy <= y1; ++cy)
+      for (int cx = x0; cx <= x1; ++cx) {
+        int owner;
+        if (dense) {
+          int& slot = m_groupGrid[static_cast<size_t>(cy - oy) * static_cast<size_t>(w) + static_cast<size_t>(cx - ox)];
+          owner = slot;
+          if (owner < 0) { slot = k; continue; }
+        } else {
+          const uint64_t key = CellKey(cx, cy);
+          owner = m_groupCells.Find(key);
+          if (owner < 0) { m_groupCells.Insert(key, k); continue; }
+        }
+        const int a = GroupRoot(owner), b = GroupRoot(k);
+        if (a < b) m_groupParent[b] = a;
+        else if (b < a) m_groupParent[a] = b;
+      }
+  }
+  // A group takes the substeps that keep its fastest particle within SubstepTravel of a radius per
+  // substep, between the fewest and the most. Water at rest still carries its weight and its waves by
+  // pressure, which needs the more substeps the deeper it is: a wave in water as deep as the group, at
+  // sqrt(g * depth), is held within WaveTravel of a radius per substep.
+  const float share = std::max(1e-3f, st.SubstepTravel), waveShare = std::max(1e-3f, st.WaveTravel);
+  const float gx = g > 0.0f ? st.Gravity.x / g : 0.0f, gy = g > 0.0f ? st.Gravity.y / g : 0.0f;
+  m_groupLo.assign(n, FLT_MAX);
+  m_groupHi.assign(n, -FLT_MAX);
+  int groups = 0;
+  for (int k = 0; k < n; ++k) {
+    const int root = GroupRoot(k);
+    m_group[k] = root;
+    groups += root == k;
+    m_groupNeed[root] = std::max(m_groupNeed[root], m_travel[k] / (share * m_pr[k]));
+    const float along = m_px[k] * gx + m_py[k] * gy;
+    m_groupLo[root] = std::min(m_groupLo[root], along);
+    m_groupHi[root] = std::max(m_groupHi[root], along);
+  }
+  for (int k = 0; k < n; ++k) {
+    if (m_group[k] != k) continue;
+    const float depth = std::min(m_groupHi[k] - m_groupLo[k], 1e6f) + 2.0f * m_maxRadius;
+    const float wave = std::sqrt(g * depth) * dt;
+    m_groupNeed[k] = std::max(m_groupNeed[k], wave / (waveShare * m_maxRadius));
+  }
+  int count[33] = {};
+  for (int k = 0; k < n; ++k) {
+    const float need = std::ceil(m_groupNeed[m_group[k]]);
+    const int substeps = need < static_cast<float>(most) ? std::max(fewest, static_cast<int>(need)) : most;
+    m_classOf[k] = substeps;  // the substep count for now; the class index below
+    ++count[substeps];
+  }
+  // Classes in rising substep count, particles in each by index. Each keeps its place in the sweep list
+  // while the grouping stays as it was (the list is picked again whenever it changes).
+  m_prevClasses.swap(m_classes);
+  m_classes.clear();
+  int indexOf[33] = {}, cursor[33] = {};
+  for (int s = 1, first = 0; s <= 32; ++s) {
+    if (count[s] == 0) continue;
+    indexOf[s] = static_cast<int>(m_classes.size());
+    cursor[s] = first;
+    m_classes.push_back({s, first, count[s], 0, 0});
+    first += count[s];
+  }
+  double particleSubsteps = 0;
+  for (int k = 0; k < n; ++k) {
+    const int substeps = m_classOf[k];
+    m_order[cursor[substeps]++] = k;
+    m_classOf[k] = indexOf[substeps];
+    particleSubsteps += substeps;
+  }
+  if (m_classes.size() == m_prevClasses.size())
+    for (size_t c = 0; c < m_classes.size(); ++c) {
+      m_classes[c].NearStart = m_prevClasses[c].NearStart;
+      m_classes[c].NearEnd = m_prevClasses[c].NearEnd;
+    }
+  m_lastSubsteps = m_classes.back().Substeps;
+  m_lastGroups = groups;
+  m_lastParticleSubsteps = particleSubsteps;
+}
+
+void ParticleSolver::Substep(float h, int s, int substeps, int cls) {
+  const ParticleSettings& st = m_settings;
+  const SubstepClass& sc = m_classes[cls];
+  const int* order = m_order.data() + sc.First;
+  const int count = sc.Count;
   const float gx = st.Gravity.x * h, gy = st.Gravity.y * h;
   const float damp = std::max(0.0f, 1.0f - st.Damping * h);
   float* px = m_px.data(); float* py = m_py.data();
   float* vx = m_wx.data(); float* vy = m_wy.data();
   const float maxStep = st.MaxSpeed * h;
-  for (int k = 0; k < n; ++k) {
+  for (int t = 0; t < count; ++t) {
+    const int k = order[t];
     vx[k] = (vx[k] + gx) * damp;
     vy[k] = (vy[k] + gy) * damp;
     m_ox[k] = px[k]; m_oy[k] = py[k];
@@ -238,33 +398,38 @@ void ParticleSolver::Substep(float h, int n, int s, int substeps) {
     px[k] += sx; py[k] += sy;
   }
 
-  // The neighbour list holds every pair within reach plus a skin, so it stays complete until some
-  // particle has moved half the skin since it was built.
+  // The neighbour list holds every pair within reach plus a skin, so it stays complete for a pair until
+  // one of its two has moved half the skin since it was built. Only this run's pairs are used here.
   bool rebuild = m_buildReach < 0.0f;
   if (!rebuild) {
     const float limit = 0.5f * (m_buildReach - m_neighbourReach), limit2 = limit * limit;
-    for (int k = 0; k < n && !rebuild; ++k) {
+    for (int t = 0; t < count && !rebuild; ++t) {
+      const int k = order[t];
       const float dx = px[k] - m_bx[k], dy = py[k] - m_by[k];
       rebuild = dx * dx + dy * dy > limit2;
     }
   }
-  if (rebuild) BuildPairs(n);
+  if (rebuild) BuildPairs(static_cast<int>(m_ids.size()));
 
   if (st.WallDensity > 0.0f) {
-    for (int k = 0; k < n; ++k) WallShare(m_gap[k], m_pr[k], m_wallRho[k], m_wallNear[k]);
+    for (int t = 0; t < count; ++t) {
+      const int k = order[t];
+      WallShare(m_gap[k], m_pr[k], m_wallRho[k], m_wallNear[k]);
+    }
   } else if (s == 0) {
     std::fill(m_wallRho.begin(), m_wallRho.end(), 0.0f);
     std::fill(m_wallNear.begin(), m_wallNear.end(), 0.0f);
   }
   for (int it = 0; it < std::clamp(st.PressureIterations, 1, 8); ++it) {
-    FilterPairs(n);
-    Relax(n);
+    FilterPairs(cls);
+    Relax(cls);
   }
 
-  Collide(n, h, s, substeps);
+  Collide(cls, h, s, substeps);
 
   const float invH = 1.0f / h;
-  for (int k = 0; k < n; ++k) {
+  for (int t = 0; t < count; ++t) {
+    const int k = order[t];
     vx[k] = (px[k] - m_ox[k]) * invH;
     vy[k] = (py[k] - m_oy[k]) * invH;
   }
@@ -272,7 +437,8 @@ void ParticleSolver::Substep(float h, int n, int s, int substeps) {
   // XSPH: neighbours agree a little on velocity, weighted by the last relaxation's kernel.
   if (st.Viscosity > 0.0f) {
     const float c = 0.5f * st.Viscosity;
-    const int* li = m_liveI.data(); const int* lj = m_liveJ.data(); const float* w = m_liveW.data();
+    const int* li = m_liveI.data() + m_liveBegin; const int* lj = m_liveJ.data() + m_liveBegin;
+    const float* w = m_liveW.data() + m_liveBegin;
     for (int p = 0; p < m_liveCount; ++p) {
       const int i = li[p], j = lj[p];
       const float f = c * w[p];
@@ -282,20 +448,27 @@ void ParticleSolver::Substep(float h, int n, int s, int substeps) {
   }
 }
 
-void ParticleSolver::FilterPairs(int n) {
+void ParticleSolver::FilterPairs(int cls) {
   // The pairs a sweep looks at: those of the neighbour list within reach plus a thin margin when they were
-  // picked, in list order, kept until some particle has moved nearly half the margin. A pair left out is
-  // then still out of reach, so a sweep over these finds exactly what one over the whole list would.
+  // picked, in list order, kept until one of the run's particles has moved nearly half the margin. A pair
+  // left out is then still out of reach, so a sweep over these finds exactly what one over the whole list
+  // would. Each run of a substep count sweeps those of them within one of its groups, in the same order.
   const float margin = 2.0f * m_maxRadius * kFilterMargin;
   const float* px = m_px.data(); const float* py = m_py.data();
   if (m_filterValid) {
+    const SubstepClass& sc = m_classes[cls];
+    const int* order = m_order.data() + sc.First;
     const float limit = 0.45f * margin, limit2 = limit * limit;
     bool moved = false;
-    for (int k = 0; k < n; ++k) {
+    for (int t = 0; t < sc.Count; ++t) {
+      const int k = order[t];
       const float dx = px[k] - m_fx[k], dy = py[k] - m_fy[k];
       moved |= dx * dx + dy * dy > limit2;
     }
-    if (!moved) return;
+    if (!moved) {
+      if (!m_runsValid) SplitRuns();
+      return;
+    }
   }
   m_filterValid = true;
   const float range = std::max(1.05f, m_settings.KernelRange);
@@ -313,25 +486,57 @@ void ParticleSolver::FilterPairs(int n) {
     count += dx * dx + dy * dy < reach * reach ? 1 : 0;
   }
   m_nearCount = count;
+  const int n = static_cast<int>(m_ids.size());
   for (int k = 0; k < n; ++k) { m_fx[k] = px[k]; m_fy[k] = py[k]; }
+  SplitRuns();
 }
 
-void ParticleSolver::Relax(int n) {
+void ParticleSolver::SplitRuns() {
+  // The sweep pairs within one group, laid out run by run, each run's in list order.
+  m_runsValid = true;
+  const int* group = m_group.data();
+  const int* classOf = m_classOf.data();
+  const int pairs = m_nearCount;
+  const int* nearA = m_nearA.data(); const int* nearB = m_nearB.data();
+  m_runA.resize(m_nearA.size()); m_runB.resize(m_nearA.size());
+  int* runA = m_runA.data(); int* runB = m_runB.data();
+  const int classes = static_cast<int>(m_classes.size());
+  int count = 0;
+  for (int c = 0; c < classes; ++c) {
+    m_classes[c].NearStart = count;
+    const bool every = classes == 1;
+    for (int p = 0; p < pairs; ++p) {
+      const int i = nearA[p], j = nearB[p];
+      runA[count] = i; runB[count] = j;
+      count += group[i] == group[j] && (every || classOf[i] == c) ? 1 : 0;
+    }
+    m_classes[c].NearEnd = count;
+  }
+}
+
+void ParticleSolver::Relax(int cls) {
   // Double-density relaxation, Jacobi: densities from the predicted positions, then every pair is pushed
   // apart (or drawn together) by the mean of its two pressures.
   const ParticleSettings& st = m_settings;
+  const SubstepClass& sc = m_classes[cls];
+  const int* order = m_order.data() + sc.First;
+  const int count = sc.Count;
   const float range = std::max(1.05f, st.KernelRange);
   const float* px = m_px.data(); const float* py = m_py.data(); const float* pr = m_pr.data();
   float* rho = m_rho.data(); float* nearRho = m_near.data();
+  float* mx = m_dx.data(); float* my = m_dy.data();
   // A particle by a solid counts the solid as water it cannot enter, so it is not starved of density there.
-  std::copy(m_wallRho.begin(), m_wallRho.end(), m_rho.begin());
-  std::copy(m_wallNear.begin(), m_wallNear.end(), m_near.begin());
+  const float* wallRho = m_wallRho.data(); const float* wallNear = m_wallNear.data();
+  for (int t = 0; t < count; ++t) {
+    const int k = order[t];
+    rho[k] = wallRho[k]; nearRho[k] = wallNear[k]; mx[k] = 0.0f; my[k] = 0.0f;
+  }
   // The pairs within reach this sweep are copied out in list order, so the sweep's second half and the
   // velocity smoothing walk only those, in the same order.
-  const int pairs = m_nearCount;
-  const int* pairA = m_nearA.data(); const int* pairB = m_nearB.data();
-  int* li = m_liveI.data(); int* lj = m_liveJ.data();
-  float* pnx = m_liveNx.data(); float* pny = m_liveNy.data(); float* pa = m_liveW.data();
+  const int begin = sc.NearStart, pairs = sc.NearEnd - sc.NearStart;
+  const int* pairA = m_runA.data() + begin; const int* pairB = m_runB.data() + begin;
+  int* li = m_liveI.data() + begin; int* lj = m_liveJ.data() + begin;
+  float* pnx = m_liveNx.data() + begin; float* pny = m_liveNy.data() + begin; float* pa = m_liveW.data() + begin;
   int live = 0;
   for (int p = 0; p < pairs; ++p) {
     const int i = pairA[p], j = pairB[p];
@@ -353,20 +558,19 @@ void ParticleSolver::Relax(int n) {
       ++live;
     }
   }
+  m_liveBegin = begin;
   m_liveCount = live;
   // Pressures. At rest in a hexagonal packing the density pressure is slightly negative, balancing the
   // near pressure; at a free surface it is held above -Tension, which gives water its cohesion.
   const float inv0 = 1.0f / m_restDensity;
   const float a0 = 1.0f - 1.0f / range;
   const float nearRest = st.NearStiffness * a0;  // near pressure at rest, which the density pressure balances
-  for (int k = 0; k < n; ++k) {
+  for (int t = 0; t < count; ++t) {
+    const int k = order[t];
     const float error = rho[k] * inv0 - 1.0f;
     rho[k] = std::max(st.Stiffness * error - nearRest * a0, -st.Tension);
     nearRho[k] = st.NearStiffness * nearRho[k] * inv0;
   }
-  float* mx = m_dx.data(); float* my = m_dy.data();
-  std::fill(m_dx.begin(), m_dx.end(), 0.0f);
-  std::fill(m_dy.begin(), m_dy.end(), 0.0f);
   for (int p = 0; p < live; ++p) {
     const float a = pa[p];
     const int i = li[p], j = lj[p];
@@ -376,7 +580,8 @@ void ParticleSolver::Relax(int n) {
     mx[i] -= ux; my[i] -= uy; mx[j] += ux; my[j] += uy;
   }
   float* wx = m_px.data(); float* wy = m_py.data();
-  for (int k = 0; k < n; ++k) {
+  for (int t = 0; t < count; ++t) {
+    const int k = order[t];
     // Nothing is pushed further than a radius by its neighbours in one sweep.
     float dx = mx[k], dy = my[k];
     const float d2 = dx * dx + dy * dy, r = pr[k];
@@ -527,6 +732,7 @@ void ParticleSolver::BuildPairs(int n) {
   const size_t pairs = count;
   for (auto* v : {&m_liveNx, &m_liveNy, &m_liveW}) v->resize(pairs);
   m_liveI.resize(pairs); m_liveJ.resize(pairs);
+  m_liveBegin = 0;
   m_liveCount = 0;
   m_filterValid = false;
 }
@@ -692,14 +898,16 @@ void ParticleSolver::Push(int k, const Prim& p, const BodyPose* pose, float& x, 
   }
 }
 
-void ParticleSolver::Collide(int n, float h, int s, int substeps) {
+void ParticleSolver::Collide(int cls, float h, int s, int substeps) {
   const float inv = 1.0f / m_settings.FixtureCellSize;
   float* px = m_px.data(); float* py = m_py.data();
   const int maxPieces = std::clamp(m_settings.MaxSweepPieces, 1, 64);
   // Water resting on a surface hovers within a hair of it while the pressure settles; that still
   // counts as touching, so contacts do not flicker.
   const float slop = 0.25f * m_maxRadius;
-  for (int k = 0; k < n; ++k) {
+  const SubstepClass& sc = m_classes[cls];
+  for (int at = sc.First; at < sc.First + sc.Count; ++at) {
+    const int k = m_order[at];
     const int id = m_ids[k];
     const float r = m_pr[k];
     const float wallReach = m_settings.WallDensity > 0.0f ? 2.0f * r * kWallReach : 0.0f;

@@ -49,7 +49,10 @@ struct ParticleSettings {
   float MaxSpeed = 20.0f;        // hard cap, units per second
   float PushTransfer = 1.0f;     // share of the momentum a fixture takes out of the water that a dynamic body receives
   float Skin = 0.6f;             // neighbour list slack, as a multiple of the contact distance
-  int Substeps = 4;              // fluid substeps per step
+  int Substeps = 4;              // most fluid substeps per step, taken by groups in fast motion
+  int MinSubsteps = 1;           // fewest, taken by water at rest
+  float SubstepTravel = 0.13f;   // a group substeps so that none of it moves more than this share of a radius in one
+  float WaveTravel = 0.4f;       // nor a wave in water as deep as the group (its speed sqrt(g * depth)) more than this
   int MaxSweepPieces = 16;       // at most this many collision pieces per particle and substep
   float FixtureCellSize = 0.5f;  // the fixture query cache's cell
 };
@@ -89,7 +92,13 @@ class ParticleSolver {
 
   // Every (particle, fixture) pair that touched during the last Step, sensors included, each once.
   const std::vector<ParticleContact>& Contacts() const { return m_contacts; }
+  // Particles are split each step into groups that cannot come within reach of each other during it;
+  // each group takes the substeps its fastest particle needs. The most any group took last Step:
   int LastSubsteps() const { return m_lastSubsteps; }
+  int LastGroups() const { return m_lastGroups; }
+  double LastParticleSubsteps() const { return m_lastParticleSubsteps; }  // substeps summed over particles
+  // The substeps the particle's group took in the last Step; 0 if it did not take part.
+  int SubstepsOf(int id) const;
   int LastNeighbourBuilds() const { return m_lastBuilds; }  // neighbour list builds in the last Step
 
   int ActiveCount() const;
@@ -130,11 +139,18 @@ class ParticleSolver {
     size_t m_count = 0;
   };
 
-  void Substep(float h, int n, int s, int substeps);
+  // One run of particles that share a substep count: positions [First, First + Count) of m_order, and
+  // their pairs at [NearStart, NearEnd) of m_runA / m_runB.
+  struct SubstepClass { int Substeps, First, Count, NearStart, NearEnd; };
+
+  void Group(int n);
+  int GroupRoot(int k);
+  void Substep(float h, int s, int substeps, int cls);
   void BuildPairs(int n);
-  void FilterPairs(int n);
-  void Relax(int n);
-  void Collide(int n, float h, int s, int substeps);
+  void FilterPairs(int cls);
+  void SplitRuns();
+  void Relax(int cls);
+  void Collide(int cls, float h, int s, int substeps);
   void BuildWallTable(float range);
   // A solid's share of the density of a particle whose centre is `gap` from its surface (r its radius).
   void WallShare(float gap, float r, float& density, float& nearDensity) const;
@@ -170,6 +186,17 @@ class ParticleSolver {
   std::vector<float> m_fx, m_fy;      // positions when they were picked
   int m_nearCount = 0;
   bool m_filterValid = false;
+  std::vector<int> m_runA, m_runB;  // the sweep pairs within one group, run by run (see SplitRuns)
+  bool m_runsValid = false;
+  // Grouping: per particle (index k) its group (the smallest k in it), the class of its substep count,
+  // how far it may move this step; the particles ordered by class, and the classes.
+  std::vector<int> m_group, m_prevGroup, m_classOf, m_prevClassOf, m_order, m_groupParent;
+  std::vector<float> m_travel, m_groupNeed, m_groupLo, m_groupHi;
+  std::vector<SubstepClass> m_classes, m_prevClasses;
+  std::vector<int> m_stepSubsteps;  // per id: the substeps of its group last Step
+  FlatIndex m_groupCells;
+  std::vector<int> m_groupGrid;
+  int m_liveBegin = 0;
   std::vector<int> m_cellX, m_cellY, m_cellOf, m_sorted, m_bucketStart, m_cursor;
   std::vector<int> m_pairA, m_pairB;
   std::vector<int> m_particleCell;   // fixture cache entry per particle
@@ -195,6 +222,8 @@ class ParticleSolver {
   float m_wallTable[kWallBins + 1] = {}, m_wallNearTable[kWallBins + 1] = {};
   float m_wallTableRange = -1.0f;
   int m_lastSubsteps = 0;
+  int m_lastGroups = 0;
+  double m_lastParticleSubsteps = 0;
   int m_lastBuilds = 0;
   float m_maxRadius = 0.0f;
   float m_neighbourReach = 0.0f;  // KernelRange * contact distance of the largest particles
