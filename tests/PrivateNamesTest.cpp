@@ -347,8 +347,8 @@ std::set<std::string> CompiledAlone(const std::string& cmakeLists) {
   return out;
 }
 
-// The classes a header declares at namespace scope (written at the start of a line, as here):
-// name -> "header:line".
+// The classes a header declares in the global namespace (written at the start of a line, as here; those
+// of a named namespace are not met unqualified): name -> "header:line".
 std::map<std::string, std::string> HeaderClasses(const SourceTexts& sources) {
   static const std::regex kClass(R"(^(?:template\s*<[^>]*>\s*)?(?:class|struct)\s+(?:\[\[[^\]]*\]\]\s*)?(\w+))");
   std::map<std::string, std::string> out;
@@ -356,10 +356,12 @@ std::map<std::string, std::string> HeaderClasses(const SourceTexts& sources) {
     if (file.size() < 2 || file.compare(file.size() - 2, 2, ".h") != 0) continue;
     std::istringstream lines(CodeOnly(text));
     int n = 0;
+    int depth = 0;  // of braces, at the start of the line
     for (std::string line; std::getline(lines, line);) {
       n++;
       std::smatch m;
-      if (std::regex_search(line, m, kClass)) out.emplace(m[1], file + ":" + std::to_string(n));
+      if (depth == 0 && std::regex_search(line, m, kClass)) out.emplace(m[1], file + ":" + std::to_string(n));
+      depth += int(std::count(line.begin(), line.end(), '{')) - int(std::count(line.begin(), line.end(), '}'));
     }
   }
   return out;
@@ -484,7 +486,8 @@ TEST(PrivateNames, AClashIsNamedWithBothPlacesInItsTargetOnly) {
       {"tests/fuzz/level_table.cpp", "static int Helper() { return 4; }"},
       // A private class named like a header's meets it in a batch where another source includes it;
       // platform/ includes no game header.
-      {"platform/Scene.h", "#pragma once\nclass Scene {\n};"},
+      {"platform/Scene.h", "#pragma once\nclass Scene {\n};\nnamespace Draw {\nstruct Target {};\n}"},
+      {"tests/PrefabTest.cpp", "namespace {\nstruct Target {\n};\n}"},
       {"gameplay/Gem.h", "class Gem;"},
       {"tests/PoolTest.cpp", "namespace {\nstruct Scene {\n};\n}"},
       {"platform/art/PropArt.cpp", "namespace {\nShape Gem() { return {}; }\n}"},
