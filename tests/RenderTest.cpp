@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <ostream>
 #include <set>
 #include <string>
 
@@ -72,6 +74,32 @@ bool SamePixels(const Image& a, const Image& b) {
   return !a.Empty() && a.Width() == b.Width() && a.Height() == b.Height() &&
          std::memcmp(a.Data(), b.Data(), size_t(a.Width()) * size_t(a.Height()) * 4) == 0;
 }
+
+// How far two frames are apart: the largest difference of a channel, and the pixels that differ by more
+// than `level` in some channel.
+struct FrameDiff {
+  int worst = 0, over = 0;
+};
+FrameDiff CompareFrames(const Image& a, const Image& b, int level) {
+  FrameDiff d;
+  if (a.Empty() || a.Width() != b.Width() || a.Height() != b.Height()) return {255, 1 << 30};
+  for (int y = 0; y < a.Height(); y++)
+    for (int x = 0; x < a.Width(); x++) {
+      const Rgba p = a.At(x, y), q = b.At(x, y);
+      const int k = std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+      d.worst = std::max(d.worst, k);
+      d.over += k > level;
+    }
+  return d;
+}
+std::ostream& operator<<(std::ostream& o, const FrameDiff& d) {
+  return o << "worst " << d.worst << ", " << d.over << " pixels over";
+}
+// The fast paths draw some pictures by our own loops: a turned picture is sampled once where the renderer
+// stretches and then turns it, and a blended copy rounds by a level or two otherwise. Two frames are alike
+// when at most `outline` pixels (the outlines of such pictures, which may land a pixel apart) differ by
+// more than `levels` in a channel.
+bool Alike(const Image& a, const Image& b, int levels, int outline) { return CompareFrames(a, b, levels).over <= outline; }
 
 // The frame as it is drawn, then the same scene drawn again with every draw drawn directly.
 void ShownAndDirect(Image& shown, Image& direct) {
@@ -418,7 +446,9 @@ TEST_F(RenderTest, StillPicturesAreCompositedAndEveryChangeShowsInTheNextFrame) 
     Frames(1);
     EXPECT_EQ(r.CompositedDraws(), c.stillBelow) << c.name;
     ShownAndDirect(shown, direct);
-    EXPECT_TRUE(SamePixels(shown, direct)) << c.name;
+    // A turned picture is drawn by our own loop: within 16 levels inside, its outline (about 270 pixels
+    // for this one, 50 pixels a side) may be a pixel out.
+    EXPECT_TRUE(Alike(shown, direct, 16, 300)) << c.name << " " << CompareFrames(shown, direct, 16);
     EXPECT_FALSE(SamePixels(shown, before)) << c.name << ": the change does not show";
     Frames(2);  // still again: composited whole
     EXPECT_EQ(r.CompositedDraws(), top->Object()->ActiveInHierarchy() ? 2 : 1) << c.name;
@@ -578,6 +608,61 @@ TEST_F(RenderTest, AStillStretchedPictureLooksTheSameFromItsCopy) {
     EXPECT_TRUE(SamePixels(shown, direct)) << c.name;
     SceneObject::Destroy(r->Object());
     Frames(1);
+  }
+}
+
+// Effect particles (pairs of textured triangles making whole pictures) are drawn by our own loop, sampled
+// as the renderer samples them (filtered upright, the nearest texel turned, where the texel grid may fall
+// a fraction of a texel apart); turned, tinted, translucent and added, they must look as the renderer
+// draws them: within 6 levels (here a texel's step is 2 to 4) and their outlines at most a pixel apart.
+TEST_F(RenderTest, EffectParticlesLookAsTheRendererDrawsThem) {
+  Image soft(16, 16);
+  for (int y = 0; y < 16; y++)
+    for (int x = 0; x < 16; x++)
+      soft.At(x, y) = {uint8_t(255 - x * 2), uint8_t(120 + y * 2), uint8_t(x + y), uint8_t(160 + (x + y) * 2)};
+  const Sprite* piece = Renderer::Get().CreateSprite("test_piece", soft, 16.0f);
+  Solid("test_piece_under", kBlue);
+  Place("test_piece_under", {0, 0}, 0)->Size = {12, 20};
+  struct Case {
+    const char* name;
+    BlendMode blend;
+    float turn;  // degrees, the k-th piece turns k times this
+    Color color;
+  };
+  const Case cases[] = {
+      {"upright", BlendMode::Alpha, 0, Color::White()},
+      {"turned", BlendMode::Alpha, 17, Color::White()},
+      {"tinted and translucent", BlendMode::Alpha, 29, Color(1, 0.5f, 0.2f, 0.6f)},
+      {"added", BlendMode::Additive, 41, Color(0.7f, 0.9f, 1, 0.8f)},
+  };
+  Renderer& r = Renderer::Get();
+  for (const Case& c : cases) {
+    std::vector<Vertex> verts;
+    int outline = 0;
+    for (int k = 0; k < 12; k++) {
+      const Vec2 center{-4.0f + float(k % 4) * 2.3f, -3.0f + float(k / 4) * 2.7f};
+      const float half = 0.2f + 0.15f * float(k), rad = c.turn * float(k) * kDeg2Rad;
+      const float cs = std::cos(rad), sn = std::sin(rad);
+      auto corner = [&](float x, float y, Vec2 uv) {
+        return Vertex{{center.x + x * cs - y * sn, center.y + x * sn + y * cs}, c.color, uv};
+      };
+      const Vertex tl = corner(-half, half, {0, 0}), tr = corner(half, half, {1, 0}), br = corner(half, -half, {1, 1}),
+                   bl = corner(-half, -half, {0, 1});
+      verts.insert(verts.end(), {tl, tr, br, tl, br, bl});
+      outline += int(8 * half * 50) + 8;  // its outline in output pixels (50 a unit), and the diagonal's ends
+    }
+    auto draw = [&] {
+      r.Submit(DrawPass::World, 5, [&] { r.DrawTriangles(piece, verts, c.blend); });
+      Engine::Get().Frame(Engine::kHeadlessStep);
+    };
+    draw();
+    const Image shown = r.CaptureFrame();
+    r.SetFastPaths(false);
+    draw();
+    const Image direct = r.CaptureFrame();
+    r.SetFastPaths(true);
+    EXPECT_TRUE(Alike(shown, direct, 6, outline)) << c.name << " " << CompareFrames(shown, direct, 6) << " of "
+                                                  << outline;
   }
 }
 

@@ -158,6 +158,7 @@ void Renderer::SetFastPaths(bool on) {
   m_fastPaths = on;
   m_impl->fastFills = on;
   m_impl->slicedCache = on;
+  m_impl->directDraw = on;
   m_impl->ownStretch = on;
 }
 
@@ -319,6 +320,9 @@ void SnapToTexture(const Renderer::Backend& b, const Sprite* s, SDL_FRect& r) {
   r.w = float(e.textureWidth);
   r.h = float(e.textureHeight);
 }
+DirectDraw::Blend ToDirect(BlendMode b) {
+  return b == BlendMode::Additive ? DirectDraw::Blend::Additive : DirectDraw::Blend::Alpha;
+}
 bool OffOutput(const Renderer::Backend& b, float cx, float cy, float radius) {
   return cx + radius < 0 || cy + radius < 0 || cx - radius > b.outputWidth || cy - radius > b.outputHeight;
 }
@@ -348,12 +352,34 @@ void Renderer::DrawSprite(const Sprite* s, Vec2 center, Vec2 size, float rotatio
   float px = flipX ? 1.0f - s->pivot.x : s->pivot.x;
   float py = flipY ? s->pivot.y : 1.0f - s->pivot.y;  // from the top
   SDL_FRect dst{p.x - px * w, p.y - py * h, w, h};
+  DirectDraw::Picture picture;
+  DirectDraw::Target direct;
+  const bool own = b.PictureOf(s, picture);
   if (rotationDeg == 0 && !flipX && !flipY) {
     // An opaque picture drawn straight needs no blending (a turned one has empty corners in software).
-    if (blend == BlendMode::Alpha && c.a == 255 && b.Opaque(s)) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    const bool opaque = blend == BlendMode::Alpha && c.a == 255 && b.Opaque(s);
+    if (opaque) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
     SnapToTexture(b, s, dst);
-    if (b.DrawStretched(s, tex, {int(dst.x), int(dst.y), int(dst.w), int(dst.h)})) return;
+    const SDL_Rect whole{int(dst.x), int(dst.y), int(dst.w), int(dst.h)};
+    if (b.DrawStretched(s, tex, whole)) return;
+    // At its own size: a blended copy by our own loop (a stretched one is left to the renderer's filter).
+    if (own && whole.w == picture.width && whole.h == picture.height && b.DirectTarget(direct)) {
+      DirectDraw::Copy(direct, picture, whole.x, whole.y, {c.r, c.g, c.b, c.a},
+                       opaque ? DirectDraw::Blend::Opaque : ToDirect(blend));
+      return;
+    }
     SDL_RenderCopyF(b.sdl, tex, nullptr, &dst);
+    return;
+  }
+  if (own && b.DirectTarget(direct)) {
+    // Turned or mirrored: the picture's corners turned about the pivot, sampled in place.
+    const float rc = std::cos(rotationDeg * kDeg2Rad), rs = std::sin(rotationDeg * kDeg2Rad);
+    const Vec2 at{dst.x + px * w, dst.y + py * h};
+    auto corner = [&](float x, float y) { return at + RotateOnScreen({x - px * w, y - py * h}, rc, rs); };
+    // Where the picture's own top-left, top-right and bottom-left corners land.
+    const float left = flipX ? w : 0, right = flipX ? 0 : w, top = flipY ? h : 0, bottom = flipY ? 0 : h;
+    const Vec2 tl = corner(left, top), tr = corner(right, top), bl = corner(left, bottom);
+    DirectDraw::Quad(direct, picture, tl.x, tl.y, tr.x, tr.y, bl.x, bl.y, {c.r, c.g, c.b, c.a}, ToDirect(blend), true);
     return;
   }
   SDL_FPoint pivot{px * w, py * h};
@@ -592,6 +618,52 @@ void Renderer::DrawLine(Vec2 a, Vec2 c, float width, Color color) {
   Check(SDL_RenderGeometry(b.sdl, nullptr, b.vertices.data(), 4, kQuad, 6), "geometry");
 }
 
+namespace {
+bool SameVertex(const SDL_Vertex& a, const SDL_Vertex& c) {
+  return a.position.x == c.position.x && a.position.y == c.position.y && a.tex_coord.x == c.tex_coord.x &&
+         a.tex_coord.y == c.tex_coord.y && a.color.r == c.color.r && a.color.g == c.color.g &&
+         a.color.b == c.color.b && a.color.a == c.color.a;
+}
+bool SameColor(SDL_Color a, SDL_Color c) { return a.r == c.r && a.g == c.g && a.b == c.b && a.a == c.a; }
+bool UvAt(const SDL_Vertex& v, float u, float w) { return v.tex_coord.x == u && v.tex_coord.y == w; }
+
+// Triangles that come in pairs making whole pictures of one colour (top-left, top-right, bottom-right;
+// top-left, bottom-right, bottom-left, as effect particles are made) are drawn by our own loop, each
+// picture on its parallelogram, sampled as the renderer samples such triangles (its edges may differ by
+// a pixel from the renderer's two triangles). False, and
+// nothing drawn, when any pair is not such a picture.
+bool DrawQuadsDirect(Renderer::Backend& b, const Sprite* s, BlendMode blend) {
+  const std::vector<SDL_Vertex>& v = b.vertices;
+  if (v.empty() || v.size() % 6 != 0) return false;
+  for (size_t q = 0; q < v.size(); q += 6) {
+    const SDL_Vertex* k = &v[q];
+    if (!SameVertex(k[0], k[3]) || !SameVertex(k[2], k[4]) || !UvAt(k[0], 0, 0) || !UvAt(k[1], 1, 0) ||
+        !UvAt(k[2], 1, 1) || !UvAt(k[5], 0, 1) || !SameColor(k[0].color, k[1].color) ||
+        !SameColor(k[0].color, k[2].color) || !SameColor(k[0].color, k[5].color))
+      return false;
+    // A parallelogram: the fourth corner is where the other three put it.
+    const float ex = k[1].position.x + k[5].position.x - k[0].position.x - k[2].position.x;
+    const float ey = k[1].position.y + k[5].position.y - k[0].position.y - k[2].position.y;
+    if (std::fabs(ex) > 0.05f || std::fabs(ey) > 0.05f) return false;
+  }
+  DirectDraw::Picture picture;
+  DirectDraw::Target direct;
+  if (!b.PictureOf(s, picture) || !b.DirectTarget(direct)) return false;
+  for (size_t q = 0; q < v.size(); q += 6) {
+    const SDL_Vertex* k = &v[q];
+    const SDL_Color c = k[0].color;
+    // The renderer takes a triangle's corners to whole pixels (by truncation) before filling it; an
+    // upright pair it stretches as a picture (filtered), a turned one it fills with the nearest texel.
+    auto whole = [](float f) { return float(int(f)); };
+    const float x0 = whole(k[0].position.x), y0 = whole(k[0].position.y), x1 = whole(k[1].position.x),
+                y1 = whole(k[1].position.y), x5 = whole(k[5].position.x), y5 = whole(k[5].position.y);
+    const bool upright = y0 == y1 && x0 == x5;
+    DirectDraw::Quad(direct, picture, x0, y0, x1, y1, x5, y5, {c.r, c.g, c.b, c.a}, ToDirect(blend), upright);
+  }
+  return true;
+}
+}  // namespace
+
 void Renderer::DrawTriangles(const Sprite* textureOrNull, const std::vector<Vertex>& verts, BlendMode blend) {
   Backend& b = *m_impl;
   if (!b.Running() || verts.size() < 3) return;
@@ -609,6 +681,7 @@ void Renderer::DrawTriangles(const Sprite* textureOrNull, const std::vector<Vert
     Vec2 p = ToOutput(verts[i].pos);
     b.vertices[i] = {{p.x, p.y}, ToSdl(verts[i].color), {Uv(verts[i].uv.x), Uv(verts[i].uv.y)}};
   }
+  if (tex && DrawQuadsDirect(b, textureOrNull, blend)) return;
   Check(SDL_RenderGeometry(b.sdl, tex, b.vertices.data(), int(n), nullptr, 0), "geometry");
 }
 

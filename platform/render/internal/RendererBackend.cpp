@@ -42,20 +42,14 @@ void BleedEdges(Image& img) {
   }
 }
 
-bool Upload(SDL_Texture* tex, bool streaming, const Image& img) {
-  if (streaming) {
-    void* pixels;
-    int pitch;
-    if (SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) return false;
-    SDL_ConvertPixels(img.Width(), img.Height(), SDL_PIXELFORMAT_RGBA32, img.Data(), img.Width() * 4,
-                      kTextureFormat, pixels, pitch);
-    SDL_UnlockTexture(tex);
-    return true;
-  }
-  std::vector<Uint8> converted(size_t(img.Width()) * img.Height() * 4);
-  SDL_ConvertPixels(img.Width(), img.Height(), SDL_PIXELFORMAT_RGBA32, img.Data(), img.Width() * 4,
-                    kTextureFormat, converted.data(), img.Width() * 4);
-  return SDL_UpdateTexture(tex, nullptr, converted.data(), img.Width() * 4) == 0;
+bool UploadStreaming(SDL_Texture* tex, const Image& img) {
+  void* pixels;
+  int pitch;
+  if (SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) return false;
+  SDL_ConvertPixels(img.Width(), img.Height(), SDL_PIXELFORMAT_RGBA32, img.Data(), img.Width() * 4, kTextureFormat,
+                    pixels, pitch);
+  SDL_UnlockTexture(tex);
+  return true;
 }
 }  // namespace
 
@@ -547,13 +541,20 @@ bool Renderer::Backend::DrawStretched(const Sprite* s, SDL_Texture* tex, SDL_Rec
       ok = SDL_SoftStretchLinear(src, nullptr, out, nullptr) == 0 &&
            SDL_UpdateTexture(t, nullptr, out->pixels, out->pitch) == 0;
     }
+    std::vector<uint32_t> copy;
+    if (ok) {
+      copy.resize(size_t(dst.w) * size_t(dst.h));
+      for (int y = 0; y < dst.h; y++)
+        std::memcpy(copy.data() + size_t(y) * size_t(dst.w), static_cast<const Uint8*>(out->pixels) + size_t(y) * size_t(out->pitch),
+                    size_t(dst.w) * 4);
+    }
     if (src) SDL_FreeSurface(src);
     if (out) SDL_FreeSurface(out);
     if (!ok) {
       if (t) SDL_DestroyTexture(t);
       return false;
     }
-    stretched.push_back({s, key.version, dst.w, dst.h, t, frameNumber});
+    stretched.push_back({s, key.version, dst.w, dst.h, t, frameNumber, std::move(copy)});
     stretchedPixels += int64_t(dst.w) * dst.h;
     entry = &stretched.back();
   }
@@ -563,10 +564,44 @@ bool Renderer::Backend::DrawStretched(const Sprite* s, SDL_Texture* tex, SDL_Rec
   SDL_GetTextureColorMod(tex, &r, &g, &b);
   SDL_GetTextureAlphaMod(tex, &a);
   SDL_GetTextureBlendMode(tex, &mode);
+  DirectDraw::Target direct;
+  if (mode != SDL_BLENDMODE_MOD && DirectTarget(direct)) {
+    const DirectDraw::Blend blend = mode == SDL_BLENDMODE_NONE  ? DirectDraw::Blend::Opaque
+                                    : mode == SDL_BLENDMODE_ADD ? DirectDraw::Blend::Additive
+                                                                : DirectDraw::Blend::Alpha;
+    DirectDraw::Copy(direct, {entry->pixels.data(), entry->width, entry->height, entry->width}, dst.x, dst.y,
+                     {r, g, b, a}, blend);
+    return true;
+  }
   SDL_SetTextureColorMod(entry->texture, r, g, b);
   SDL_SetTextureAlphaMod(entry->texture, a);
   SDL_SetTextureBlendMode(entry->texture, mode);
   SDL_RenderCopy(sdl, entry->texture, nullptr, &dst);
+  return true;
+}
+
+bool Renderer::Backend::DirectTarget(DirectDraw::Target& out) {
+  if (!directDraw || !surface || window || SDL_GetRenderTarget(sdl) != nullptr ||
+      surface->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(surface))
+    return false;
+  SDL_Rect clip{0, 0, surface->w, surface->h};
+  if (!clipStack.empty() && !SDL_IntersectRect(&clipStack.back(), &clip, &clip)) clip = {0, 0, 0, 0};
+  SDL_RenderFlush(sdl);  // what was drawn before
+  out.pixels = static_cast<uint32_t*>(surface->pixels);
+  out.pitch = surface->pitch / 4;
+  out.clipX = clip.x;
+  out.clipY = clip.y;
+  out.clipW = clip.w;
+  out.clipH = clip.h;
+  return true;
+}
+
+bool Renderer::Backend::PictureOf(const Sprite* s, DirectDraw::Picture& out) const {
+  if (!s || s->textureId < 0 || size_t(s->textureId) >= sprites.size()) return false;
+  const SpriteEntry& e = *sprites[size_t(s->textureId)];
+  if (e.dirty || e.streaming || !e.texture || e.pixels.size() != size_t(e.textureWidth) * size_t(e.textureHeight))
+    return false;
+  out = {e.pixels.data(), e.textureWidth, e.textureHeight, e.textureWidth};
   return true;
 }
 
@@ -624,12 +659,16 @@ SDL_Texture* Renderer::Backend::TextureOf(const Sprite* s) {
         break;
       }
   bool ok;
+  e.pixels.clear();
   if (e.streaming) {
-    ok = Upload(e.texture, true, img);
+    ok = UploadStreaming(e.texture, img);
   } else {
     Image bled = img;
     BleedEdges(bled);
-    ok = Upload(e.texture, false, bled);
+    e.pixels.resize(size_t(texW) * size_t(texH));
+    SDL_ConvertPixels(texW, texH, SDL_PIXELFORMAT_RGBA32, bled.Data(), texW * 4, kTextureFormat, e.pixels.data(),
+                      texW * 4);
+    ok = SDL_UpdateTexture(e.texture, nullptr, e.pixels.data(), texW * 4) == 0;
   }
   if (!ok) Log::Warning("renderer: cannot upload \"" + s->name + "\": " + SDL_GetError());
   e.dirty = false;

@@ -11,6 +11,7 @@
 
 #include "platform/render/Letterbox.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/internal/DirectDraw.h"
 #include "platform/render/internal/TextCache.h"
 
 struct Renderer::Backend {
@@ -24,6 +25,7 @@ struct Renderer::Backend {
     bool textureStreaming = false;  // how the current texture was made
     bool dirty = true;
     bool opaque = false;            // every pixel fully covers: drawn without blending when untinted
+    std::vector<uint32_t> pixels;   // the texture's pixels as uploaded (static textures), for our own loops
   };
 
   // Output
@@ -112,6 +114,7 @@ struct Renderer::Backend {
     int width, height;
     SDL_Texture* texture = nullptr;
     int64_t lastUsed = 0;
+    std::vector<uint32_t> pixels;  // the stretched copy, for DirectDraw::Copy
   };
   std::vector<StretchedEntry> stretched;
   struct StretchedKey {
@@ -123,6 +126,14 @@ struct Renderer::Backend {
   std::vector<StretchedKey> stretchedAsked, stretchedAskedBefore;
   int64_t stretchedPixels = 0;
 
+  // Our own loops straight into the offscreen surface (DirectDraw), for the draws the software renderer
+  // does slowest: effect particles (textured quads), turned and stretched pictures, blended copies. On
+  // when the fast paths are; DirectTarget is false (and the caller draws through the renderer) for a
+  // window or while drawing into a texture. It flushes what the renderer has queued, so order holds.
+  bool directDraw = true;
+  bool DirectTarget(DirectDraw::Target& out);
+  // The pixels of a sprite's static texture (false for a streaming one, or before it is uploaded).
+  bool PictureOf(const Sprite* s, DirectDraw::Picture& out) const;
   // Upright, untinted pictures with new pixels every frame drawn in part (the water) into the offscreen
   // surface, at one or two output pixels a picture pixel: our own loop stretches the part from the
   // sprite's own pixels by the same filter (bilinear on straight colour, pixel centres aligned, clamped at
