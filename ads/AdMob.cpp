@@ -17,9 +17,9 @@
 #include "platform/device/DeviceInfo.h"
 
 namespace {
-constexpr const char* kNet = AdNetworks::kGoogle;
+constexpr const char* kAdMobNet = AdNetworks::kGoogle;
 
-void AdEvent(AdAction action, AdKind kind, const std::string& unit) { AnalyticsSdk::Ad(action, kind, "admob", unit); }
+void AdMobEvent(AdAction action, AdKind kind, const std::string& unit) { AnalyticsSdk::Ad(action, kind, "admob", unit); }
 
 float RandomWait() { return Random::Range(1.0f, 2.5f); }
 }  // namespace
@@ -49,7 +49,7 @@ void AdMob::SwitchToTestUnits() {
 Routine AdMob::Init() {
   if (Ads::DEBUG) SwitchToTestUnits();
   // The answer may come after this adapter is gone: it only logs.
-  NetworkSdk::Initialize(kNet, [](bool ok) { OnInitComplete(ok); });
+  NetworkSdk::Initialize(kAdMobNet, [](bool ok) { OnInitComplete(ok); });
   RequestInterstitial();
   co_await WaitSeconds(RandomWait());
   Ads* ads = Ads::Instance();
@@ -94,14 +94,14 @@ void AdMob::RequestInterstitial() {
   for (size_t i = 0; i < interstitialIds.size(); i++) {
     if (i >= interstitials.size()) {
       const std::string unit = interstitialIds[i];
-      auto ad = StandInAd::Create(kNet, StandInAdKind::Interstitial, unit);
+      auto ad = StandInAd::Create(kAdMobNet, StandInAdKind::Interstitial, unit);
       ad->OnClosed = [this] {
         if (m_interstitialTask) m_interstitialTask->OnAdCompletedSuccess(::Advertiser::AdMob);
         Log::Info("HandleAdClosed event received. sender: InterstitialAd, args: EventArgs");
         RequestInterstitial();
       };
-      ad->OnOpening = [unit] { AdEvent(AdAction::Show, AdKind::Interstitial, unit); };
-      ad->OnLeavingApplication = [unit] { AdEvent(AdAction::Clicked, AdKind::Interstitial, unit); };
+      ad->OnOpening = [unit] { AdMobEvent(AdAction::Show, AdKind::Interstitial, unit); };
+      ad->OnLeavingApplication = [unit] { AdMobEvent(AdAction::Clicked, AdKind::Interstitial, unit); };
       interstitials.push_back(ad);
     }
     if (!interstitials[i]->IsLoaded()) interstitials[i]->Load();
@@ -118,7 +118,7 @@ bool AdMob::ShowInterstitial(const AdTaskPtr& task, int idIdx) {
   }
   RequestInterstitial();
   // An interstitial task carries the placement Banner, so the event names the banner unit at idIdx.
-  AdEvent(AdAction::FailedShow, AdKind::Interstitial, GetPlacementId(task->Placement, idIdx));
+  AdMobEvent(AdAction::FailedShow, AdKind::Interstitial, GetPlacementId(task->Placement, idIdx));
   task->ReqNextAd();
   return false;
 }
@@ -140,14 +140,14 @@ void AdMob::RequestRewardAd(AdPlacement placement) {
     if (ids) {
       for (size_t i = 0; i < ids->size(); i++) {
         const std::string u = GetPlacementId(placement, int(i));
-        auto ad = StandInAd::Create(kNet, StandInAdKind::Rewarded, (*ids)[i]);
+        auto ad = StandInAd::Create(kAdMobNet, StandInAdKind::Rewarded, (*ids)[i]);
         ad->OnOpening = [u] {
           if (GAWrapper* ga = GAWrapper::Instance()) ga->StartRewardTimer(u);
         };
         ad->OnRewardEarned = [this, u](double amount, const std::string& type) {
           if (m_rewardedTask) m_rewardedTask->OnAdCompletedSuccess(true, ::Advertiser::AdMob);
           Logger::Log("User rewarded with: " + ToString(amount) + " " + type);
-          AdEvent(AdAction::RewardReceived, AdKind::RewardedVideo, u);
+          AdMobEvent(AdAction::RewardReceived, AdKind::RewardedVideo, u);
         };
         ad->OnClosed = [this, u, placement] {
           int64_t duration = 0;
@@ -176,7 +176,7 @@ bool AdMob::ShowRewardedVideo(const AdTaskPtr& task, int idIdx) {
     return true;
   }
   RequestRewardAd(task->Placement);
-  AdEvent(AdAction::FailedShow, AdKind::RewardedVideo, GetPlacementId(task->Placement, idIdx));
+  AdMobEvent(AdAction::FailedShow, AdKind::RewardedVideo, GetPlacementId(task->Placement, idIdx));
   task->ReqNextAd();
   return false;
 }
@@ -212,18 +212,18 @@ bool AdMob::ShowBanner(const AdTaskPtr& task, int idIdx) {
     // The anchored adaptive size at full width; an iPad gets the standard banner (the stand-in network
     // reports the size it is configured with either way).
     [[maybe_unused]] const bool ipad = CUtils::IsIpad();
-    auto view = StandInAd::Create(kNet, StandInAdKind::Banner, unit);
+    auto view = StandInAd::Create(kAdMobNet, StandInAdKind::Banner, unit);
     StandInAd* raw = view.get();
     view->OnLoaded = [this, raw, index] { OnBannerLoaded(raw, index); };
     view->OnFailedToLoad = [this, raw, unit](const std::string& message) {
-      AdEvent(AdAction::FailedShow, AdKind::Banner, unit);
+      AdMobEvent(AdAction::FailedShow, AdKind::Banner, unit);
       raw->Hide();
       if (m_bannerTask) m_bannerTask->ReqNextAd();
       m_bannerTask = nullptr;
       Log::Info("HandleFailedToReceiveAd event received with message: " + message);
     };
     view->OnOpening = [this, unit] {
-      AdEvent(AdAction::Clicked, AdKind::Banner, unit);
+      AdMobEvent(AdAction::Clicked, AdKind::Banner, unit);
       if (m_bannerTask) m_bannerTask->OnAdCompletedSuccess(::Advertiser::AdMob);
       m_bannerTask = nullptr;
     };
@@ -235,7 +235,7 @@ bool AdMob::ShowBanner(const AdTaskPtr& task, int idIdx) {
 }
 
 void AdMob::OnBannerLoaded(StandInAd* view, int index) {
-  const float s = NetworkSdk::DeviceScale(kNet);
+  const float s = NetworkSdk::DeviceScale(kAdMobNet);
   const float px = view->HeightInPixels();
   Ads::BannerHeight = px - 15 * (std::fabs(s) < 0.0001f ? 1.0f : s);
   if (GAWrapper::IsShowUIBanner())
@@ -256,8 +256,8 @@ void AdMob::OnBannerLoaded(StandInAd* view, int index) {
   Logger::Log("admob-showbanner");
   Log::Info("HandleAdLoaded event received");
   Log::Info(Format("Ad Height: {0}, width: {1}", view->HeightInPixels(), view->WidthInPixels()));
-  AdEvent(AdAction::Loaded, AdKind::Banner, view->Unit());
-  AdEvent(AdAction::Show, AdKind::Banner, view->Unit());
+  AdMobEvent(AdAction::Loaded, AdKind::Banner, view->Unit());
+  AdMobEvent(AdAction::Show, AdKind::Banner, view->Unit());
 }
 
 void AdMob::HideBanner() {

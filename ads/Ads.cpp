@@ -18,7 +18,7 @@
 DOUSE_COMPONENT(Ads) { t.Field("LastRewardVideoLevel", &Ads::LastRewardVideoLevel); }
 
 namespace {
-bool Blank(const std::string& s) { return s.find_first_not_of(" \t\r\n") == std::string::npos; }
+bool IsBlank(const std::string& s) { return s.find_first_not_of(" \t\r\n") == std::string::npos; }
 
 bool Contains(const std::vector<Advertiser>& list, Advertiser a) {
   return std::find(list.begin(), list.end(), a) != list.end();
@@ -122,7 +122,7 @@ std::string Ads::Join(const std::vector<AdShow>& list) {
 void Ads::SortBanner() {
   std::string cfg = AdsRemoteConfig::GetBannerOrder();
   Log::Info("SortBanner: " + cfg);
-  if (Blank(cfg) || cfg == m_lastBannerCfg) return;
+  if (IsBlank(cfg) || cfg == m_lastBannerCfg) return;
   std::vector<AdShow> list = ParseCfg(cfg);
   DropDisabled(list, bannerDisabled);
   *m_bannerAds = std::move(list);
@@ -132,7 +132,7 @@ void Ads::SortBanner() {
 void Ads::SortInterstitial() {
   std::string cfg = AdsRemoteConfig::GetInterstitialOrder();
   Log::Info("SortInterstitial: " + cfg);
-  if (Blank(cfg) || cfg == m_lastInterstitialCfg) return;
+  if (IsBlank(cfg) || cfg == m_lastInterstitialCfg) return;
   std::vector<AdShow> list = ParseCfg(cfg);
   DropDisabled(list, interstitialDisabled);
   *m_interstitialAds = std::move(list);
@@ -145,7 +145,7 @@ void Ads::SortRewardedVideo() {
     Log::Info("SortRewardedVideo: " + cfg);
     auto last = std::find_if(m_lastRewardedVideoCfg.begin(), m_lastRewardedVideoCfg.end(),
                              [p](const auto& e) { return e.first == p; });
-    if (Blank(cfg) || (last != m_lastRewardedVideoCfg.end() && last->second == cfg)) continue;
+    if (IsBlank(cfg) || (last != m_lastRewardedVideoCfg.end() && last->second == cfg)) continue;
     std::vector<AdShow> list = ParseCfg(cfg);
     DropDisabled(list, rewardedVideoDisabled);
     auto fresh = std::make_shared<std::vector<AdShow>>(std::move(list));

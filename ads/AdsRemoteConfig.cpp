@@ -47,7 +47,7 @@ const std::vector<std::pair<AdPlacement, std::string>> AdsRemoteConfig::ad_confi
 };
 
 namespace {
-std::string Lower(std::string s) {
+std::string ToLower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
   return s;
 }
@@ -157,7 +157,7 @@ std::string AdsRemoteConfig::GetISOCode() {
 }
 
 std::string AdsRemoteConfig::GetConfigStr(const std::string& jsonText, AdPlacement placement) {
-  const std::string code = Lower(GetISOCode());
+  const std::string code = ToLower(GetISOCode());
   Log::Info("country: " + code);
   try {
     nlohmann::json doc = nlohmann::json::parse(jsonText);

@@ -15,7 +15,7 @@
 namespace {
 constexpr const char* kNet = AdNetworks::kFacebook;
 
-void AdEvent(AdAction action, AdKind kind, const std::string& id) { AnalyticsSdk::Ad(action, kind, "fb ad", id); }
+void FBAdEvent(AdAction action, AdKind kind, const std::string& id) { AnalyticsSdk::Ad(action, kind, "fb ad", id); }
 }  // namespace
 
 void FBAd::InitSdkParams() {
@@ -74,7 +74,7 @@ void FBAd::InitInterstitial() {
     auto ad = StandInAd::Create(kNet, StandInAdKind::Interstitial, id);
     ad->OnLoaded = [id] {
       Logger::Log("Interstitial ad loaded.");
-      AdEvent(AdAction::Loaded, AdKind::Interstitial, id);
+      FBAdEvent(AdAction::Loaded, AdKind::Interstitial, id);
     };
     ad->OnFailedToLoad = [](const std::string& error) {
       Logger::Log("Interstitial ad failed to load with error: " + error);
@@ -82,7 +82,7 @@ void FBAd::InitInterstitial() {
     ad->OnImpression = [] { Logger::Log("Interstitial ad logged impression."); };
     ad->OnClicked = [id] {
       Logger::Log("Interstitial ad clicked.");
-      AdEvent(AdAction::Clicked, AdKind::Interstitial, id);
+      FBAdEvent(AdAction::Clicked, AdKind::Interstitial, id);
     };
     ad->OnClosed = [this] {
       Logger::Log("Interstitial ad closed.");
@@ -96,7 +96,7 @@ void FBAd::InitInterstitial() {
 void FBAd::LoadInterstitial() {
   for (size_t i = 0; i < interstitialAds.size(); i++) {
     if (interstitialAds[i]->IsLoaded()) continue;
-    AdEvent(AdAction::Request, AdKind::Interstitial, GetPlacementId(AdPlacement::Interstitial, int(i)));
+    FBAdEvent(AdAction::Request, AdKind::Interstitial, GetPlacementId(AdPlacement::Interstitial, int(i)));
     interstitialAds[i]->Load();
   }
 }
@@ -108,7 +108,7 @@ std::vector<std::shared_ptr<StandInAd>> FBAd::InitRewardedVideoOne(AdPlacement, 
     StandInAd* raw = ad.get();
     ad->OnLoaded = [id] {
       Logger::Log("RewardedVideo ad loaded.");
-      AdEvent(AdAction::Loaded, AdKind::RewardedVideo, id);
+      FBAdEvent(AdAction::Loaded, AdKind::RewardedVideo, id);
     };
     ad->OnFailedToLoad = [](const std::string& error) {
       Logger::Log("RewardedVideo ad failed to load with error: " + error);
@@ -116,7 +116,7 @@ std::vector<std::shared_ptr<StandInAd>> FBAd::InitRewardedVideoOne(AdPlacement, 
     ad->OnImpression = [] { Logger::Log("RewardedVideo ad logged impression."); };
     ad->OnClicked = [id] {
       Logger::Log("RewardedVideo ad clicked.");
-      AdEvent(AdAction::Clicked, AdKind::RewardedVideo, id);
+      FBAdEvent(AdAction::Clicked, AdKind::RewardedVideo, id);
     };
     ad->OnVideoComplete = [this] {
       if (m_rewardedTask) m_rewardedTask->OnAdCompletedSuccess(true, ::Advertiser::FBAd);
@@ -124,17 +124,17 @@ std::vector<std::shared_ptr<StandInAd>> FBAd::InitRewardedVideoOne(AdPlacement, 
     };
     ad->OnRewardEarned = [this, id](double, const std::string&) {
       if (m_rewardedTask) m_rewardedTask->OnAdCompletedSuccess(true, ::Advertiser::FBAd);
-      AdEvent(AdAction::RewardReceived, AdKind::RewardedVideo, id);
+      FBAdEvent(AdAction::RewardReceived, AdKind::RewardedVideo, id);
       Logger::Log("RewardedVideo ad Succeed.");
     };
     ad->OnClosed = [this, raw, id] {
       if (m_rewardedTask) m_rewardedTask->OnAdCompletedSuccess(false, ::Advertiser::FBAd);
       Logger::Log("RewardedVideo ad closed.");
       raw->Load();
-      AdEvent(AdAction::Request, AdKind::RewardedVideo, id);
+      FBAdEvent(AdAction::Request, AdKind::RewardedVideo, id);
     };
     ad->Load();
-    AdEvent(AdAction::Request, AdKind::RewardedVideo, id);
+    FBAdEvent(AdAction::Request, AdKind::RewardedVideo, id);
     out.push_back(ad);
   }
   return out;
@@ -146,12 +146,12 @@ bool FBAd::ShowInterstitial(const AdTaskPtr& task, int idIdx) {
   const std::string unit = GetPlacementId(task->Placement, idIdx);
   if (idIdx >= 0 && idIdx < int(interstitialAds.size()) && interstitialAds[size_t(idIdx)]->IsLoaded() &&
       interstitialAds[size_t(idIdx)]->Show()) {
-    AdEvent(AdAction::Show, AdKind::Interstitial, unit);
+    FBAdEvent(AdAction::Show, AdKind::Interstitial, unit);
     Logger::Log(Format("ShowInterstitial-done:{0}_{1}", EnumName(::Advertiser::FBAd), idIdx));
     return true;
   }
   LoadInterstitial();
-  AdEvent(AdAction::FailedShow, AdKind::Interstitial, unit);
+  FBAdEvent(AdAction::FailedShow, AdKind::Interstitial, unit);
   task->ReqNextAd();
   return false;
 }
@@ -163,16 +163,16 @@ bool FBAd::ShowRewardedVideo(const AdTaskPtr& task, int idIdx) {
   if (list && idIdx >= 0 && idIdx < int(list->size())) {
     StandInAd* ad = (*list)[size_t(idIdx)].get();
     if (ad->IsLoaded() && ad->Show()) {
-      AdEvent(AdAction::Show, AdKind::RewardedVideo, unit);
+      FBAdEvent(AdAction::Show, AdKind::RewardedVideo, unit);
       Logger::Log(Format("ShowRewardedVideo-done:{0}_{1}", EnumName(::Advertiser::FBAd), idIdx));
       return true;
     }
     if (!ad->IsLoaded()) {
       ad->Load();
-      AdEvent(AdAction::Request, AdKind::RewardedVideo, unit);
+      FBAdEvent(AdAction::Request, AdKind::RewardedVideo, unit);
     }
   }
-  AdEvent(AdAction::FailedShow, AdKind::RewardedVideo, unit);
+  FBAdEvent(AdAction::FailedShow, AdKind::RewardedVideo, unit);
   task->ReqNextAd();
   return false;
 }
@@ -203,20 +203,20 @@ bool FBAd::ShowBanner(const AdTaskPtr& task, int idIdx) {
     if (Ads::CanShowBanner) raw->Show();
     if (m_bannerTask) m_bannerTask->OnAdCompletedSuccess(::Advertiser::FBAd);
     m_bannerTask = nullptr;
-    AdEvent(AdAction::Loaded, AdKind::Banner, id);
-    AdEvent(AdAction::Show, AdKind::Banner, id);
+    FBAdEvent(AdAction::Loaded, AdKind::Banner, id);
+    FBAdEvent(AdAction::Show, AdKind::Banner, id);
     Logger::Log(Format("ShowBanner-done:{0}_{1}", EnumName(::Advertiser::FBAd), i));
   };
   view->OnFailedToLoad = [this, id](const std::string& error) {
     Logger::Log("Ad view failed to load with error: " + error);
     if (m_bannerTask) m_bannerTask->ReqNextAd();
     m_bannerTask = nullptr;
-    AdEvent(AdAction::FailedShow, AdKind::Banner, id);
+    FBAdEvent(AdAction::FailedShow, AdKind::Banner, id);
   };
   view->OnImpression = [] { Logger::Log("Ad view logged impression."); };
   view->OnClicked = [id] {
     Logger::Log("Ad view clicked.");
-    AdEvent(AdAction::Clicked, AdKind::Banner, id);
+    FBAdEvent(AdAction::Clicked, AdKind::Banner, id);
   };
   banners[size_t(i)] = view;
   view->Load();

@@ -4,12 +4,12 @@
 #include "platform/Log.h"
 
 namespace {
-void Write(const std::string& message) {
+void WriteLog(const std::string& message) {
   if (Logger::Enable) Log::Info("[ads]" + message);
   if (Logger::DEBUG) ToastMessage::Instance().showToastOnUiThread(message);
 }
 }  // namespace
 
-void Logger::Log(const std::string& message) { Write(message); }
-void Logger::LogWarning(const std::string& message) { Write(message); }
-void Logger::LogError(const std::string& message) { Write(message); }
+void Logger::Log(const std::string& message) { WriteLog(message); }
+void Logger::LogWarning(const std::string& message) { WriteLog(message); }
+void Logger::LogError(const std::string& message) { WriteLog(message); }

@@ -4,27 +4,27 @@
 #include "platform/Resources.h"
 
 namespace {
-[[noreturn]] void Fail(const std::string& source, const std::string& what) {
+[[noreturn]] void FailTheme(const std::string& source, const std::string& what) {
   throw ResourceLoadError(ResourceError{source + ": " + what});
 }
 
 std::string Text(const nlohmann::json& doc, const char* name, const std::string& source) {
   auto it = doc.find(name);
-  if (it == doc.end()) Fail(source, Format("missing \"{0}\"", name));
-  if (!it->is_string()) Fail(source, Format("\"{0}\" is not a sprite name", name));
+  if (it == doc.end()) FailTheme(source, Format("missing \"{0}\"", name));
+  if (!it->is_string()) FailTheme(source, Format("\"{0}\" is not a sprite name", name));
   return it->get<std::string>();
 }
 
 std::vector<ThemeSprite> Items(const nlohmann::json& doc, const char* name, const std::string& source) {
   auto it = doc.find(name);
-  if (it == doc.end()) Fail(source, Format("missing \"{0}\"", name));
-  if (!it->is_array()) Fail(source, Format("\"{0}\" is not a list", name));
+  if (it == doc.end()) FailTheme(source, Format("missing \"{0}\"", name));
+  if (!it->is_array()) FailTheme(source, Format("\"{0}\" is not a list", name));
   std::vector<ThemeSprite> out;
   for (size_t i = 0; i < it->size(); i++) {
     const auto& e = (*it)[i];
     if (!e.is_object() || !e.contains("Name") || !e["Name"].is_string() || !e.contains("Sprite") ||
         !e["Sprite"].is_string())
-      Fail(source, Format("{0}[{1}]: an item sprite is {\"Name\": text, \"Sprite\": text}", name, i));
+      FailTheme(source, Format("{0}[{1}]: an item sprite is {\"Name\": text, \"Sprite\": text}", name, i));
     out.push_back({e["Name"].get<std::string>(), e["Sprite"].get<std::string>()});
   }
   return out;
@@ -55,12 +55,12 @@ std::string ThemeConfig::BackgroundFor(bool groupB, int levelNum, bool bonus) co
 ThemeConfig ThemeConfig::Load(const std::string& resourcePath) {
   nlohmann::json doc = Resources::LoadJson(resourcePath);
   std::string source = Resources::NameOf(resourcePath);
-  if (!doc.is_object()) Fail(source, "a theme is an object");
+  if (!doc.is_object()) FailTheme(source, "a theme is an object");
   ThemeConfig t;
   auto bg = doc.find("BackgroundSprites");
-  if (bg == doc.end() || !bg->is_array()) Fail(source, "\"BackgroundSprites\" is not a list of sprite names");
+  if (bg == doc.end() || !bg->is_array()) FailTheme(source, "\"BackgroundSprites\" is not a list of sprite names");
   for (auto& e : *bg) {
-    if (!e.is_string()) Fail(source, "\"BackgroundSprites\" is not a list of sprite names");
+    if (!e.is_string()) FailTheme(source, "\"BackgroundSprites\" is not a list of sprite names");
     t.BackgroundSprites.push_back(e.get<std::string>());
   }
   t.BackgroundSpriteO = Text(doc, "BackgroundSpriteO", source);

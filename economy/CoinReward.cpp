@@ -36,7 +36,7 @@ constexpr float kNoThankDelay = 2.0f;
 constexpr float kVideoCheckInterval = 0.5f;
 constexpr float kClipWait = 1.1f;
 
-int CurrentLevel() {
+int LevelPlaying() {
   GamePlay* game = GamePlay::Instance();
   return game ? game->CurrentLevel() : 0;
 }
@@ -78,7 +78,7 @@ void CoinReward::SetNoThankVisible(bool b) { RewardButtons::SetNoThankVisible(Bt
 void CoinReward::ShowNoThank() { SetNoThankVisible(true); }
 
 void CoinReward::OnClickGet() {
-  int level = CurrentLevel();
+  int level = LevelPlaying();
   if (GAWrapper* w = GAWrapper::Instance()) w->PE_ClickCoinRewardVideo(level, true);
   Ads* ads = Ads::Instance();
   if (!ads) {
@@ -113,7 +113,7 @@ void CoinReward::CoinFlyEnd() {
 }
 
 void CoinReward::OnClickNoThank() {
-  int level = CurrentLevel();
+  int level = LevelPlaying();
   if (GAWrapper* w = GAWrapper::Instance()) w->PE_ClickCoinRewardVideo(level, false);
   Ads* ads = Ads::Instance();
   if (!ads || !ads->CanPlayInterstitial(level)) {

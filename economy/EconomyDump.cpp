@@ -25,7 +25,7 @@ ShopScreen* OpenShop() {
   return shops.empty() ? nullptr : shops.front();
 }
 
-void Dump(nlohmann::json& j) {
+void DumpEconomy(nlohmann::json& j) {
   GamePlay* game = GamePlay::Instance();
   User& user = Game::User();
   j["coins"] = {{"balance", user.Coins.Value()}, {"level", game ? game->CoinsGet : 0}};
@@ -98,5 +98,5 @@ void EconomyDump::Install() {
   static bool done = false;
   if (done) return;
   done = true;
-  Engine::Get().AddDumpProvider(Dump);
+  Engine::Get().AddDumpProvider(DumpEconomy);
 }

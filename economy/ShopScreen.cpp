@@ -58,7 +58,7 @@ namespace {
 constexpr int kTilesPerPage = 9;
 constexpr float kPageSlideTime = 0.2f;
 
-void SetShown(const Ref<SceneObject>& o, bool shown) {
+void ShowShopPart(const Ref<SceneObject>& o, bool shown) {
   if (o) o->SetActive(shown);
 }
 
@@ -100,7 +100,7 @@ int ShopScreen::PriceOf(int page) const {
 void ShopScreen::Awake() {
   Page1BuyCount.Init();
   Page2BuyCount.Init();
-  SetShown(TouchMask, false);
+  ShowShopPart(TouchMask, false);
   m_pages.clear();
   if (PagePrefab) {
     m_pages.push_back(PagePrefab);
@@ -159,8 +159,8 @@ void ShopScreen::InitPage(int pageNum, SceneObject* page, std::vector<Ref<CarSki
 }
 
 void ShopScreen::SetPage(int page) {
-  SetShown(BtnLastPage, page > 0);
-  SetShown(BtnNextPage, page <= 0);
+  ShowShopPart(BtnLastPage, page > 0);
+  ShowShopPart(BtnNextPage, page <= 0);
   for (size_t i = 0; i < BtnBuys.size(); i++)
     if (BtnBuys[i]) BtnBuys[i]->Object()->SetActive(int(i) == page);
   for (size_t i = 0; i < PagePoints.size(); i++)
@@ -194,7 +194,7 @@ void ShopScreen::RefreshBuyBtn() {
 }
 
 void ShopScreen::OnClickLastPage() {
-  SetShown(TouchMask, true);
+  ShowShopPart(TouchMask, true);
   if (RectTransform* rt = PageRoot ? RectTransform::Of(PageRoot.Get()) : nullptr) {
     Ref<ShopScreen> self = this;
     Tween::AnchoredMove(PageRoot.Get(), rt->AnchoredPosition + Vec2{PageMargin, 0}, kPageSlideTime)
@@ -207,7 +207,7 @@ void ShopScreen::OnClickLastPage() {
 }
 
 void ShopScreen::OnClickNextPage() {
-  SetShown(TouchMask, true);
+  ShowShopPart(TouchMask, true);
   if (RectTransform* rt = PageRoot ? RectTransform::Of(PageRoot.Get()) : nullptr) {
     Ref<ShopScreen> self = this;
     Tween::AnchoredMove(PageRoot.Get(), rt->AnchoredPosition - Vec2{PageMargin, 0}, kPageSlideTime)
@@ -220,7 +220,7 @@ void ShopScreen::OnClickNextPage() {
 }
 
 void ShopScreen::OnPageMoveEnd() {
-  SetShown(TouchMask, false);
+  ShowShopPart(TouchMask, false);
   SetPage(m_currPage);
 }
 
@@ -261,7 +261,7 @@ void ShopScreen::Buy(std::vector<Ref<CarSkinItemUI>>& list, IntAttrValue& count)
     user.Coins.SetValue(user.Coins.Value() - m_paidCost);
     Game::SkinManager().UnlockSkin(won->SkinId);
   }
-  SetShown(TouchMask, true);
+  ShowShopPart(TouchMask, true);
   m_randoming = true;
   StartRoutine(RandomSkinCo(list));
 }
@@ -294,7 +294,7 @@ Routine ShopScreen::RandomSkinCo(std::vector<Ref<CarSkinItemUI>> list) {
   }
   m_randoming = false;
   RefreshBuyBtn();
-  SetShown(TouchMask, false);
+  ShowShopPart(TouchMask, false);
 }
 
 void ShopScreen::Award(CarSkinItemUI* tile) {

@@ -24,7 +24,7 @@ DOUSE_COMPONENT(SkinReward) {
 }
 
 namespace {
-int CurrentLevel() {
+int LevelBeingPlayed() {
   GamePlay* game = GamePlay::Instance();
   return game ? game->CurrentLevel() : 0;
 }
@@ -62,7 +62,7 @@ void SkinReward::UpdateVideoButton() { RewardButtons::UpdateVideoButton(BtnGet.G
 void SkinReward::SetNoThankVisible(bool b) { RewardButtons::SetNoThankVisible(BtnNoThank.Get(), b); }
 
 void SkinReward::OnClickUse() {
-  int level = CurrentLevel();
+  int level = LevelBeingPlayed();
   if (GAWrapper* w = GAWrapper::Instance()) w->PE_ClickHouseRewardVideo(level, true);
   Ads* ads = Ads::Instance();
   if (!ads) return;
@@ -84,7 +84,7 @@ Routine SkinReward::DoUseDelay() {
   user.LastSkinRewardLevel.SetValue(user.LevelNum());
   if (GAWrapper* w = GAWrapper::Instance()) {
     w->RE_VideoSkin();
-    w->PE_SKinRewardGet(CurrentLevel());
+    w->PE_SKinRewardGet(LevelBeingPlayed());
   }
   Game::SkinManager().CurrentHouse.SetValue(m_skinId);
   if (Anim) Anim->Play("Get", 0, 0);
@@ -100,7 +100,7 @@ Routine SkinReward::DoUseFailDelay() {
 
 void SkinReward::OnClickCancel() {
   Game::User().SkinRewardToPlayed.SetValue(-1);
-  if (GAWrapper* w = GAWrapper::Instance()) w->PE_ClickHouseRewardVideo(CurrentLevel(), false);
+  if (GAWrapper* w = GAWrapper::Instance()) w->PE_ClickHouseRewardVideo(LevelBeingPlayed(), false);
   Close();
 }
 

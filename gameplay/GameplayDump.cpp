@@ -48,7 +48,7 @@ std::string WaterDigest(const WaterSystem* water) {
   return text;
 }
 
-void Dump(nlohmann::json& j) {
+void DumpGameplay(nlohmann::json& j) {
   nlohmann::json houses = nlohmann::json::array(), pipes = nlohmann::json::array();
   GamePlay* game = GamePlay::Instance();
   if (game && game->Level) {
@@ -78,5 +78,5 @@ void GameplayDump::Install() {
   static bool done = false;
   if (done) return;
   done = true;
-  Engine::Get().AddDumpProvider(Dump);
+  Engine::Get().AddDumpProvider(DumpGameplay);
 }

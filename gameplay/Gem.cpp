@@ -16,7 +16,7 @@ DOUSE_COMPONENT(Gem) {
 }
 
 namespace {
-constexpr int kWaterLayer = 4;
+constexpr int kGemWaterLayer = 4;
 constexpr float kIdleDelayMax = 2.8f;
 }  // namespace
 
@@ -35,7 +35,7 @@ void Gem::OnTriggerStay(Collider* other) {
 }
 
 void Gem::Got(SceneObject* other) {
-  if (!other || other->Layer() != kWaterLayer) return;
+  if (!other || other->Layer() != kGemWaterLayer) return;
   CancelInvoke("PlayIdleAnim");
   if (Anim) Anim->Play("Get", 0, 0);
   if (!GetFxs.empty())

@@ -40,7 +40,7 @@ int ParticlesPoured(const LayerPrefab* level) {
   return n;
 }
 
-void Dump(nlohmann::json& j) {
+void DumpAutomation(nlohmann::json& j) {
   GamePlay* game = GamePlay::Instance();
   if (!game) return;
   j["GameState"] = GameStateName(game->GameState);
@@ -166,7 +166,7 @@ void LevelAutomation::Install() {
   static bool done = false;
   if (done) return;
   done = true;
-  Engine::Get().AddDumpProvider(Dump);
+  Engine::Get().AddDumpProvider(DumpAutomation);
 }
 
 std::vector<std::vector<Vec2>> LevelAutomation::HintStrokes() {

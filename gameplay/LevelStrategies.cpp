@@ -12,7 +12,7 @@
 #include "platform/render/Camera.h"
 
 namespace {
-constexpr float kStrokePixelsPerFrame = 30.0f;
+constexpr float kCutPixelsPerFrame = 30.0f;
 constexpr float kPlayBottom = 1750.0f;  // above the banner strip
 constexpr float kBelowPipe = 40.0f;     // a cut starts just under the spout, not on the pipe
 const Vec2 kEmptyTap{60, 260};
@@ -51,7 +51,7 @@ ScriptTask Play(ScriptRunner& runner, const ScriptCommand& c) {
     }
     co_return;
   }
-  for (auto& stroke : LevelStrategies::Strokes(name)) co_await LevelAutomation::DragPath(stroke, kStrokePixelsPerFrame);
+  for (auto& stroke : LevelStrategies::Strokes(name)) co_await LevelAutomation::DragPath(stroke, kCutPixelsPerFrame);
 }
 
 std::string CheckName(const std::vector<std::string>& args) {

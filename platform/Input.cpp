@@ -4,14 +4,14 @@
 #include <cmath>
 
 namespace {
-struct State {
+struct InputState {
   std::vector<PointerEvent> queued, frame;
   std::vector<Key> queuedKeys, frameKeys;
   Vec2 position{kReferenceWidth / 2, kReferenceHeight / 2};
   bool held = false;
 };
-State& S() {
-  static State s;
+InputState& TheInput() {
+  static InputState s;
   return s;
 }
 }  // namespace
@@ -20,19 +20,19 @@ void Input::Push(const PointerEvent& e) {
   // A finger cannot leave the screen: a position beyond it (a script's, or a window's during a drag
   // outside it) lands on its edge, and one that is no number at all stays where the pointer was.
   PointerEvent in = e;
-  Vec2 last = S().queued.empty() ? S().position : S().queued.back().position;
+  Vec2 last = TheInput().queued.empty() ? TheInput().position : TheInput().queued.back().position;
   in.position.x = std::isfinite(e.position.x) ? std::clamp(e.position.x, 0.0f, kReferenceWidth) : last.x;
   in.position.y = std::isfinite(e.position.y) ? std::clamp(e.position.y, 0.0f, kReferenceHeight) : last.y;
-  S().queued.push_back(in);
+  TheInput().queued.push_back(in);
 }
-void Input::PushKey(Key k) { S().queuedKeys.push_back(k); }
-const std::vector<PointerEvent>& Input::FrameEvents() { return S().frame; }
-const std::vector<Key>& Input::FrameKeys() { return S().frameKeys; }
-Vec2 Input::PointerPosition() { return S().position; }
-bool Input::PointerHeld() { return S().held; }
+void Input::PushKey(Key k) { TheInput().queuedKeys.push_back(k); }
+const std::vector<PointerEvent>& Input::FrameEvents() { return TheInput().frame; }
+const std::vector<Key>& Input::FrameKeys() { return TheInput().frameKeys; }
+Vec2 Input::PointerPosition() { return TheInput().position; }
+bool Input::PointerHeld() { return TheInput().held; }
 
 void Input::Driver::BeginFrame() {
-  State& s = S();
+  InputState& s = TheInput();
   s.frame.swap(s.queued);
   s.queued.clear();
   s.frameKeys.swap(s.queuedKeys);
@@ -43,4 +43,4 @@ void Input::Driver::BeginFrame() {
   }
 }
 
-void Input::Driver::Reset() { S() = State{}; }
+void Input::Driver::Reset() { TheInput() = InputState{}; }

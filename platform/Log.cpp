@@ -14,7 +14,7 @@ struct LogState {
   std::vector<std::pair<LogLevel, std::string>> captured;
 };
 
-LogState& State() {
+LogState& TheLogState() {
   static LogState state;
   return state;
 }
@@ -48,7 +48,7 @@ void Log::Warning(const std::string& line) { Write(LogLevel::Warning, line); }
 void Log::Error(const std::string& line) { Write(LogLevel::Error, line); }
 
 void Log::Write(LogLevel level, const std::string& line) {
-  LogState& s = State();
+  LogState& s = TheLogState();
   std::lock_guard lock(s.mutex);
   std::string plain = std::string("[") + LevelName(level) + "] " + line;
   if (!s.quiet) {
@@ -68,7 +68,7 @@ void Log::Write(LogLevel level, const std::string& line) {
 bool Log::OpenFile(const std::string& path) {
   FILE* file = std::fopen(path.c_str(), "ae");
   {
-    LogState& s = State();
+    LogState& s = TheLogState();
     std::lock_guard lock(s.mutex);
     if (file) {
       if (s.file) std::fclose(s.file);
@@ -83,7 +83,7 @@ bool Log::OpenFile(const std::string& path) {
 }
 
 void Log::CloseFile() {
-  LogState& s = State();
+  LogState& s = TheLogState();
   std::lock_guard lock(s.mutex);
   if (s.file) {
     std::fclose(s.file);
@@ -92,21 +92,21 @@ void Log::CloseFile() {
 }
 
 void Log::SetQuiet(bool quiet) {
-  LogState& s = State();
+  LogState& s = TheLogState();
   std::lock_guard lock(s.mutex);
   s.quiet = quiet;
 }
 
-const std::vector<std::pair<LogLevel, std::string>>& Log::Captured() { return State().captured; }
+const std::vector<std::pair<LogLevel, std::string>>& Log::Captured() { return TheLogState().captured; }
 
 void Log::ClearCaptured() {
-  LogState& s = State();
+  LogState& s = TheLogState();
   std::lock_guard lock(s.mutex);
   s.captured.clear();
 }
 
 bool Log::CapturedContains(LogLevel level, const std::string& text) {
-  LogState& s = State();
+  LogState& s = TheLogState();
   std::lock_guard lock(s.mutex);
   for (const auto& [l, line] : s.captured) {
     if (l == level && line.find(text) != std::string::npos) return true;

@@ -108,7 +108,7 @@ struct Store {
   }
 };
 
-Store& S() {
+Store& ThePrefs() {
   static Store store;
   return store;
 }
@@ -378,7 +378,7 @@ void Flush(Store& s) {
 // Retries pending writes and checkpoints once writes pause, on a connection of its own for the latter, so
 // the sync of a checkpoint never holds up a set.
 void Work(std::string file) {
-  Store& s = S();
+  Store& s = ThePrefs();
   sqlite3* checkpointer = nullptr;
   if (sqlite3_open_v2(file.c_str(), &checkpointer, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
     sqlite3_close_v2(checkpointer);
@@ -442,7 +442,7 @@ void EnsureUsable(Store& s) {
 }
 
 void Put(const std::string& key, Row row) {
-  Store& s = S();
+  Store& s = ThePrefs();
   std::lock_guard lock(s.mutex);
   EnsureUsable(s);
   s.rows[key] = row;
@@ -456,7 +456,7 @@ void Put(const std::string& key, Row row) {
 // The row of a key, with a warning when it is there but not of the wanted kind.
 template <typename Read>
 bool Lookup(const std::string& key, const char* kind, Read read) {
-  Store& s = S();
+  Store& s = ThePrefs();
   std::lock_guard lock(s.mutex);
   EnsureUsable(s);
   auto it = s.rows.find(key);
@@ -470,7 +470,7 @@ bool Lookup(const std::string& key, const char* kind, Read read) {
 }  // namespace
 
 void PrefStore::Open(const std::string& dataDir) {
-  Store& s = S();
+  Store& s = ThePrefs();
   std::unique_lock lock(s.mutex);
   CloseStore(s, lock);
   std::error_code ec;
@@ -507,7 +507,7 @@ void PrefStore::Open(const std::string& dataDir) {
 }
 
 void PrefStore::OpenInMemory() {
-  Store& s = S();
+  Store& s = ThePrefs();
   std::unique_lock lock(s.mutex);
   CloseStore(s, lock);
   s.file.clear();
@@ -516,7 +516,7 @@ void PrefStore::OpenInMemory() {
 }
 
 void PrefStore::Close() {
-  Store& s = S();
+  Store& s = ThePrefs();
   std::unique_lock lock(s.mutex);
   CloseStore(s, lock);
   s.file.clear();
@@ -525,28 +525,28 @@ void PrefStore::Close() {
 }
 
 bool PrefStore::IsOpen() {
-  Store& s = S();
+  Store& s = ThePrefs();
   std::lock_guard lock(s.mutex);
   return s.opened && s.mode != Mode::Closed;
 }
 
-const std::string& PrefStore::Path() { return S().path; }
+const std::string& PrefStore::Path() { return ThePrefs().path; }
 
 bool PrefStore::SavesLost() {
-  Store& s = S();
+  Store& s = ThePrefs();
   std::lock_guard lock(s.mutex);
   return s.mode == Mode::ReadOnly || s.mode == Mode::Unsaved;
 }
 
 std::string PrefStore::Notice() {
-  Store& s = S();
+  Store& s = ThePrefs();
   std::lock_guard lock(s.mutex);
   if (s.mode != Mode::ReadOnly && s.mode != Mode::Unsaved) return {};
   return "Progress will not be saved this time: the saved game cannot be written.";
 }
 
 size_t PrefStore::PendingWrites() {
-  Store& s = S();
+  Store& s = ThePrefs();
   std::lock_guard lock(s.mutex);
   return s.pending.size();
 }
@@ -613,14 +613,14 @@ void PrefStore::SetString(const std::string& key, const std::string& v) {
 }
 
 bool PrefStore::HasKey(const std::string& key) {
-  Store& s = S();
+  Store& s = ThePrefs();
   std::lock_guard lock(s.mutex);
   EnsureUsable(s);
   return s.rows.count(key) > 0;
 }
 
 void PrefStore::DeleteKey(const std::string& key) {
-  Store& s = S();
+  Store& s = ThePrefs();
   std::lock_guard lock(s.mutex);
   EnsureUsable(s);
   s.rows.erase(key);
@@ -631,7 +631,7 @@ void PrefStore::DeleteKey(const std::string& key) {
 }
 
 void PrefStore::DeleteAll() {
-  Store& s = S();
+  Store& s = ThePrefs();
   std::lock_guard lock(s.mutex);
   EnsureUsable(s);
   s.rows.clear();
@@ -642,7 +642,7 @@ void PrefStore::DeleteAll() {
 }
 
 std::vector<std::string> PrefStore::Keys() {
-  Store& s = S();
+  Store& s = ThePrefs();
   std::lock_guard lock(s.mutex);
   EnsureUsable(s);
   std::vector<std::string> keys;
@@ -651,13 +651,13 @@ std::vector<std::string> PrefStore::Keys() {
 }
 
 PrefStore::Batch::Batch() {
-  Store& s = S();
+  Store& s = ThePrefs();
   std::lock_guard lock(s.mutex);
   s.batchDepth++;
 }
 
 PrefStore::Batch::~Batch() {
-  Store& s = S();
+  Store& s = ThePrefs();
   std::lock_guard lock(s.mutex);
   if (--s.batchDepth > 0) return;
   // Everything pending goes in one transaction; when that cannot be made now it stays pending whole and

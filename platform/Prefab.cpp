@@ -9,7 +9,7 @@
 #include "platform/TypeRegistry.h"
 
 namespace {
-std::map<std::string, std::unique_ptr<SceneObject>>& Cache() {
+std::map<std::string, std::unique_ptr<SceneObject>>& PrefabCache() {
   static std::map<std::string, std::unique_ptr<SceneObject>> cache;
   return cache;
 }
@@ -83,8 +83,8 @@ std::unique_ptr<SceneObject> Prefab::FromJson(const nlohmann::json& data, const 
 }
 
 SceneObject* Prefab::Load(const std::string& path) {
-  auto it = Cache().find(path);
-  if (it != Cache().end()) return it->second.get();
+  auto it = PrefabCache().find(path);
+  if (it != PrefabCache().end()) return it->second.get();
   nlohmann::json j = Resources::LoadJson(path);
   std::unique_ptr<SceneObject> t;
   try {
@@ -95,7 +95,7 @@ SceneObject* Prefab::Load(const std::string& path) {
     throw ResourceLoadError(ResourceError{e.what()});
   }
   SceneObject* raw = t.get();
-  Cache()[path] = std::move(t);
+  PrefabCache()[path] = std::move(t);
   return raw;
 }
 
@@ -148,6 +148,6 @@ SceneObject* Prefab::Instantiate(const SceneObject& source, SceneObject* parent)
 }
 
 void Prefab::ClearCache() {
-  Cache().clear();
+  PrefabCache().clear();
   Kept().clear();
 }

@@ -6,14 +6,14 @@
 #include "platform/Time.h"
 
 namespace {
-std::vector<std::unique_ptr<RoutineState>>& List() {
+std::vector<std::unique_ptr<RoutineState>>& RoutineList() {
   static std::vector<std::unique_ptr<RoutineState>> list;
   return list;
 }
-unsigned long long g_nextId = 1;
+unsigned long long g_nextRoutineId = 1;
 int g_passDepth = 0;
 
-void Finish(RoutineState& s) {
+void FinishRoutine(RoutineState& s) {
   if (s.root) {
     s.root.destroy();
     s.root = {};
@@ -67,59 +67,59 @@ void RoutineScheduler::Run(RoutineState& s) {
   std::coroutine_handle<> h = s.resume;
   h.resume();
   s.running = false;
-  if (s.done || s.cancelled) Finish(s);
+  if (s.done || s.cancelled) FinishRoutine(s);
 }
 
 RoutineId RoutineScheduler::Start(Component* owner, Routine r) {
   if (!r.Valid()) return {};
   auto state = std::make_unique<RoutineState>();
-  state->id = RoutineId{g_nextId++};
+  state->id = RoutineId{g_nextRoutineId++};
   state->owner = owner;
   state->root = r.Release();
   state->root.promise().state = state.get();
   state->resume = state->root;
   RoutineState& s = *state;
-  List().push_back(std::move(state));
+  RoutineList().push_back(std::move(state));
   Run(s);
   return s.done ? RoutineId{} : s.id;
 }
 
 void RoutineScheduler::Stop(RoutineId id) {
-  for (auto& s : List())
+  for (auto& s : RoutineList())
     if (s->id == id && !s->done) {
       s->cancelled = true;
-      if (!s->running) Finish(*s);
+      if (!s->running) FinishRoutine(*s);
     }
   if (g_passDepth == 0) Compact();
 }
 
 void RoutineScheduler::StopAll(const Component* owner) {
-  for (auto& s : List())
+  for (auto& s : RoutineList())
     if (s->owner == owner && !s->done) {
       s->cancelled = true;
-      if (!s->running) Finish(*s);
+      if (!s->running) FinishRoutine(*s);
     }
   if (g_passDepth == 0) Compact();
 }
 
 bool RoutineScheduler::IsRunning(RoutineId id) {
-  for (auto& s : List())
+  for (auto& s : RoutineList())
     if (s->id == id) return !s->done && !s->cancelled;
   return false;
 }
 
 int RoutineScheduler::Count() {
   int n = 0;
-  for (auto& s : List()) n += (!s->done && !s->cancelled) ? 1 : 0;
+  for (auto& s : RoutineList()) n += (!s->done && !s->cancelled) ? 1 : 0;
   return n;
 }
 
 void RoutineScheduler::Pass(bool (*due)(const RoutineState&)) {
   g_passDepth++;
   // Routines started during the pass are not visited: their first step already ran.
-  size_t n = List().size();
+  size_t n = RoutineList().size();
   for (size_t i = 0; i < n; i++) {
-    RoutineState& s = *List()[i];
+    RoutineState& s = *RoutineList()[i];
     if (s.done || s.cancelled || s.running) continue;
     if (due(s)) Run(s);
   }
@@ -148,14 +148,14 @@ void RoutineScheduler::ResumePhysicsStep() {
 }
 
 void RoutineScheduler::Compact() {
-  auto& l = List();
+  auto& l = RoutineList();
   l.erase(std::remove_if(l.begin(), l.end(), [](const auto& s) { return s->done && !s->running; }), l.end());
 }
 
 void RoutineScheduler::Clear() {
-  for (auto& s : List()) {
+  for (auto& s : RoutineList()) {
     s->cancelled = true;
-    if (!s->running) Finish(*s);
+    if (!s->running) FinishRoutine(*s);
   }
   Compact();
 }

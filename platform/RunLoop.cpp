@@ -64,9 +64,11 @@ class DataFolder {
     Log::OpenFile(Paths::Join(dir, program.name + ".log"));
     Log::Info(program.name + " starting; data in " + dir);
     PrefStore::Open(dir);
-    AnalyticsSdk::Open(dir);
-    // The device, remote-configuration and ad-network stand-ins read services.json once, at start.
+    // The device, remote-configuration and ad-network stand-ins read services.json once, at start;
+    // first, so that a fault of the file is logged as theirs (every service keeps its defaults), and
+    // the analytics stand-in, reading the same file, logs it no more.
     ServicesConfig::Load(dir);
+    AnalyticsSdk::Open(dir);
     DeviceInfo::Configure();
     RemoteConfigService::Configure();
     AdNetworks::Configure();

@@ -63,11 +63,11 @@ std::function<std::string(const std::vector<std::string>&)> RangeCheck(double hi
   };
 }
 
-Vec2 At(const std::vector<std::string>& a, size_t i) {
+Vec2 PointArg(const std::vector<std::string>& a, size_t i) {
   return {float(ScriptRunner::Number(a[i])), float(ScriptRunner::Number(a[i + 1]))};
 }
 
-ScriptTask Pointer(PointerPhase phase, Vec2 p) {
+ScriptTask PointerTask(PointerPhase phase, Vec2 p) {
   Input::Push({phase, p});
   co_await AdvanceFrames{1};
 }
@@ -91,16 +91,16 @@ void RegisterBuiltins() {
   v("frames", {1, 1, RangeCheck(ScriptRunner::kMaxFrames), [](ScriptRunner&, const ScriptCommand& c) {
        return ScriptRunner::Frames(int(ScriptRunner::Number(c.args[0], 0, ScriptRunner::kMaxFrames)));
      }});
-  v("down", {2, 2, NumbersCheck, [](ScriptRunner&, const ScriptCommand& c) { return Pointer(PointerPhase::Down, At(c.args, 0)); }});
-  v("move", {2, 2, NumbersCheck, [](ScriptRunner&, const ScriptCommand& c) { return Pointer(PointerPhase::Move, At(c.args, 0)); }});
-  v("up", {2, 2, NumbersCheck, [](ScriptRunner&, const ScriptCommand& c) { return Pointer(PointerPhase::Up, At(c.args, 0)); }});
+  v("down", {2, 2, NumbersCheck, [](ScriptRunner&, const ScriptCommand& c) { return PointerTask(PointerPhase::Down, PointArg(c.args, 0)); }});
+  v("move", {2, 2, NumbersCheck, [](ScriptRunner&, const ScriptCommand& c) { return PointerTask(PointerPhase::Move, PointArg(c.args, 0)); }});
+  v("up", {2, 2, NumbersCheck, [](ScriptRunner&, const ScriptCommand& c) { return PointerTask(PointerPhase::Up, PointArg(c.args, 0)); }});
   v("drag", {5, 5,
              [](const std::vector<std::string>& a) {
                std::string e = NumbersCheck(a);
                return e.empty() ? RangeCheck(ScriptRunner::kMaxSeconds)({a[4]}) : e;
              },
              [](ScriptRunner&, const ScriptCommand& c) {
-               return ScriptRunner::Drag(At(c.args, 0), At(c.args, 2), float(ScriptRunner::Number(c.args[4])));
+               return ScriptRunner::Drag(PointArg(c.args, 0), PointArg(c.args, 2), float(ScriptRunner::Number(c.args[4])));
              }});
   v("click", {1, 1, nullptr, [](ScriptRunner& r, const ScriptCommand& c) -> ScriptTask {
        std::string err;

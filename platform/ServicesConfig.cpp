@@ -2,18 +2,19 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "platform/Log.h"
 #include "platform/Resources.h"
 
 namespace {
-struct State {
+struct ServicesState {
   nlohmann::json doc = nlohmann::json::object();
   std::string name = "services.json";
 };
-State& S() {
-  static State s;
+ServicesState& TheServices() {
+  static ServicesState s;
   return s;
 }
 const nlohmann::json& Empty() {
@@ -21,51 +22,84 @@ const nlohmann::json& Empty() {
   return empty;
 }
 std::string Dotted(const std::string& where, const char* key) { return where.empty() ? key : where + "." + key; }
+
+// Per file, the fault last logged of it: its text, or why it could not be read. Forgotten once the
+// file reads well, so that a fault coming back is logged again.
+std::map<std::string, std::string>& Reported() {
+  static std::map<std::string, std::string> reported;
+  return reported;
+}
+void ReportOnce(const std::string& name, const std::string& fault, const std::string& line) {
+  auto [it, fresh] = Reported().try_emplace(name, fault);
+  if (!fresh && it->second == fault) return;
+  it->second = fault;
+  Log::Error(line);
+}
+
+bool ParseDocument(const std::string& text, const std::string& name, nlohmann::json& doc,
+                   const std::string& consequence) {
+  doc = nlohmann::json::object();
+  if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
+    Reported().erase(name);
+    return true;
+  }
+  try {
+    nlohmann::json parsed = Resources::ParseJson(text, name);
+    if (!parsed.is_object()) {
+      ReportOnce(name, text, name + ": the document is not an object; " + consequence);
+      return false;
+    }
+    doc = std::move(parsed);
+  } catch (const std::exception& e) {
+    ReportOnce(name, text, std::string(e.what()) + "; " + consequence);
+    return false;
+  }
+  Reported().erase(name);
+  return true;
+}
+
+const char* const kEveryServiceKeepsItsDefaults = "every service keeps its defaults";
 }  // namespace
 
-void ServicesConfig::Load(const std::string& dataDir) {
-  const std::string path = (std::filesystem::path(dataDir) / "services.json").string();
+bool ServicesConfig::ReadDocument(const std::string& path, nlohmann::json& doc, const std::string& consequence) {
   // A pipe or a device in its place would block the start for ever; such a file is refused.
   std::string text, error;
   if (!Resources::ReadOutsideFile(path, text, error)) {
+    doc = nlohmann::json::object();
     std::error_code ec;
     if (std::filesystem::exists(path, ec) || std::filesystem::is_symlink(path, ec))
-      Log::Error(error + "; every service keeps its defaults");
-    Clear();
-    S().name = path;
-    return;
+      ReportOnce(path, error, error + "; " + consequence);
+    else
+      Reported().erase(path);
+    return false;
   }
-  LoadText(text, path);
+  return ParseDocument(text, path, doc, consequence);
+}
+
+void ServicesConfig::Load(const std::string& dataDir) {
+  ServicesState& s = TheServices();
+  s.name = (std::filesystem::path(dataDir) / "services.json").string();
+  ReadDocument(s.name, s.doc, kEveryServiceKeepsItsDefaults);
 }
 
 void ServicesConfig::LoadText(const std::string& text, const std::string& name) {
-  State& s = S();
+  ServicesState& s = TheServices();
   s.name = name;
-  s.doc = nlohmann::json::object();
-  if (text.find_first_not_of(" \t\r\n") == std::string::npos) return;
-  try {
-    nlohmann::json doc = Resources::ParseJson(text, name);
-    if (!doc.is_object()) {
-      Log::Error(name + ": the document is not an object; every service keeps its defaults");
-      return;
-    }
-    s.doc = std::move(doc);
-  } catch (const std::exception& e) {
-    Log::Error(std::string(e.what()) + "; every service keeps its defaults");
-  }
+  Reported().erase(name);  // a document given outright is judged afresh
+  ParseDocument(text, name, s.doc, kEveryServiceKeepsItsDefaults);
 }
 
 void ServicesConfig::Clear() {
-  S().doc = nlohmann::json::object();
-  S().name = "services.json";
+  TheServices().doc = nlohmann::json::object();
+  TheServices().name = "services.json";
 }
 
-const std::string& ServicesConfig::FileName() { return S().name; }
+const std::string& ServicesConfig::FileName() { return TheServices().name; }
 
-const nlohmann::json& ServicesConfig::Section(const std::string& key) { return Object(S().doc, "", key.c_str()); }
+const nlohmann::json& ServicesConfig::Section(const std::string& key) { return Object(TheServices().doc, "", key.c_str()); }
 
 void ServicesConfig::Complain(const std::string& where, const char* key, const std::string& what) {
-  Log::Error(S().name + ": " + Dotted(where, key) + ": " + what + "; the default is used");
+  Log::Error(TheServices().name + ": " + Dotted(where, key) + ": " + what + "; the default is used");
 }
 
 const nlohmann::json& ServicesConfig::Object(const nlohmann::json& obj, const std::string& where, const char* key) {

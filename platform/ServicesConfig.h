@@ -19,6 +19,12 @@ class ServicesConfig {
   static void LoadText(const std::string& text, const std::string& name = "services.json");
   static void Clear();
 
+  // Reads the services file at `path` into `doc` (an empty object when it is missing, cannot be read or
+  // is not a JSON object, which gives false). A fault is logged with `consequence` ("<file>:2:5: ...;
+  // <consequence>") once per content of the file: reading it again unchanged, as the analytics stand-in
+  // does for its reloadable values, logs nothing more.
+  static bool ReadDocument(const std::string& path, nlohmann::json& doc, const std::string& consequence);
+
   // The member `key` of the document when it is an object, else an empty object (a wrong type is logged).
   static const nlohmann::json& Section(const std::string& key);
   static const std::string& FileName();

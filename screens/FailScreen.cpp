@@ -36,13 +36,13 @@ DOUSE_COMPONENT(FailScreen) {
 }
 
 namespace {
-void SetShown(const Ref<SceneObject>& o, bool shown) {
+void ShowFailPart(const Ref<SceneObject>& o, bool shown) {
   if (o) o->SetActive(shown);
 }
 
 bool Shown(const Ref<SceneObject>& o) { return o && o->ActiveSelf(); }
 
-int CurrentLevel() {
+int FailedLevel() {
   GamePlay* game = GamePlay::Instance();
   return game ? game->CurrentLevel() : 1;
 }
@@ -54,23 +54,23 @@ void FailScreen::Awake() {
 }
 
 void FailScreen::Open() {
-  SetShown(ArriveUI, IsArrive);
-  SetShown(NoArriveUI, !IsArrive);
-  SetShown(NodeScore, IsArrive);
-  SetShown(NodeProgress, !IsArrive);
+  ShowFailPart(ArriveUI, IsArrive);
+  ShowFailPart(NoArriveUI, !IsArrive);
+  ShowFailPart(NodeScore, IsArrive);
+  ShowFailPart(NodeProgress, !IsArrive);
   if (Progress) Progress->RefreshResultUI(false);
   for (auto& panel : ResultScoreUi)
     if (panel) panel->Refresh();
 }
 
 void FailScreen::Show(bool canRevive) {
-  SetShown(NetworkFail, false);
-  SetShown(BtnRestart, !canRevive);
-  SetShown(NodeCountdown, canRevive);
-  SetShown(BtnRevive, canRevive);
-  SetShown(BtnNoThanks, false);
-  SetShown(NodeScore, IsArrive && !canRevive);
-  SetShown(NodeProgress, !IsArrive);
+  ShowFailPart(NetworkFail, false);
+  ShowFailPart(BtnRestart, !canRevive);
+  ShowFailPart(NodeCountdown, canRevive);
+  ShowFailPart(BtnRevive, canRevive);
+  ShowFailPart(BtnNoThanks, false);
+  ShowFailPart(NodeScore, IsArrive && !canRevive);
+  ShowFailPart(NodeProgress, !IsArrive);
   StopCountdown();
   if (!canRevive) return;
   if (CountdownText) CountdownText->SetText("5");
@@ -94,7 +94,7 @@ Routine FailScreen::Countdown() {
       Show(false);
       co_return;
     }
-    if (t > kNoThanksAfter && !Shown(BtnNoThanks)) SetShown(BtnNoThanks, true);
+    if (t > kNoThanksAfter && !Shown(BtnNoThanks)) ShowFailPart(BtnNoThanks, true);
     if (CountdownProgress) CountdownProgress->FillAmount = Mathf::Clamp01((kCountdown - t) / kCountdown);
     if (CountdownText) CountdownText->SetText(std::to_string(int(std::ceil(kCountdown - t))));
     co_await NextFrame();
@@ -106,17 +106,17 @@ void FailScreen::ClickRestart() { Restart(true); }
 void FailScreen::ClickNoThanks() {
   StopAllRoutines();
   m_countdown = {};
-  SetShown(BtnNoThanks, false);
-  if (GAWrapper* w = GAWrapper::Instance()) w->PE_VideoReviveClick(false, CurrentLevel());
+  ShowFailPart(BtnNoThanks, false);
+  if (GAWrapper* w = GAWrapper::Instance()) w->PE_VideoReviveClick(false, FailedLevel());
   Restart(true);
 }
 
 void FailScreen::ClickVideoRevive() {
-  if (GAWrapper* w = GAWrapper::Instance()) w->PE_VideoReviveClick(true, CurrentLevel());
+  if (GAWrapper* w = GAWrapper::Instance()) w->PE_VideoReviveClick(true, FailedLevel());
 }
 
 void FailScreen::Restart(bool needAds) {
-  int level = CurrentLevel();
+  int level = FailedLevel();
   Ads* ads = Ads::Instance();
   if (needAds && ads && ads->CanPlayInterstitial(level)) {
     Log::Info("Play ads");
@@ -135,7 +135,7 @@ void FailScreen::Restart(bool needAds) {
 
 Routine FailScreen::ReviveSequence() {
   co_await WaitRealSeconds(0.1f);
-  int level = CurrentLevel();
+  int level = FailedLevel();
   if (GAWrapper* w = GAWrapper::Instance()) {
     w->PE_VideoRevive(level);
     w->RE_VideRevive();

@@ -26,7 +26,7 @@ namespace {
 constexpr float kStep1FinishDelay = 0.2f;
 constexpr float kCaptionHalfWidth = 2.9f;  // world units: half the caption plate, and a little
 
-void SetShown(SceneObject* o, bool shown) {
+void ShowGuidePart(SceneObject* o, bool shown) {
   if (o) o->SetActive(shown);
 }
 
@@ -67,8 +67,8 @@ void GuideScreen::Start() {
     Guide = Prefab::Instantiate(*GuidePrefab, nullptr);
     Guide->SetPosition({0, 0, 0});
   }
-  SetShown(Part("Step1"), true);
-  SetShown(Part("Step2"), false);
+  ShowGuidePart(Part("Step1"), true);
+  ShowGuidePart(Part("Step2"), false);
   // Step 1 points where the level's first stroke begins, step 2 at the retry button.
   Vec3 at;
   if (FirstStrokeStart(at))
@@ -87,7 +87,7 @@ void GuideScreen::Start() {
       }
   }
   m_lastClickTime = Time::GameTime();
-  if (IsEnterGame) SetShown(Part("Step1/finger"), false);
+  if (IsEnterGame) ShowGuidePart(Part("Step1/finger"), false);
 }
 
 void GuideScreen::OnDestroy() {
@@ -103,8 +103,8 @@ void GuideScreen::OnPointerDown(const PointerEventData& e) {
     if (game->DragToSlice) game->DragToSlice->OnPointerDown(e.position);
     game->OnPointerDown(e);
   }
-  if (m_step == 0) SetShown(Part("Step1/finger"), false);
-  else if (m_step == 1) SetShown(Part("Step2/finger"), false);
+  if (m_step == 0) ShowGuidePart(Part("Step1/finger"), false);
+  else if (m_step == 1) ShowGuidePart(Part("Step2/finger"), false);
 }
 
 void GuideScreen::OnDrag(const PointerEventData& e) {
@@ -131,6 +131,6 @@ void GuideScreen::SetInControl(bool b) {
 
 Routine GuideScreen::Step1Finish() {
   co_await WaitSeconds(kStep1FinishDelay);
-  SetShown(Part("Step1"), false);
-  SetShown(Part("Step2"), true);
+  ShowGuidePart(Part("Step1"), false);
+  ShowGuidePart(Part("Step2"), true);
 }

@@ -5,7 +5,6 @@
 #include "gameplay/GamePlay.h"
 #include "gameplay/LayerPrefab.h"
 #include "platform/SceneObject.h"
-#include "platform/Time.h"
 #include "platform/TypeRegistry.h"
 #include "platform/anim/Animator.h"
 
@@ -17,23 +16,12 @@ DOUSE_COMPONENT(HintButton) {
   t.Operation("OnClickHints", &HintButton::OnClickHints);
 }
 
-namespace {
-constexpr float kPressPause = 2.0f;
-constexpr float kCheckInterval = 0.5f;
-}  // namespace
-
 void HintButton::Hide() {
   if (Button) Button->SetActive(false);
 }
 
 void HintButton::Update() {
-  GamePlay* game = GamePlay::Instance();
-  if (!game || game->GameState != GameState::Gaming) return;
-  float now = Time::GameTime();
-  if (now - m_lastClickTime <= kPressPause) return;
-  if (now - m_lastCheckVideoTime <= kCheckInterval) return;
-  UpdateHintButton();
-  m_lastCheckVideoTime = now;
+  if (m_pacing.Due()) UpdateHintButton();
 }
 
 void HintButton::UpdateHintButton() {
@@ -52,7 +40,7 @@ void HintButton::UpdateHintButton() {
 }
 
 void HintButton::OnClickHints() {
-  m_lastClickTime = Time::GameTime();
+  m_pacing.Pressed();
   Hide();
   Ads* ads = Ads::Instance();
   if (!ads) return;

@@ -4,6 +4,7 @@
 #pragma once
 #include "platform/Component.h"
 #include "platform/Ref.h"
+#include "screens/VideoButtonPacing.h"
 
 class Animator;
 class SceneObject;
@@ -22,6 +23,5 @@ class HintButton : public Component {
   void UpdateHintButton();
 
  private:
-  float m_lastClickTime = -1000;
-  float m_lastCheckVideoTime = -1000;
+  VideoButtonPacing m_pacing;
 };

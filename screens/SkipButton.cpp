@@ -6,7 +6,6 @@
 #include "data/User.h"
 #include "gameplay/GamePlay.h"
 #include "platform/SceneObject.h"
-#include "platform/Time.h"
 #include "platform/TypeRegistry.h"
 
 DOUSE_COMPONENT(SkipButton) {
@@ -16,23 +15,12 @@ DOUSE_COMPONENT(SkipButton) {
   t.Operation("OnClickSkip", &SkipButton::OnClickSkip);
 }
 
-namespace {
-constexpr float kPressPause = 2.0f;
-constexpr float kCheckInterval = 0.5f;
-}  // namespace
-
 void SkipButton::Hide() {
   if (Button) Button->SetActive(false);
 }
 
 void SkipButton::Update() {
-  GamePlay* game = GamePlay::Instance();
-  if (!game || game->GameState != GameState::Gaming) return;
-  float now = Time::GameTime();
-  if (now - m_lastClickSkipTime <= kPressPause) return;
-  if (now - m_lastCheckVideoTime <= kCheckInterval) return;
-  UpdateSkipButton();
-  m_lastCheckVideoTime = now;
+  if (m_pacing.Due()) UpdateSkipButton();
 }
 
 void SkipButton::UpdateSkipButton() {
@@ -45,7 +33,7 @@ void SkipButton::UpdateSkipButton() {
 }
 
 void SkipButton::OnClickSkip() {
-  m_lastClickSkipTime = Time::GameTime();
+  m_pacing.Pressed();
   Hide();
   Ads* ads = Ads::Instance();
   if (!ads) return;

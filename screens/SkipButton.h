@@ -4,6 +4,7 @@
 #pragma once
 #include "platform/Component.h"
 #include "platform/Ref.h"
+#include "screens/VideoButtonPacing.h"
 
 class SceneObject;
 
@@ -20,6 +21,5 @@ class SkipButton : public Component {
   void UpdateSkipButton();
 
  private:
-  float m_lastClickSkipTime = -1000;
-  float m_lastCheckVideoTime = -1000;
+  VideoButtonPacing m_pacing;
 };

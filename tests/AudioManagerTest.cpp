@@ -12,8 +12,7 @@
 
 namespace {
 
-// The fixture carries the suite's name; the game class is reached as ::AudioManager.
-class AudioManager : public GameFixture {
+class AudioManagerTest : public GameFixture {
  protected:
   void SetUp() override {
     GameFixture::SetUp();
@@ -26,12 +25,12 @@ class AudioManager : public GameFixture {
     AudioModule::Uninstall();
   }
   // A started manager, as the scene has it once its first frame has run.
-  static ::AudioManager* Manager() {
-    auto* m = SceneObject::Create("AudioManager")->AddComponent<::AudioManager>();
+  static AudioManager* Manager() {
+    auto* m = SceneObject::Create("AudioManager")->AddComponent<AudioManager>();
     Frames(1);
     return m;
   }
-  static std::vector<bool> Busy(const ::AudioManager* m) {
+  static std::vector<bool> Busy(const AudioManager* m) {
     std::vector<bool> out;
     for (auto& s : m->AudioSourceList()) out.push_back(s && s->Enabled());
     return out;
@@ -43,9 +42,9 @@ class AudioManager : public GameFixture {
   }
 };
 
-TEST_F(AudioManager, APoolPastThreeLosesEveryIdleSourceWhenASoundEnds) {
-  ::AudioManager* m = Manager();
-  ASSERT_EQ(::AudioManager::Instance(), m);
+TEST_F(AudioManagerTest, APoolPastThreeLosesEveryIdleSourceWhenASoundEnds) {
+  AudioManager* m = Manager();
+  ASSERT_EQ(AudioManager::Instance(), m);
   ASSERT_NE(m->BaseSource(), nullptr);
   EXPECT_EQ(m->BaseSource()->Object()->Name(), "BaseAudioSource");
   EXPECT_EQ(m->BaseSource()->Object()->Parent(), m->Object());
@@ -67,8 +66,8 @@ TEST_F(AudioManager, APoolPastThreeLosesEveryIdleSourceWhenASoundEnds) {
   EXPECT_EQ(Busy(m), (std::vector<bool>{false, false, false}));
 }
 
-TEST_F(AudioManager, UpToThreeSourcesSurviveAndAreReusedInListOrder) {
-  ::AudioManager* m = Manager();
+TEST_F(AudioManagerTest, UpToThreeSourcesSurviveAndAreReusedInListOrder) {
+  AudioManager* m = Manager();
   m->PlaySound("level_complete", 1);
   m->PlaySound("按钮", 1);
   m->PlaySound("car_reward_get", 1);
@@ -91,11 +90,11 @@ TEST_F(AudioManager, UpToThreeSourcesSurviveAndAreReusedInListOrder) {
   EXPECT_EQ(m->AudioSourceList()[0].Get(), pool[0]);
 }
 
-TEST_F(AudioManager, ClipsComeFromTheListThenTheFolderAndAreCachedOnlyWhenFound) {
+TEST_F(AudioManagerTest, ClipsComeFromTheListThenTheFolderAndAreCachedOnlyWhenFound) {
   const AudioClip* ding =
       AudioClips::Add("Scene/ding", AudioClip("ding", 1, std::vector<int16_t>(4410, 1000)));
   auto* o = SceneObject::Create("AudioManager");
-  auto* m = o->AddComponent<::AudioManager>();
+  auto* m = o->AddComponent<AudioManager>();
   m->audioClips = {ding};
   Frames(1);
 
@@ -122,8 +121,8 @@ TEST_F(AudioManager, ClipsComeFromTheListThenTheFolderAndAreCachedOnlyWhenFound)
   EXPECT_EQ(Lines("Resources加载失败 </color>car_select"), 0);
 }
 
-TEST_F(AudioManager, ALoopHoldsItsSourceUntilTheCallerStopsIt) {
-  ::AudioManager* m = Manager();
+TEST_F(AudioManagerTest, ALoopHoldsItsSourceUntilTheCallerStopsIt) {
+  AudioManager* m = Manager();
   AudioSource* loop = m->PlaySoundLoop("car_select", Vec3{2, 3, 0}, 0.5f);
   ASSERT_NE(loop, nullptr);
   EXPECT_TRUE(loop->Loop());
@@ -142,8 +141,8 @@ TEST_F(AudioManager, ALoopHoldsItsSourceUntilTheCallerStopsIt) {
   EXPECT_FALSE(loop->Loop());
 }
 
-TEST_F(AudioManager, MutedSoundsStillTakeAndReturnTheirSources) {
-  ::AudioManager* m = Manager();
+TEST_F(AudioManagerTest, MutedSoundsStillTakeAndReturnTheirSources) {
+  AudioManager* m = Manager();
   auto* o = SceneObject::Create("SoundButton");
   auto* image = o->AddComponent<UiImage>();
   auto* button = o->AddComponent<Button>();
@@ -178,7 +177,7 @@ TEST_F(AudioManager, MutedSoundsStillTakeAndReturnTheirSources) {
   EXPECT_EQ(image->SpriteName, "sound_off");
 }
 
-TEST_F(AudioManager, TheToggleGoesByTheVolumeHeardNotTheStoredSwitch) {
+TEST_F(AudioManagerTest, TheToggleGoesByTheVolumeHeardNotTheStoredSwitch) {
   struct Case {
     bool stored;
     float volume;
@@ -202,21 +201,21 @@ TEST_F(AudioManager, TheToggleGoesByTheVolumeHeardNotTheStoredSwitch) {
   }
 }
 
-TEST_F(AudioManager, TheNewestManagerIsInstanceAndAnOlderOneLeavingKeepsIt) {
-  ::AudioManager* first = Manager();
-  ::AudioManager* second = Manager();
-  EXPECT_EQ(::AudioManager::Instance(), second);
+TEST_F(AudioManagerTest, TheNewestManagerIsInstanceAndAnOlderOneLeavingKeepsIt) {
+  AudioManager* first = Manager();
+  AudioManager* second = Manager();
+  EXPECT_EQ(AudioManager::Instance(), second);
   EXPECT_EQ(Lines("[AudioManager] Awake"), 2);
 
   Ref<AudioSource> base = first->BaseSource();
   Component::Destroy(first);
   Frames(1);
   EXPECT_FALSE(base);
-  EXPECT_EQ(::AudioManager::Instance(), second);
+  EXPECT_EQ(AudioManager::Instance(), second);
 
   SceneObject::Destroy(second->Object());
   Frames(1);
-  EXPECT_EQ(::AudioManager::Instance(), nullptr);
+  EXPECT_EQ(AudioManager::Instance(), nullptr);
 }
 
 }  // namespace

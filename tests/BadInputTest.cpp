@@ -48,7 +48,10 @@ TEST(BadInput, ServiceDocumentsThatCannotBeReadAreSkipped) {
     c.make(dir);
     std::string err;
     EXPECT_EQ(RunGame(dir, "frames 2\n", err), 0) << err;
-    EXPECT_NE(err.find(c.says), std::string::npos) << err;
+    // Once: the analytics stand-in reads the same file for its own values, and said it again.
+    const size_t first = err.find(c.says);
+    EXPECT_NE(first, std::string::npos) << err;
+    EXPECT_EQ(err.find(c.says, first + 1), std::string::npos) << "logged twice:\n" << err;
   }
 }
 

@@ -22,7 +22,7 @@
 
 namespace {
 
-std::vector<Vec2> Box(float x0, float y0, float x1, float y1) { return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}; }
+std::vector<Vec2> DigBox(float x0, float y0, float x1, float y1) { return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}; }
 
 // The default camera: world (0, 0) at the screen's centre, 100 reference pixels per unit, y up.
 Vec2 Screen(Vec2 world) { return {540 + world.x * 100, 960 - world.y * 100}; }
@@ -41,8 +41,8 @@ class Dig : public EngineFixture {
       hooks.push_back({from.XY(), to.XY(), dirt->SolidFraction()});
     };
     // Dirt on the left, rock on the right, touching at x = 0.
-    dirt = Ground("Dirt", Box(-3, -1, 0, 1), false);
-    rock = Ground("Rock", Box(0, -1, 3, 1), true);
+    dirt = Ground("Dirt", DigBox(-3, -1, 0, 1), false);
+    rock = Ground("Rock", DigBox(0, -1, 3, 1), true);
   }
   void TearDown() override {
     PhysicsWorld::Uninstall();

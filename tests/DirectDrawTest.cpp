@@ -28,10 +28,10 @@ uint32_t ExpectedBlend(uint32_t d, uint32_t s, DirectDraw::Tint t, Blend blend) 
   return Argb(out[3], out[0], out[1], out[2]);
 }
 
-struct Canvas {
+struct PixelCanvas {
   int w, h;
   std::vector<uint32_t> px;
-  Canvas(int width, int height) : w(width), h(height), px(size_t(width) * size_t(height)) {
+  PixelCanvas(int width, int height) : w(width), h(height), px(size_t(width) * size_t(height)) {
     for (int i = 0; i < w * h; i++) px[size_t(i)] = Argb(200 + i % 50, (i * 7) % 256, (i * 13) % 256, (i * 29) % 256);
   }
   DirectDraw::Target Target() { return {px.data(), w, 0, 0, w, h}; }
@@ -63,7 +63,7 @@ TEST(DirectDraw, ACopyBlendsEveryPixelTheSameWay) {
   for (const Case& c : cases)
     for (int width = 1; width <= 11; width++) {
       const std::vector<uint32_t> pic = Pattern(width, 3);
-      Canvas canvas(16, 6), before(16, 6);
+      PixelCanvas canvas(16, 6), before(16, 6);
       DirectDraw::Copy(canvas.Target(), {pic.data(), width, 3, width}, 2, 1, c.tint, c.blend);
       for (int y = 0; y < 6; y++)
         for (int x = 0; x < 16; x++) {
@@ -77,7 +77,7 @@ TEST(DirectDraw, ACopyBlendsEveryPixelTheSameWay) {
 
 TEST(DirectDraw, ACopyStaysInsideTheClip) {
   const std::vector<uint32_t> pic(size_t(8) * 8, Argb(255, 255, 0, 0));
-  Canvas canvas(10, 10), before(10, 10);
+  PixelCanvas canvas(10, 10), before(10, 10);
   DirectDraw::Target t = canvas.Target();
   t.clipX = 3, t.clipY = 2, t.clipW = 4, t.clipH = 5;
   DirectDraw::Copy(t, {pic.data(), 8, 8, 8}, -2, -1, {}, Blend::Alpha);
@@ -111,7 +111,7 @@ TEST(DirectDraw, AQuadPutsThePictureWhereItsCornersSay) {
   };
   for (const Case& c : cases)
     for (bool smooth : {false, true}) {
-      Canvas canvas(16, 16), before(16, 16);
+      PixelCanvas canvas(16, 16), before(16, 16);
       DirectDraw::Quad(canvas.Target(), picture, c.tl[0], c.tl[1], c.tr[0], c.tr[1], c.bl[0], c.bl[1], {}, Blend::Alpha,
                        smooth);
       for (int y = 0; y < 16; y++)

@@ -206,12 +206,23 @@ TEST_F(GAWrapperRemoteTest, AMalformedFileIsLoggedOnceWithItsPlaceAndTreatedAsAb
   for (auto& [level, line] : Log::Captured())
     if (level == LogLevel::Error && line.find("services.json:2:") != std::string::npos) errors++;
   EXPECT_EQ(errors, 1);
+  auto allErrors = [] {
+    int n = 0;
+    for (auto& [level, line] : Log::Captured())
+      if (level == LogLevel::Error) n++;
+    return n;
+  };
   GAWrapper::ShowAd();
   GAWrapper::LevelItem();
-  errors = 0;
-  for (auto& [level, line] : Log::Captured())
-    if (level == LogLevel::Error) errors++;
-  EXPECT_EQ(errors, 1);
+  EXPECT_EQ(allErrors(), 1);
+  // A reload reads the file again: unchanged, it says nothing more; changed and still malformed, it is
+  // logged again.
+  AnalyticsSdk::ReloadRemoteValues();
+  EXPECT_EQ(allErrors(), 1);
+  m_dir.Write("services.json", "{\"analytics\": [}");
+  AnalyticsSdk::ReloadRemoteValues();
+  EXPECT_EQ(allErrors(), 2);
+  EXPECT_FALSE(AnalyticsSdk::RemoteValuesReady());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "GameFixture.h"
+#include "LevelPieces.h"
 #include "data/AttrName.h"
 #include "gameplay/GamePlay.h"
 #include "gameplay/Gem.h"
@@ -27,15 +28,8 @@ using nlohmann::json;
 
 namespace {
 
-json Prop(const char* name, const char* type, json value) { return {{"name", name}, {"type", type}, {"value", value}}; }
-
-// Lists are taken as vectors: a braced list of one json is an array of one on every compiler (as a json
-// parameter, clang reads {x} as x itself).
-json Obj(int id, const char* name, const char* type, float x, float y, float w, float h,
-         std::vector<json> props = {}) {
-  return {{"id", id}, {"name", name}, {"type", type}, {"x", x}, {"y", y}, {"width", w},
-          {"height", h}, {"rotation", 0}, {"visible", true}, {"properties", props}};
-}
+using pieces::Obj;
+using pieces::Prop;
 
 json Polygon(int id, const char* type, float x, float y) {
   json o = Obj(id, type, type, x, y, 0, 0);

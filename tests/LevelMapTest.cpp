@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GameFixture.h"
+#include "LevelPieces.h"
 #include "gameplay/Hint.h"
 #include "gameplay/InteractableButton.h"
 #include "gameplay/LayerPrefab.h"
@@ -19,7 +20,7 @@ using nlohmann::json;
 
 namespace {
 
-json Prop(const char* name, const char* type, json value) { return {{"name", name}, {"type", type}, {"value", value}}; }
+using pieces::Prop;
 
 // Properties as a vector: a braced list of one json stays a list of one on every compiler.
 json Object(int id, const char* name, const char* type, float x, float y, float w, float h,
@@ -68,7 +69,7 @@ std::string BuildError(const json& map) {
   return "";
 }
 
-json& Obj(json& map, int index) { return map["layers"][0]["objects"][size_t(index)]; }
+json& ObjectAt(json& map, int index) { return map["layers"][0]["objects"][size_t(index)]; }
 json& Objects(json& map) { return map["layers"][0]["objects"]; }
 
 TEST(LevelMapTest, BrokenMapsAreRefusedNamingTheFileTheObjectAndTheProperty) {
@@ -78,27 +79,27 @@ TEST(LevelMapTest, BrokenMapsAreRefusedNamingTheFileTheObjectAndTheProperty) {
     Edit edit;
     const char* expected;
   } cases[] = {
-      {"unknown type", [](json& m) { Obj(m, 2)["type"] = "Hose"; }, "object 3 \"House_1\": unknown type \"Hose\""},
-      {"missing property", [](json& m) { Obj(m, 2)["properties"].erase(0); },
+      {"unknown type", [](json& m) { ObjectAt(m, 2)["type"] = "Hose"; }, "object 3 \"House_1\": unknown type \"Hose\""},
+      {"missing property", [](json& m) { ObjectAt(m, 2)["properties"].erase(0); },
        "object 3 \"House_1\": property \"waterToPutOutFire\": missing"},
-      {"ill-typed property", [](json& m) { Obj(m, 2)["properties"][0] = Prop("waterToPutOutFire", "string", "ten"); },
+      {"ill-typed property", [](json& m) { ObjectAt(m, 2)["properties"][0] = Prop("waterToPutOutFire", "string", "ten"); },
        "object 3 \"House_1\": property \"waterToPutOutFire\": expected int"},
-      {"unknown property", [](json& m) { Obj(m, 2)["properties"].push_back(Prop("water", "int", 3)); },
+      {"unknown property", [](json& m) { ObjectAt(m, 2)["properties"].push_back(Prop("water", "int", 3)); },
        "object 3 \"House_1\": property \"water\": a House has no such property"},
-      {"unknown spawn rule", [](json& m) { Obj(m, 3)["properties"][0] = Prop("inputSpawnType", "string", "Normal"); },
+      {"unknown spawn rule", [](json& m) { ObjectAt(m, 3)["properties"][0] = Prop("inputSpawnType", "string", "Normal"); },
        "object 4 \"WaterPipe_1\": property \"inputSpawnType\": expected Cut, Tap"},
-      {"exit name of nothing", [](json& m) { Obj(m, 5)["properties"][0] = Prop("exitPipes", "string", "Out, Nowhere"); },
+      {"exit name of nothing", [](json& m) { ObjectAt(m, 5)["properties"][0] = Prop("exitPipes", "string", "Out, Nowhere"); },
        "object 6 \"In\": property \"exitPipes\": no object named \"Nowhere\""},
-      {"exit that is no exit", [](json& m) { Obj(m, 5)["properties"][0] = Prop("exitPipes", "string", "House_1"); },
+      {"exit that is no exit", [](json& m) { ObjectAt(m, 5)["properties"][0] = Prop("exitPipes", "string", "House_1"); },
        "object 6 \"In\": property \"exitPipes\": object 3 \"House_1\" is a House, not a PipeExit"},
-      {"reference to a missing id", [](json& m) { Obj(m, 6)["properties"][0] = Prop("interactableObj", "object", 99); },
+      {"reference to a missing id", [](json& m) { ObjectAt(m, 6)["properties"][0] = Prop("interactableObj", "object", 99); },
        "object 7 \"Button_1\": property \"interactableObj\": no object with id 99"},
-      {"button on a house", [](json& m) { Obj(m, 6)["properties"][0] = Prop("interactableObj", "object", 3); },
+      {"button on a house", [](json& m) { ObjectAt(m, 6)["properties"][0] = Prop("interactableObj", "object", 3); },
        "object 7 \"Button_1\": property \"interactableObj\": object 3 \"House_1\" is a House"},
-      {"house as a point", [](json& m) { Obj(m, 2)["point"] = true; }, "object 3 \"House_1\": a House is a rectangle, not a point"},
-      {"two-point polygon", [](json& m) { Obj(m, 0)["polygon"] = Points({{0, 0}, {10, 0}}); },
+      {"house as a point", [](json& m) { ObjectAt(m, 2)["point"] = true; }, "object 3 \"House_1\": a House is a rectangle, not a point"},
+      {"two-point polygon", [](json& m) { ObjectAt(m, 0)["polygon"] = Points({{0, 0}, {10, 0}}); },
        "object 1 \"Dirt\": a polygon needs at least 3 points"},
-      {"negative life", [](json& m) { Obj(m, 3)["properties"][1] = Prop("LifeTime", "float", -1); },
+      {"negative life", [](json& m) { ObjectAt(m, 3)["properties"][1] = Prop("LifeTime", "float", -1); },
        "object 4 \"WaterPipe_1\": property \"LifeTime\": must be more than 0"},
       {"map of another size", [](json& m) { m["height"] = 40; }, "the map is 1080 x 1600 pixels; a level is 1080 x 1920"},
       {"tile layer", [](json& m) { m["layers"].push_back({{"type", "tilelayer"}, {"name", "tiles"}}); },
@@ -115,22 +116,22 @@ TEST(LevelMapTest, BrokenMapsAreRefusedNamingTheFileTheObjectAndTheProperty) {
        [](json& m) { Objects(m).push_back(Object(20, "Lift", "AnimPlatform", 0, 600, 100, 40, {Prop("clip", "string", "Anim/NoSuchClip")})); },
        "object 20 \"Lift\": property \"clip\":"},
       // Numbers beyond a float, or so large the physics would lose its precision, never reach it.
-      {"house of 1e39 width", [](json& m) { Obj(m, 2)["width"] = 1e39; }, "object 3 \"House_1\": \"width\" is 1e+39; it must be from"},
-      {"house turned by 1e39", [](json& m) { Obj(m, 2)["rotation"] = 1e39; }, "object 3 \"House_1\": \"rotation\" is 1e+39"},
+      {"house of 1e39 width", [](json& m) { ObjectAt(m, 2)["width"] = 1e39; }, "object 3 \"House_1\": \"width\" is 1e+39; it must be from"},
+      {"house turned by 1e39", [](json& m) { ObjectAt(m, 2)["rotation"] = 1e39; }, "object 3 \"House_1\": \"rotation\" is 1e+39"},
       {"platform at y 1e10",
        [](json& m) { Objects(m).push_back(Object(20, "Lift", "AnimPlatform", 0, 1e10f, 100, 40, {Prop("moveX", "float", 50)})); },
        "object 20 \"Lift\": \"y\" is"},
-      {"dirt point at x 1e39", [](json& m) { Obj(m, 0)["polygon"][1]["x"] = 1e39; }, "object 1 \"Dirt\": \"x\" is 1e+39"},
+      {"dirt point at x 1e39", [](json& m) { ObjectAt(m, 0)["polygon"][1]["x"] = 1e39; }, "object 1 \"Dirt\": \"x\" is 1e+39"},
       {"map of 1e300 tiles", [](json& m) { m["width"] = 1e300; }, "\"width\" is 1e+300"},
-      {"life time beyond a float", [](json& m) { Obj(m, 3)["properties"][1] = Prop("LifeTime", "float", 1e39); },
+      {"life time beyond a float", [](json& m) { ObjectAt(m, 3)["properties"][1] = Prop("LifeTime", "float", 1e39); },
        "property \"LifeTime\": expected a float from"},
-      {"count beyond 32 bits", [](json& m) { Obj(m, 3)["properties"][2] = Prop("Count", "int", 99999999999LL); },
+      {"count beyond 32 bits", [](json& m) { ObjectAt(m, 3)["properties"][2] = Prop("Count", "int", 99999999999LL); },
        "property \"Count\": expected int, got int 99999999999"},
-      {"object id beyond 32 bits", [](json& m) { Obj(m, 2)["id"] = 4294967299LL; }, "an object id of 4294967299"},
+      {"object id beyond 32 bits", [](json& m) { ObjectAt(m, 2)["id"] = 4294967299LL; }, "an object id of 4294967299"},
       // A deeply nested value is quoted cut, not dumped whole (which overflowed the stack).
       {"deeply nested value",
        [](json& m) {
-         json* deep = &Obj(m, 2)["properties"][0]["value"];  // built in place: a copy would recurse too
+         json* deep = &ObjectAt(m, 2)["properties"][0]["value"];  // built in place: a copy would recurse too
          for (int i = 0; i < 100000; i++) deep = &(*deep = json::array({json::array()}))[0];
        },
        "property \"waterToPutOutFire\": expected int, got int [[[...]]]"},
@@ -194,9 +195,9 @@ TEST(LevelMapTest, PiecesLandInTheWorldWithTheirProperties) {
 TEST(LevelMapTest, GroundIsCutToTheLevelsArea) {
   // Far-off points (but finite and within the map's range) would otherwise make a mask of gigabytes.
   json map = GoodMap();
-  Obj(map, 0)["polygon"] = Points({{-9000, -300}, {19000, -300}, {19000, 200}, {-9000, 200}});
-  Obj(map, 1)["rotation"] = 30;
-  Obj(map, 1)["polygon"] = Points({{0, 0}, {19000, 0}, {19000, 15000}});
+  ObjectAt(map, 0)["polygon"] = Points({{-9000, -300}, {19000, -300}, {19000, 200}, {-9000, 200}});
+  ObjectAt(map, 1)["rotation"] = 30;
+  ObjectAt(map, 1)["polygon"] = Points({{0, 0}, {19000, 0}, {19000, 15000}});
   auto root = LevelMap::Build(map, "good.tmj", "good");
   auto grounds = root->GetComponentsInChildren<DestructibleSprite>(true);
   ASSERT_EQ(grounds.size(), 2u);
@@ -212,6 +213,6 @@ TEST(LevelMapTest, GroundIsCutToTheLevelsArea) {
     }
   }
   // Ground wholly outside the level is refused.
-  Obj(map, 0)["polygon"] = Points({{5000, 0}, {6000, 0}, {6000, 100}});
+  ObjectAt(map, 0)["polygon"] = Points({{5000, 0}, {6000, 0}, {6000, 100}});
   EXPECT_NE(BuildError(map).find("object 1 \"Dirt\": the polygon lies wholly outside the level"), std::string::npos);
 }

@@ -47,7 +47,7 @@ class MetaballRendererTest : public EngineFixture {
   std::vector<WaterParticle*> particles;
 };
 
-bool SamePixels(const Image& a, const Image& b) {
+bool SamePicture(const Image& a, const Image& b) {
   return !a.Empty() && a.Width() == b.Width() && a.Height() == b.Height() &&
          std::memcmp(a.Data(), b.Data(), size_t(a.Width()) * size_t(a.Height()) * 4) == 0;
 }
@@ -63,9 +63,9 @@ TEST_F(MetaballRendererTest, StillWaterIsDrawnAgainWithoutBeingPaintedAndAMovePa
   const Image frozen = Renderer::Get().CaptureFrame();
   Frames(3);
   EXPECT_EQ(water->FramesPainted(), painted);
-  EXPECT_TRUE(SamePixels(Renderer::Get().CaptureFrame(), frozen));
+  EXPECT_TRUE(SamePicture(Renderer::Get().CaptureFrame(), frozen));
   particles[0]->SetPosition(particles[0]->Position() + Vec2{0, 1.5f});  // lifted out of the pool
   Frames(1);
   EXPECT_EQ(water->FramesPainted(), painted + 1);
-  EXPECT_FALSE(SamePixels(Renderer::Get().CaptureFrame(), frozen));
+  EXPECT_FALSE(SamePicture(Renderer::Get().CaptureFrame(), frozen));
 }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <ctime>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -119,10 +119,17 @@ TEST_F(EngineExtensionTest, SetInteractableColorSpreadsTheButtonImageAlpha) {
 
 // Stage times are booked to the innermost scope only, and nothing is booked while the clock is off.
 TEST(StageClock, AnInnerScopeTakesItsTimeOutOfTheOuterOne) {
+  // Spins until this thread has used `ms` of processor time, which the clock counts: waiting for the
+  // wall clock instead gave less on a busy machine, where the thread is often off its core.
   auto busy = [](double ms) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(int64_t(ms * 1000));
+    auto used = [] {
+      timespec t{};
+      clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+      return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+    };
+    const double until = used() + ms;
     volatile int spin = 0;
-    while (std::chrono::steady_clock::now() < until) spin = spin + 1;
+    while (used() < until) spin = spin + 1;
   };
   {
     StageClock::Scope off(StageClock::Draw);

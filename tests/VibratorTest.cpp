@@ -13,8 +13,7 @@
 
 namespace {
 
-// The fixture carries the suite's name; the game class is reached as ::Vibrator.
-class Vibrator : public GameFixture {
+class VibratorTest : public GameFixture {
  protected:
   void SetUp() override {
     GameFixture::SetUp();
@@ -28,13 +27,13 @@ class Vibrator : public GameFixture {
   VibratorAndroid* m_android = nullptr;
 };
 
-TEST_F(Vibrator, ABurstOfLightShakesGivesOneAndTheDesktopAsksNoPlugin) {
+TEST_F(VibratorTest, ABurstOfLightShakesGivesOneAndTheDesktopAsksNoPlugin) {
   ASSERT_EQ(VibratorAndroid::Instance(), m_android);
-  ::Vibrator::VibratorMedium();
+  Vibrator::VibratorMedium();
   EXPECT_FALSE(m_android->IsVibratoring());
   Seconds(0.1f);
-  ::Vibrator::VibratorMedium();  // dropped: it must not restart the cool-down
-  ::Vibrator::ImpactLight();
+  Vibrator::VibratorMedium();  // dropped: it must not restart the cool-down
+  Vibrator::ImpactLight();
   m_android->ShowLightShake();
   Seconds(0.0667f);
   EXPECT_TRUE(m_android->IsVibratoring());
@@ -43,7 +42,7 @@ TEST_F(Vibrator, ABurstOfLightShakesGivesOneAndTheDesktopAsksNoPlugin) {
   EXPECT_EQ(VibratorPlugin::RequestCount(), 0);
 
   // The cool-down counts game time: a frozen game holds it.
-  ::Vibrator::VibratorLight();
+  Vibrator::VibratorLight();
   Time::SetTimeScale(0);
   Seconds(1);
   EXPECT_FALSE(m_android->IsVibratoring());
@@ -53,7 +52,7 @@ TEST_F(Vibrator, ABurstOfLightShakesGivesOneAndTheDesktopAsksNoPlugin) {
   EXPECT_FALSE(PluginAsked());
 }
 
-TEST_F(Vibrator, TheSwitchGatesEveryEntryPoint) {
+TEST_F(VibratorTest, TheSwitchGatesEveryEntryPoint) {
   for (bool enabled : {false, true}) {
     SCOPED_TRACE(enabled);
     Game::User().VibratorEnable.SetValue(enabled);
@@ -61,10 +60,10 @@ TEST_F(Vibrator, TheSwitchGatesEveryEntryPoint) {
     VibratorPlugin::ResetRequestCount();
     DeviceInfo::ResetVibrationCount();
 
-    ::Vibrator::VibratorLight();
+    Vibrator::VibratorLight();
     EXPECT_EQ(m_android->IsVibratoring(), !enabled);
-    ::Vibrator::VibratorDraw();
-    ::Vibrator::Vibrate();
+    Vibrator::VibratorDraw();
+    Vibrator::Vibrate();
     EXPECT_EQ(VibratorPlugin::RequestCount(), enabled ? 1 : 0);
     EXPECT_EQ(DeviceInfo::VibrationCount(), enabled ? 1 : 0);
     EXPECT_EQ(PluginAsked(), enabled);
@@ -76,7 +75,7 @@ TEST_F(Vibrator, TheSwitchGatesEveryEntryPoint) {
   EXPECT_EQ(Engine::Get().Dump()["vibrations"], 1);
 }
 
-TEST_F(Vibrator, ASecondComponentRemovesItselfAndTheFirstSurvivesSceneLoads) {
+TEST_F(VibratorTest, ASecondComponentRemovesItselfAndTheFirstSurvivesSceneLoads) {
   SceneObject* second = SceneObject::Create("VibratorAndroid2");
   second->AddComponent<VibratorAndroid>();
   Frames(1);
@@ -85,7 +84,7 @@ TEST_F(Vibrator, ASecondComponentRemovesItselfAndTheFirstSurvivesSceneLoads) {
   EXPECT_EQ(VibratorAndroid::Instance(), m_android);
 }
 
-TEST_F(Vibrator, TheButtonShowsAndFlipsTheStoredSwitch) {
+TEST_F(VibratorTest, TheButtonShowsAndFlipsTheStoredSwitch) {
   auto* o = SceneObject::Create("VibratorButton");
   auto* image = o->AddComponent<UiImage>();
   auto* button = o->AddComponent<Button>();

@@ -5,7 +5,7 @@
 #                            tools/fuzz.sh)
 set -euo pipefail
 packages=(
-  build-essential cmake pkg-config
+  build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libbox2d-dev libsqlite3-dev nlohmann-json3-dev libimgui-dev
   libgtest-dev libgmock-dev libbenchmark-dev

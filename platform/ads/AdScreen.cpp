@@ -42,7 +42,7 @@ struct Card {
   Ref<UiImage> bar;
 };
 
-struct State {
+struct AdScreenState {
   Ref<SceneObject> canvas;
   Ref<SceneObject> bannerCanvas;
   Card card;
@@ -50,12 +50,12 @@ struct State {
   std::shared_ptr<StandInAd> banner;
   Ref<SceneObject> bannerStrip;
 };
-State& S() {
-  static State s;
+AdScreenState& TheAdScreen() {
+  static AdScreenState s;
   return s;
 }
 
-RectTransform* Box(const std::string& name, SceneObject* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
+RectTransform* PanelBox(const std::string& name, SceneObject* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
   RectTransform* rt = RectTransform::Create(name, parent);
   rt->AnchorAt(anchor);
   rt->AnchoredPosition = pos;
@@ -65,7 +65,7 @@ RectTransform* Box(const std::string& name, SceneObject* parent, Vec2 anchor, Ve
 
 UiText* Text(SceneObject* parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& text, float font,
              Color color) {
-  auto* t = Box(name, parent, {0.5f, 0.5f}, pos, size)->Object()->AddComponent<UiText>();
+  auto* t = PanelBox(name, parent, {0.5f, 0.5f}, pos, size)->Object()->AddComponent<UiText>();
   t->Text = text;
   t->FontSize = font;
   t->Color = color;
@@ -76,7 +76,7 @@ UiText* Text(SceneObject* parent, const std::string& name, Vec2 pos, Vec2 size, 
 
 Button* MakeButton(SceneObject* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size,
                    const std::string& sprite, const std::string& caption) {
-  RectTransform* rt = Box(name, parent, anchor, pos, size);
+  RectTransform* rt = PanelBox(name, parent, anchor, pos, size);
   auto* img = rt->Object()->AddComponent<UiImage>();
   img->SpriteName = sprite;
   img->Type = UiImageType::Sliced;
@@ -92,7 +92,7 @@ Button* MakeButton(SceneObject* parent, const std::string& name, Vec2 anchor, Ve
 }
 
 SceneObject* CardCanvas() {
-  State& s = S();
+  AdScreenState& s = TheAdScreen();
   if (!s.canvas) {
     ::Canvas* c = ::Canvas::Create("AdScreen", nullptr, kSortingOrder);
     c->Object()->SetSurvivesSceneLoad(true);
@@ -103,7 +103,7 @@ SceneObject* CardCanvas() {
 }
 
 SceneObject* BannerCanvas() {
-  State& s = S();
+  AdScreenState& s = TheAdScreen();
   if (!s.bannerCanvas) {
     ::Canvas* c = ::Canvas::Create("AdBannerScreen", nullptr, kBannerSortingOrder);
     c->Object()->SetSurvivesSceneLoad(true);
@@ -120,8 +120,8 @@ std::string NetworkLabel(const std::string& network) {
 }
 
 void UpdateCard() {
-  Card& c = S().card;
-  if (!S().cardShown) return;
+  Card& c = TheAdScreen().card;
+  if (!TheAdScreen().cardShown) return;
   const bool rewarded = c.ad->Kind() == StandInAdKind::Rewarded;
   double left = std::max(0.0, c.total - c.elapsed);
   if (UiImage* bar = c.bar.Get()) bar->FillAmount = c.total > 0 ? float(std::min(1.0, c.elapsed / c.total)) : 1.0f;
@@ -133,7 +133,7 @@ void UpdateCard() {
 }
 
 void EndPause() {
-  Card& c = S().card;
+  Card& c = TheAdScreen().card;
   if (Time::TimeScale() == 0) Time::SetTimeScale(c.savedScale);
   Application::SetPaused(false, AdScreen::kPauseSource);
   SdkDispatcher::SetHeld(false);
@@ -143,7 +143,7 @@ void EndPause() {
 DOUSE_COMPONENT(AdScreenDriver) {}
 
 void AdScreen::ShowFullScreen(const std::shared_ptr<StandInAd>& ad) {
-  State& s = S();
+  AdScreenState& s = TheAdScreen();
   if (s.cardShown) return;
   const AdNetworkSettings& net = AdNetworks::Get(ad->Network());
   const bool rewarded = ad->Kind() == StandInAdKind::Rewarded;
@@ -157,7 +157,7 @@ void AdScreen::ShowFullScreen(const std::shared_ptr<StandInAd>& ad) {
   root->Object()->AddComponent<TouchMask>()->Color = Color::Hex(0x101820, 0.97f);
   c.root = root->Object();
   SceneObject* r = root->Object();
-  auto* panel = Box("Panel", r, {0.5f, 0.5f}, {0, 60}, {900, 1100})->Object()->AddComponent<UiImage>();
+  auto* panel = PanelBox("Panel", r, {0.5f, 0.5f}, {0, 60}, {900, 1100})->Object()->AddComponent<UiImage>();
   panel->SpriteName = "ui_panel";
   panel->Type = UiImageType::Sliced;
   panel->Color = Color::Hex(0xf4f0e6);
@@ -165,9 +165,9 @@ void AdScreen::ShowFullScreen(const std::shared_ptr<StandInAd>& ad) {
   Text(r, "Network", {0, 400}, {820, 80}, NetworkLabel(ad->Network()), 56, Color::Hex(0x3a6ea5));
   Text(r, "Unit", {0, 320}, {820, 60}, ad->Unit().empty() ? "(no unit)" : ad->Unit(), 38, Color::Hex(0x6a6a7a));
   Text(r, "Body", {0, 90}, {780, 300}, "Advertisement", 110, Color::Hex(0xc8c2b4));
-  auto* track = Box("Track", r, {0.5f, 0.5f}, {0, -160}, {760, 44})->Object()->AddComponent<UiImage>();
+  auto* track = PanelBox("Track", r, {0.5f, 0.5f}, {0, -160}, {760, 44})->Object()->AddComponent<UiImage>();
   track->Color = Color::Hex(0xd6d0c2);
-  auto* bar = Box("Bar", track->Object(), {0.5f, 0.5f}, {0, 0}, {760, 44})->Object()->AddComponent<UiImage>();
+  auto* bar = PanelBox("Bar", track->Object(), {0.5f, 0.5f}, {0, 0}, {760, 44})->Object()->AddComponent<UiImage>();
   bar->Color = rewarded ? Color::Hex(0x5cc84a) : Color::Hex(0x48a4ec);
   bar->Type = UiImageType::Filled;
   bar->FillAmount = 0;
@@ -192,7 +192,7 @@ void AdScreen::ShowFullScreen(const std::shared_ptr<StandInAd>& ad) {
 }
 
 void AdScreen::Advance(double realSeconds) {
-  State& s = S();
+  AdScreenState& s = TheAdScreen();
   if (!s.cardShown || s.card.done) return;
   s.card.elapsed += realSeconds;
   if (s.card.elapsed >= s.card.total) {
@@ -203,7 +203,7 @@ void AdScreen::Advance(double realSeconds) {
 }
 
 void AdScreen::Close() {
-  State& s = S();
+  AdScreenState& s = TheAdScreen();
   if (!s.cardShown) return;
   std::shared_ptr<StandInAd> ad = s.card.ad;
   if (SceneObject* root = s.card.root.Get()) SceneObject::Destroy(root);
@@ -215,11 +215,11 @@ void AdScreen::Close() {
 }
 
 void AdScreen::Open() {
-  if (S().cardShown) S().card.ad->CardClicked();
+  if (TheAdScreen().cardShown) TheAdScreen().card.ad->CardClicked();
 }
 
 void AdScreen::ShowBanner(const std::shared_ptr<StandInAd>& ad) {
-  State& s = S();
+  AdScreenState& s = TheAdScreen();
   if (s.banner == ad && s.bannerStrip) return;
   if (s.bannerStrip) SceneObject::Destroy(s.bannerStrip.Get());
   s.banner = ad;
@@ -244,7 +244,7 @@ void AdScreen::ShowBanner(const std::shared_ptr<StandInAd>& ad) {
 }
 
 void AdScreen::HideBanner(const StandInAd* ad) {
-  State& s = S();
+  AdScreenState& s = TheAdScreen();
   if (!ad || s.banner.get() != ad) return;
   if (SceneObject* strip = s.bannerStrip.Get()) SceneObject::Destroy(strip);
   s.bannerStrip = nullptr;
@@ -252,23 +252,23 @@ void AdScreen::HideBanner(const StandInAd* ad) {
 }
 
 void AdScreen::TapBanner() {
-  if (S().banner) S().banner->CardClicked();
+  if (TheAdScreen().banner) TheAdScreen().banner->CardClicked();
 }
 
-bool AdScreen::FullScreenShowing() { return S().cardShown; }
+bool AdScreen::FullScreenShowing() { return TheAdScreen().cardShown; }
 
 bool AdScreen::IsShowing(const StandInAd* ad) {
-  const State& s = S();
+  const AdScreenState& s = TheAdScreen();
   return (s.cardShown && s.card.ad.get() == ad) || (s.banner.get() == ad && s.bannerStrip);
 }
 
 double AdScreen::SecondsLeft() {
-  const State& s = S();
+  const AdScreenState& s = TheAdScreen();
   return s.cardShown ? std::max(0.0, s.card.total - s.card.elapsed) : 0.0;
 }
 
 nlohmann::json AdScreen::Describe() {
-  const State& s = S();
+  const AdScreenState& s = TheAdScreen();
   if (!s.cardShown) return nullptr;
   return {{"kind", s.card.ad->Kind() == StandInAdKind::Rewarded ? "rewarded" : "interstitial"},
           {"network", s.card.ad->Network()},
@@ -278,14 +278,14 @@ nlohmann::json AdScreen::Describe() {
 }
 
 nlohmann::json AdScreen::DescribeBanner() {
-  const State& s = S();
+  const AdScreenState& s = TheAdScreen();
   if (!s.banner || !s.bannerStrip) return nullptr;
   return {{"network", s.banner->Network()}, {"unit", s.banner->Unit()}, {"heightPx", s.banner->HeightInPixels()}};
 }
 
 void AdScreen::Reset() {
-  State& s = S();
+  AdScreenState& s = TheAdScreen();
   if (s.cardShown) Application::SetPaused(false, kPauseSource);
   SdkDispatcher::SetHeld(false);
-  s = State{};
+  s = AdScreenState{};
 }

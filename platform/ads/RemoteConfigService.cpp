@@ -6,9 +6,9 @@
 #include "platform/ads/SdkDispatcher.h"
 
 namespace {
-constexpr double kMaxSeconds = 3600;
+constexpr double kMaxFetchSeconds = 3600;
 
-struct State {
+struct RemoteConfigState {
   std::string dependency = "available";
   std::string fetch = "success";
   double checkSeconds = 0.1;
@@ -26,22 +26,22 @@ struct State {
   int64_t fetchTime = 0;
   std::vector<std::string> events;
 };
-State& S() {
-  static State s;
+RemoteConfigState& TheRemoteConfig() {
+  static RemoteConfigState s;
   return s;
 }
 }  // namespace
 
 void RemoteConfigService::Configure() {
-  State& s = S();
-  s = State{};
+  RemoteConfigState& s = TheRemoteConfig();
+  s = RemoteConfigState{};
   const nlohmann::json& c = ServicesConfig::Section("remoteConfig");
   const std::string where = "remoteConfig";
   s.dependency = ServicesConfig::String(c, where, "dependency", "available", {"available", "unavailable"});
   s.fetch = ServicesConfig::String(c, where, "fetch", "success",
                                    {"success", "pending", "throttled", "failed", "canceled", "faulted"});
-  s.checkSeconds = ServicesConfig::Number(c, where, "checkSeconds", s.checkSeconds, 0, kMaxSeconds);
-  s.fetchSeconds = ServicesConfig::Number(c, where, "fetchSeconds", s.fetchSeconds, 0, kMaxSeconds);
+  s.checkSeconds = ServicesConfig::Number(c, where, "checkSeconds", s.checkSeconds, 0, kMaxFetchSeconds);
+  s.fetchSeconds = ServicesConfig::Number(c, where, "fetchSeconds", s.fetchSeconds, 0, kMaxFetchSeconds);
   s.throttledSeconds = ServicesConfig::Number(c, where, "throttledSeconds", s.throttledSeconds, 0, 7 * 86400.0);
   const nlohmann::json& values = ServicesConfig::Object(c, where, "values");
   for (auto it = values.begin(); it != values.end(); ++it) {
@@ -52,18 +52,18 @@ void RemoteConfigService::Configure() {
 
 void RemoteConfigService::CheckAndFixDependenciesAsync(std::function<void(RemoteDependencyStatus)> done) {
   RemoteDependencyStatus status =
-      S().dependency == "available" ? RemoteDependencyStatus::Available : RemoteDependencyStatus::UnavailableOther;
-  SdkDispatcher::Post(S().checkSeconds, [done = std::move(done), status] {
+      TheRemoteConfig().dependency == "available" ? RemoteDependencyStatus::Available : RemoteDependencyStatus::UnavailableOther;
+  SdkDispatcher::Post(TheRemoteConfig().checkSeconds, [done = std::move(done), status] {
     if (done) done(status);
   });
 }
 
-void RemoteConfigService::SetDefaults(const std::map<std::string, std::string>& defaults) { S().defaults = defaults; }
+void RemoteConfigService::SetDefaults(const std::map<std::string, std::string>& defaults) { TheRemoteConfig().defaults = defaults; }
 
 void RemoteConfigService::FetchAsync(double, std::function<void(RemoteFetchTaskStatus)> done) {
   // The outcome is settled when the answer arrives, as a real service would.
-  SdkDispatcher::Post(S().fetchSeconds, [done = std::move(done)] {
-    State& s = S();
+  SdkDispatcher::Post(TheRemoteConfig().fetchSeconds, [done = std::move(done)] {
+    RemoteConfigState& s = TheRemoteConfig();
     RemoteFetchTaskStatus task = RemoteFetchTaskStatus::Completed;
     s.reason = RemoteFetchFailureReason::None;
     if (s.fetch == "success") {
@@ -95,13 +95,13 @@ void RemoteConfigService::FetchAsync(double, std::function<void(RemoteFetchTaskS
   });
 }
 
-RemoteLastFetchStatus RemoteConfigService::LastFetchStatus() { return S().last; }
-RemoteFetchFailureReason RemoteConfigService::LastFetchFailureReason() { return S().reason; }
-int64_t RemoteConfigService::ThrottledEndTimeMs() { return S().throttledEnd; }
-int64_t RemoteConfigService::FetchTimeMs() { return S().fetchTime; }
+RemoteLastFetchStatus RemoteConfigService::LastFetchStatus() { return TheRemoteConfig().last; }
+RemoteFetchFailureReason RemoteConfigService::LastFetchFailureReason() { return TheRemoteConfig().reason; }
+int64_t RemoteConfigService::ThrottledEndTimeMs() { return TheRemoteConfig().throttledEnd; }
+int64_t RemoteConfigService::FetchTimeMs() { return TheRemoteConfig().fetchTime; }
 
 bool RemoteConfigService::Activate() {
-  State& s = S();
+  RemoteConfigState& s = TheRemoteConfig();
   if (!s.hasFetched) return false;
   s.active = s.fetched;
   s.hasFetched = false;
@@ -109,21 +109,21 @@ bool RemoteConfigService::Activate() {
   return true;
 }
 
-bool RemoteConfigService::Activated() { return S().activated; }
+bool RemoteConfigService::Activated() { return TheRemoteConfig().activated; }
 
 std::string RemoteConfigService::GetValue(const std::string& key) {
-  const State& s = S();
+  const RemoteConfigState& s = TheRemoteConfig();
   if (auto it = s.active.find(key); it != s.active.end()) return it->second;
   if (auto it = s.defaults.find(key); it != s.defaults.end()) return it->second;
   return "";
 }
 
 void RemoteConfigService::LogEvent(const std::string& name) {
-  S().events.push_back(name);
+  TheRemoteConfig().events.push_back(name);
   Log::Info("remote config event: " + name);
 }
 
-const std::vector<std::string>& RemoteConfigService::LoggedEvents() { return S().events; }
+const std::vector<std::string>& RemoteConfigService::LoggedEvents() { return TheRemoteConfig().events; }
 
-std::string RemoteConfigService::DependencyName() { return S().dependency; }
-std::string RemoteConfigService::FetchName() { return S().fetch; }
+std::string RemoteConfigService::DependencyName() { return TheRemoteConfig().dependency; }
+std::string RemoteConfigService::FetchName() { return TheRemoteConfig().fetch; }

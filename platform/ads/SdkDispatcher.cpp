@@ -12,13 +12,13 @@ struct Pending {
   long seq;
   std::function<void()> call;
 };
-struct State {
+struct DispatcherState {
   std::vector<Pending> queue;
   long seq = 0;
   bool held = false;
 };
-State& S() {
-  static State s;
+DispatcherState& TheDispatcher() {
+  static DispatcherState s;
   return s;
 }
 
@@ -42,21 +42,21 @@ void SdkDispatcher::Post(double seconds, std::function<void()> call) {
   if (!(seconds > 0)) seconds = 0;
   // Due strictly after this frame's start, so a call posted during a frame never runs in that frame.
   double due = double(Time::RealTime()) + seconds;
-  S().queue.push_back({due, S().seq++, std::move(call)});
+  TheDispatcher().queue.push_back({due, TheDispatcher().seq++, std::move(call)});
 }
 
-int SdkDispatcher::Pending() { return int(S().queue.size()); }
+int SdkDispatcher::Pending() { return int(TheDispatcher().queue.size()); }
 
 void SdkDispatcher::Clear() {
-  S().queue.clear();
-  S().held = false;
+  TheDispatcher().queue.clear();
+  TheDispatcher().held = false;
 }
 
-void SdkDispatcher::SetHeld(bool held) { S().held = held; }
-bool SdkDispatcher::Held() { return S().held; }
+void SdkDispatcher::SetHeld(bool held) { TheDispatcher().held = held; }
+bool SdkDispatcher::Held() { return TheDispatcher().held; }
 
 void SdkDispatcher::RunDue() {
-  State& s = S();
+  DispatcherState& s = TheDispatcher();
   if (s.held) return;
   const double now = double(Time::RealTime());
   const long lastSeq = s.seq;  // calls posted while running wait for the next frame

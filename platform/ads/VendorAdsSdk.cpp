@@ -12,23 +12,23 @@
 namespace {
 constexpr const char* kNet = AdNetworks::kVendor;
 
-struct State {
+struct VendorSdkState {
   bool initialized = false;
   std::string gameId;
   std::vector<VendorAdsListener*> listeners;
   std::map<std::string, std::shared_ptr<StandInAd>> ads;
   long generation = 0;  // bumped by Reset, so posted notifications of an old run are dropped
 };
-State& S() {
-  static State s;
+VendorSdkState& TheVendorSdk() {
+  static VendorSdkState s;
   return s;
 }
 
 void Finish(const std::string& placement, VendorShowResult result) {
-  const long gen = S().generation;
+  const long gen = TheVendorSdk().generation;
   SdkDispatcher::Post(0, [placement, result, gen] {
-    if (S().generation != gen) return;
-    std::vector<VendorAdsListener*> copy = S().listeners;
+    if (TheVendorSdk().generation != gen) return;
+    std::vector<VendorAdsListener*> copy = TheVendorSdk().listeners;
     for (VendorAdsListener* l : copy) l->OnUnityAdsDidFinish(placement, result);
   });
 }
@@ -40,7 +40,7 @@ StandInAdKind KindOf(const std::string& placement) {
 }
 
 std::shared_ptr<StandInAd> Ad(const std::string& placement) {
-  auto& slot = S().ads[placement];
+  auto& slot = TheVendorSdk().ads[placement];
   if (!slot) {
     slot = StandInAd::Create(kNet, KindOf(placement), placement);
     StandInAd* raw = slot.get();
@@ -58,29 +58,29 @@ std::shared_ptr<StandInAd> Ad(const std::string& placement) {
 bool VendorAdsSdk::IsSupported() { return AdNetworks::Get(kNet).supported; }
 
 void VendorAdsSdk::Initialize(const std::string& gameId) {
-  S().gameId = gameId;
-  S().initialized = AdNetworks::Get(kNet).initializes;
+  TheVendorSdk().gameId = gameId;
+  TheVendorSdk().initialized = AdNetworks::Get(kNet).initializes;
   // The banner is ready to show once loaded.
-  if (S().initialized) Ad("banner")->Load();
+  if (TheVendorSdk().initialized) Ad("banner")->Load();
 }
 
-bool VendorAdsSdk::IsInitialized() { return S().initialized; }
+bool VendorAdsSdk::IsInitialized() { return TheVendorSdk().initialized; }
 
-void VendorAdsSdk::AddListener(VendorAdsListener* listener) { S().listeners.push_back(listener); }
+void VendorAdsSdk::AddListener(VendorAdsListener* listener) { TheVendorSdk().listeners.push_back(listener); }
 
 void VendorAdsSdk::RemoveListener(VendorAdsListener* listener) {
-  auto& l = S().listeners;
+  auto& l = TheVendorSdk().listeners;
   l.erase(std::remove(l.begin(), l.end(), listener), l.end());
 }
 
 void VendorAdsSdk::Load(const std::string& placementId) {
-  if (S().initialized) Ad(placementId)->Load();
+  if (TheVendorSdk().initialized) Ad(placementId)->Load();
 }
 
 bool VendorAdsSdk::IsReady(const std::string& placementId) {
-  if (!S().initialized) return false;
-  auto it = S().ads.find(placementId);
-  return it != S().ads.end() && it->second->IsLoaded();
+  if (!TheVendorSdk().initialized) return false;
+  auto it = TheVendorSdk().ads.find(placementId);
+  return it != TheVendorSdk().ads.end() && it->second->IsLoaded();
 }
 
 void VendorAdsSdk::Show(const std::string& placementId) {
@@ -98,13 +98,13 @@ void VendorAdsSdk::ShowBanner(const std::string& placementId) {
 }
 
 void VendorAdsSdk::HideBanner() {
-  auto it = S().ads.find("banner");
-  if (it != S().ads.end()) it->second->Hide();
+  auto it = TheVendorSdk().ads.find("banner");
+  if (it != TheVendorSdk().ads.end()) it->second->Hide();
 }
 
 void VendorAdsSdk::Reset() {
-  for (auto& [name, ad] : S().ads) ad->Destroy();
-  const long gen = S().generation + 1;
-  S() = State{};
-  S().generation = gen;
+  for (auto& [name, ad] : TheVendorSdk().ads) ad->Destroy();
+  const long gen = TheVendorSdk().generation + 1;
+  TheVendorSdk() = VendorSdkState{};
+  TheVendorSdk().generation = gen;
 }

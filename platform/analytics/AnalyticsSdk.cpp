@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Log.h"
-#include "platform/Resources.h"
+#include "platform/ServicesConfig.h"
 #include "platform/Time.h"
 
 namespace fs = std::filesystem;
@@ -21,7 +21,7 @@ struct Timer {
   bool paused = false;
 };
 
-struct State {
+struct AnalyticsState {
   std::string dataDir;
   std::string eventsPath;
   FILE* file = nullptr;
@@ -33,13 +33,13 @@ struct State {
   Signal<> updated;
 };
 
-State& S() {
-  static State s;
+AnalyticsState& TheAnalytics() {
+  static AnalyticsState s;
   return s;
 }
 
-void Write(nlohmann::ordered_json line) {
-  State& s = S();
+void WriteLine(nlohmann::ordered_json line) {
+  AnalyticsState& s = TheAnalytics();
   if (!s.file) return;
   line["t"] = Time::GameTime();
   std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -49,24 +49,15 @@ void Write(nlohmann::ordered_json line) {
 }
 
 void LoadServices() {
-  State& s = S();
+  AnalyticsState& s = TheAnalytics();
   s.ready = false;
   s.values.clear();
   if (s.dataDir.empty()) return;
-  const std::string path = (fs::path(s.dataDir) / "services.json").string();
-  std::string text, error;
-  if (!Resources::ReadOutsideFile(path, text, error)) {
-    if (fs::exists(path) || fs::is_symlink(path)) Log::Error(error + "; the service values are not read");
-    return;
-  }
+  // The file is read again at every reload; a fault of it is logged once, not at every read.
   nlohmann::json doc;
-  try {
-    doc = Resources::ParseJson(text, path);
-  } catch (const ResourceLoadError& e) {
-    Log::Error(e.what());
+  if (!ServicesConfig::ReadDocument((fs::path(s.dataDir) / "services.json").string(), doc,
+                                    "the service values are not read"))
     return;
-  }
-  if (!doc.is_object()) return;
   auto a = doc.find("analytics");
   if (a == doc.end() || !a->is_object()) return;
   auto ready = a->find("ready");
@@ -80,12 +71,12 @@ void LoadServices() {
   }
 }
 
-double Now() { return double(Time::RealTime()); }
+double RealSeconds() { return double(Time::RealTime()); }
 }  // namespace
 
 void AnalyticsSdk::Open(const std::string& dataDir) {
   Close();
-  State& s = S();
+  AnalyticsState& s = TheAnalytics();
   s.dataDir = dataDir;
   std::error_code ec;
   if (!dataDir.empty()) fs::create_directories(dataDir, ec);
@@ -97,7 +88,7 @@ void AnalyticsSdk::Open(const std::string& dataDir) {
 }
 
 void AnalyticsSdk::Close() {
-  State& s = S();
+  AnalyticsState& s = TheAnalytics();
   if (s.file) std::fclose(s.file);
   s.file = nullptr;
   s.open = false;
@@ -109,22 +100,22 @@ void AnalyticsSdk::Close() {
   s.eventsPath.clear();
 }
 
-bool AnalyticsSdk::IsOpen() { return S().open; }
-const std::string& AnalyticsSdk::EventsPath() { return S().eventsPath; }
+bool AnalyticsSdk::IsOpen() { return TheAnalytics().open; }
+const std::string& AnalyticsSdk::EventsPath() { return TheAnalytics().eventsPath; }
 
 void AnalyticsSdk::Initialize() {
-  S().initialized = true;
-  S().updated.Invoke();
+  TheAnalytics().initialized = true;
+  TheAnalytics().updated.Invoke();
 }
 
-bool AnalyticsSdk::Initialized() { return S().initialized; }
+bool AnalyticsSdk::Initialized() { return TheAnalytics().initialized; }
 
-void AnalyticsSdk::Record(const nlohmann::ordered_json& line) { Write(line); }
+void AnalyticsSdk::Record(const nlohmann::ordered_json& line) { WriteLine(line); }
 
-void AnalyticsSdk::Design(const std::string& id) { Write({{"kind", "design"}, {"id", id}}); }
+void AnalyticsSdk::Design(const std::string& id) { WriteLine({{"kind", "design"}, {"id", id}}); }
 
 void AnalyticsSdk::Design(const std::string& id, float value) {
-  Write({{"kind", "design"}, {"id", id}, {"value", value}});
+  WriteLine({{"kind", "design"}, {"id", id}, {"value", value}});
 }
 
 void AnalyticsSdk::Progression(ProgressionStatus status, const std::string& p1, const std::optional<std::string>& p2,
@@ -132,12 +123,12 @@ void AnalyticsSdk::Progression(ProgressionStatus status, const std::string& p1, 
   nlohmann::ordered_json j = {{"kind", "progression"}, {"status", Name(status)}, {"p1", p1}};
   if (p2) j["p2"] = *p2;
   if (p3) j["p3"] = *p3;
-  Write(std::move(j));
+  WriteLine(std::move(j));
 }
 
 void AnalyticsSdk::Resource(ResourceFlow flow, const std::string& currency, float amount, const std::string& itemType,
                             const std::string& itemId) {
-  Write({{"kind", "resource"},
+  WriteLine({{"kind", "resource"},
          {"flow", Name(flow)},
          {"currency", currency},
          {"amount", amount},
@@ -150,62 +141,62 @@ void AnalyticsSdk::Ad(AdAction action, AdKind type, const std::string& network, 
   nlohmann::ordered_json j = {
       {"kind", "ad"}, {"action", Name(action)}, {"adType", Name(type)}, {"network", network}, {"unit", unit}};
   if (durationMs) j["duration"] = *durationMs;
-  Write(std::move(j));
+  WriteLine(std::move(j));
 }
 
 void AnalyticsSdk::SetCustomDimension01(const std::string& value) {
-  Write({{"kind", "dimension"}, {"index", 1}, {"value", value}});
+  WriteLine({{"kind", "dimension"}, {"index", 1}, {"value", value}});
 }
 
 void AnalyticsSdk::StartTimer(const std::string& name) {
-  S().timers[name] = Timer{Now(), 0, false};
-  Write({{"kind", "timer"}, {"action", "start"}, {"name", name}});
+  TheAnalytics().timers[name] = Timer{RealSeconds(), 0, false};
+  WriteLine({{"kind", "timer"}, {"action", "start"}, {"name", name}});
 }
 
 void AnalyticsSdk::PauseTimer(const std::string& name) {
-  auto it = S().timers.find(name);
-  if (it != S().timers.end() && !it->second.paused) {
-    it->second.elapsed += Now() - it->second.started;
+  auto it = TheAnalytics().timers.find(name);
+  if (it != TheAnalytics().timers.end() && !it->second.paused) {
+    it->second.elapsed += RealSeconds() - it->second.started;
     it->second.paused = true;
   }
-  Write({{"kind", "timer"}, {"action", "pause"}, {"name", name}});
+  WriteLine({{"kind", "timer"}, {"action", "pause"}, {"name", name}});
 }
 
 void AnalyticsSdk::ResumeTimer(const std::string& name) {
-  auto it = S().timers.find(name);
-  if (it != S().timers.end() && it->second.paused) {
-    it->second.started = Now();
+  auto it = TheAnalytics().timers.find(name);
+  if (it != TheAnalytics().timers.end() && it->second.paused) {
+    it->second.started = RealSeconds();
     it->second.paused = false;
   }
-  Write({{"kind", "timer"}, {"action", "resume"}, {"name", name}});
+  WriteLine({{"kind", "timer"}, {"action", "resume"}, {"name", name}});
 }
 
 int64_t AnalyticsSdk::StopTimer(const std::string& name) {
   int64_t ms = 0;
-  auto it = S().timers.find(name);
-  if (it != S().timers.end()) {
-    double seconds = it->second.elapsed + (it->second.paused ? 0 : Now() - it->second.started);
+  auto it = TheAnalytics().timers.find(name);
+  if (it != TheAnalytics().timers.end()) {
+    double seconds = it->second.elapsed + (it->second.paused ? 0 : RealSeconds() - it->second.started);
     ms = int64_t(seconds * 1000.0 + 0.5);
-    S().timers.erase(it);
+    TheAnalytics().timers.erase(it);
   }
-  Write({{"kind", "timer"}, {"action", "stop"}, {"name", name}, {"elapsed", ms}});
+  WriteLine({{"kind", "timer"}, {"action", "stop"}, {"name", name}, {"elapsed", ms}});
   return ms;
 }
 
-bool AnalyticsSdk::RemoteValuesReady() { return S().ready; }
+bool AnalyticsSdk::RemoteValuesReady() { return TheAnalytics().ready; }
 
 std::string AnalyticsSdk::RemoteValue(const std::string& key, const std::string& defaultValue) {
-  if (!S().ready) return defaultValue;
-  auto it = S().values.find(key);
-  return it == S().values.end() ? defaultValue : it->second;
+  if (!TheAnalytics().ready) return defaultValue;
+  auto it = TheAnalytics().values.find(key);
+  return it == TheAnalytics().values.end() ? defaultValue : it->second;
 }
 
 void AnalyticsSdk::ReloadRemoteValues() {
   LoadServices();
-  S().updated.Invoke();
+  TheAnalytics().updated.Invoke();
 }
 
-Signal<>& AnalyticsSdk::RemoteValuesUpdated() { return S().updated; }
+Signal<>& AnalyticsSdk::RemoteValuesUpdated() { return TheAnalytics().updated; }
 
 const char* AnalyticsSdk::Name(ProgressionStatus s) {
   switch (s) {

@@ -9,23 +9,23 @@
 #include "platform/render/Renderer.h"
 
 namespace {
-bool g_installed = false;
+bool g_animInstalled = false;
 
-AnimModule& Instance() {
+AnimModule& TheAnimModule() {
   static AnimModule module;
   return module;
 }
 }  // namespace
 
 void AnimModule::Install() {
-  if (g_installed) return;
-  g_installed = true;
-  Engine::Get().AddModule(&Instance(), kModuleOrder);
+  if (g_animInstalled) return;
+  g_animInstalled = true;
+  Engine::Get().AddModule(&TheAnimModule(), kModuleOrder);
   static bool dumpAdded = false;
   if (!dumpAdded) {
     dumpAdded = true;
     Engine::Get().AddDumpProvider([](nlohmann::json& j) {
-      if (!g_installed) return;
+      if (!g_animInstalled) return;
       nlohmann::json states = nlohmann::json::object();
       for (Animator* a : Animator::Active()) states[a->Object()->Path()] = a->GetCurrentState();
       j["anim"] = {{"tweens", Tween::ActiveCount()}, {"animators", states}};
@@ -34,14 +34,14 @@ void AnimModule::Install() {
 }
 
 void AnimModule::Uninstall() {
-  if (!g_installed) return;
-  g_installed = false;
-  Engine::Get().RemoveModule(&Instance());
+  if (!g_animInstalled) return;
+  g_animInstalled = false;
+  Engine::Get().RemoveModule(&TheAnimModule());
   Tween::KillAll();
   AnimEvents::Clear();
 }
 
-bool AnimModule::Installed() { return g_installed; }
+bool AnimModule::Installed() { return g_animInstalled; }
 
 void AnimModule::OnAnimate(float dt, float unscaledDt) {
   Tween::UpdateAll(dt, unscaledDt);

@@ -17,7 +17,7 @@ DOUSE_COMPONENT(Animation) {
 }
 
 namespace {
-std::vector<Animation*>& Registry() {
+std::vector<Animation*>& Animations() {
   static std::vector<Animation*> list;
   return list;
 }
@@ -175,23 +175,23 @@ void Animation::Step(float dt) {
 }
 
 void Animation::StepAll(float dt) {
-  std::vector<Ref<Animation>> snapshot(Registry().begin(), Registry().end());
+  std::vector<Ref<Animation>> snapshot(Animations().begin(), Animations().end());
   for (auto& r : snapshot)
     if (Animation* a = r.Get(); a && a->IsActiveAndEnabled()) a->Step(dt);
 }
 
 void Animation::OnEnable() {
-  Registry().push_back(this);
+  Animations().push_back(this);
   if (PlayAutomatically && !DefaultClipName().empty()) Play();
 }
 
 void Animation::OnDisable() {
-  auto& list = Registry();
+  auto& list = Animations();
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
   Stop();
 }
 
 void Animation::OnDestroy() {
-  auto& list = Registry();
+  auto& list = Animations();
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }

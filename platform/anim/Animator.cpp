@@ -16,7 +16,7 @@ DOUSE_COMPONENT(Animator) {
 }
 
 namespace {
-std::vector<Animator*>& Registry() {
+std::vector<Animator*>& Animators() {
   static std::vector<Animator*> list;
   return list;
 }
@@ -188,17 +188,17 @@ void Animator::Step(float dt) {
 }
 
 void Animator::StepAll(float dt, float unscaledDt) {
-  std::vector<Ref<Animator>> snapshot(Registry().begin(), Registry().end());
+  std::vector<Ref<Animator>> snapshot(Animators().begin(), Animators().end());
   for (auto& r : snapshot)
     if (Animator* a = r.Get(); a && a->IsActiveAndEnabled())
       a->Step(a->UpdateMode == AnimatorUpdateMode::UnscaledTime ? unscaledDt : dt);
 }
 
-std::vector<Animator*> Animator::Active() { return Registry(); }
+std::vector<Animator*> Animator::Active() { return Animators(); }
 
 void Animator::OnEnable() {
   m_live = true;
-  Registry().push_back(this);
+  Animators().push_back(this);
   bool kept = KeepStateOnDisable || m_playedWhileDisabled;
   m_playedWhileDisabled = false;
   if (m_controller && m_loadedName == Controller && !kept) Restart();
@@ -207,7 +207,7 @@ void Animator::OnEnable() {
 
 void Animator::OnDisable() {
   m_live = false;
-  auto& list = Registry();
+  auto& list = Animators();
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
 

@@ -6,7 +6,7 @@
 #include "platform/Resources.h"
 
 namespace {
-std::unordered_map<std::string, std::shared_ptr<const AnimatorController>>& Cache() {
+std::unordered_map<std::string, std::shared_ptr<const AnimatorController>>& ControllerCache() {
   static std::unordered_map<std::string, std::shared_ptr<const AnimatorController>> cache;
   return cache;
 }
@@ -163,7 +163,7 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
 }
 
 std::shared_ptr<const AnimatorController> AnimatorController::Get(const std::string& nameOrPath) {
-  auto& cache = Cache();
+  auto& cache = ControllerCache();
   if (auto it = cache.find(nameOrPath); it != cache.end()) return it->second;
   std::string path = nameOrPath;
   if (!Resources::Exists(path) && Resources::Exists("Anim/" + nameOrPath)) path = "Anim/" + nameOrPath;
@@ -179,8 +179,8 @@ std::shared_ptr<const AnimatorController> AnimatorController::Get(const std::str
 }
 
 std::shared_ptr<const AnimatorController> AnimatorController::Add(std::shared_ptr<const AnimatorController> c) {
-  Cache()[c->Name] = c;
+  ControllerCache()[c->Name] = c;
   return c;
 }
 
-void AnimatorController::ClearCache() { Cache().clear(); }
+void AnimatorController::ClearCache() { ControllerCache().clear(); }

@@ -12,7 +12,7 @@
 #include "platform/anim/AnimProperty.h"
 
 namespace {
-std::unordered_map<std::string, std::shared_ptr<const Clip>>& Cache() {
+std::unordered_map<std::string, std::shared_ptr<const Clip>>& ClipCache() {
   static std::unordered_map<std::string, std::shared_ptr<const Clip>> cache;
   return cache;
 }
@@ -170,7 +170,7 @@ std::shared_ptr<Clip> Clip::FromJson(const nlohmann::json& j, const std::string&
 }
 
 std::shared_ptr<const Clip> Clip::Get(const std::string& nameOrPath) {
-  auto& cache = Cache();
+  auto& cache = ClipCache();
   if (auto it = cache.find(nameOrPath); it != cache.end()) return it->second;
   std::string path = nameOrPath;
   if (!Resources::Exists(path) && Resources::Exists("Anim/" + nameOrPath)) path = "Anim/" + nameOrPath;
@@ -186,8 +186,8 @@ std::shared_ptr<const Clip> Clip::Get(const std::string& nameOrPath) {
 }
 
 std::shared_ptr<const Clip> Clip::Add(std::shared_ptr<const Clip> clip) {
-  Cache()[clip->Name] = clip;
+  ClipCache()[clip->Name] = clip;
   return clip;
 }
 
-void Clip::ClearCache() { Cache().clear(); }
+void Clip::ClearCache() { ClipCache().clear(); }

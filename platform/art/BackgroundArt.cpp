@@ -5,12 +5,12 @@
 #include "platform/art/ArtGenerators.h"
 #include "platform/art/ArtNoise.h"
 
-static constexpr int kW = 540, kH = 960;
-static constexpr ArtColor kWhite{1, 1, 1, 1};
+static constexpr int kBackgroundW = 540, kBackgroundH = 960;
+static constexpr ArtColor kCloudWhite{1, 1, 1, 1};
 
 // Region below y = height(x). The distance is vertical only, fine for gentle slopes.
 static ArtShape Below(std::function<float(float)> height, float top) {
-  return {[height](ArtVec p) { return height(p.X) - p.Y; }, ArtRect{0, top, kW, kH}, false};
+  return {[height](ArtVec p) { return height(p.X) - p.Y; }, ArtRect{0, top, kBackgroundW, kBackgroundH}, false};
 }
 
 static std::function<float(float)> Rolling(float base, float amp, float freq, float phase, float amp2 = 0,
@@ -21,7 +21,7 @@ static std::function<float(float)> Rolling(float base, float amp, float freq, fl
 }
 
 static void Sky(ArtCanvas& c, ArtStops stops) {
-  c.FillRows([&](float y) { return SampleStops(stops, y / kH); });
+  c.FillRows([&](float y) { return SampleStops(stops, y / kBackgroundH); });
 }
 
 static void Sun(ArtCanvas& c, ArtVec at, float r, ArtColor core, ArtColor glow) {
@@ -34,11 +34,11 @@ static void Cloud(ArtCanvas& c, ArtVec at, float k, float opacity, ArtColor shad
                                 Circle(at + ArtVec{24, -6} * k, 25 * k), Circle(at + ArtVec{48, 4} * k, 16 * k),
                                 Box(at + ArtVec{4, 8} * k, ArtVec{56, 12} * k, 12 * k)});
   const ArtShape cloud = Intersect(puffs, BoxAt(at.X - 90 * k, at.Y - 60 * k, 180 * k, 80 * k));
-  c.Fill(cloud, Vertical(at.Y - 44 * k, kWhite, at.Y + 20 * k, shade), opacity);
+  c.Fill(cloud, Vertical(at.Y - 44 * k, kCloudWhite, at.Y + 20 * k, shade), opacity);
 }
 
 static void Hill(ArtCanvas& c, std::function<float(float)> h, float top, ArtColor col, float opacity = 1.0f) {
-  c.FillBelow(h, Vertical(top, Lighter(col, 0.12f), kH, Darker(col, 0.12f)), 0, opacity);
+  c.FillBelow(h, Vertical(top, Lighter(col, 0.12f), kBackgroundH, Darker(col, 0.12f)), 0, opacity);
   // A light rim along the crest reads as sunlit grass.
   c.FillBelow(h, WithAlpha(Lighter(col, 0.35f), 0.6f * opacity), 4);
 }
@@ -65,7 +65,7 @@ static void Haze(ArtCanvas& c, ArtColor haze, float amount) {
 }
 
 static SpriteArt Meadow() {
-  ArtCanvas c(kW, kH);
+  ArtCanvas c(kBackgroundW, kBackgroundH);
   Sky(c, {{0.0f, ArtHex(0x6ec3f0)}, {0.55f, ArtHex(0xb4e2f8)}, {1.0f, ArtHex(0xe6f6fa)}});
   Sun(c, {420, 150}, 46, ArtHex(0xfff0a0), ArtHex(0xfff6c8));
   Cloud(c, {130, 200}, 1.3f, 0.9f);
@@ -81,7 +81,7 @@ static SpriteArt Meadow() {
 }
 
 static SpriteArt Forest() {
-  ArtCanvas c(kW, kH);
+  ArtCanvas c(kBackgroundW, kBackgroundH);
   Sky(c, {{0.0f, ArtHex(0x7fd0e0)}, {0.6f, ArtHex(0xc8eeea)}, {1.0f, ArtHex(0xeef8e8)}});
   Sun(c, {120, 180}, 40, ArtHex(0xfff3b0), ArtHex(0xfff8d8));
   Cloud(c, {380, 170}, 1.1f, 0.85f);
@@ -92,7 +92,7 @@ static SpriteArt Forest() {
     const float ground = 620 + r * 110, k = 0.8f + r * 0.35f;
     Hill(c, Rolling(ground, 14, 0.012f, r * 1.3f), ground - 30, rows[r], 1.0f);
     ArtRandom rng(40 + r);
-    for (float x = -10 + r * 13; x < kW + 20; x += (26 + rng.Range(0, 14)) * k) {
+    for (float x = -10 + r * 13; x < kBackgroundW + 20; x += (26 + rng.Range(0, 14)) * k) {
       const float gy = Rolling(ground, 14, 0.012f, r * 1.3f)(x) + 4;
       if (rng.Float() < 0.5f) PineTree(c, x, gy, k * rng.Range(0.8f, 1.2f), rows[r]);
       else RoundTree(c, x, gy, k * rng.Range(0.8f, 1.1f), rows[r]);
@@ -104,7 +104,7 @@ static SpriteArt Forest() {
 }
 
 static SpriteArt City() {
-  ArtCanvas c(kW, kH);
+  ArtCanvas c(kBackgroundW, kBackgroundH);
   Sky(c, {{0.0f, ArtHex(0x86b8f0)}, {0.6f, ArtHex(0xc8dcf8)}, {1.0f, ArtHex(0xfbe8dc)}});
   Sun(c, {400, 240}, 38, ArtHex(0xfff0b0), ArtHex(0xffe8d0));
   Cloud(c, {140, 160}, 1.2f, 0.85f);
@@ -114,7 +114,7 @@ static SpriteArt City() {
   for (int row = 0; row < 2; ++row) {
     const ArtColor col = row == 0 ? ArtHex(0xb8c8e4) : ArtHex(0x98aed6);
     const float ground = row == 0 ? 760 : 800;
-    for (float x = -10; x < kW;) {
+    for (float x = -10; x < kBackgroundW;) {
       const float w = rng.Range(40, 76), h = rng.Range(row == 0 ? 140 : 90, row == 0 ? 300 : 220);
       const ArtShape b = BoxAt(x, ground - h, w - 6, h + 200, 4);
       c.Fill(b, Vertical(ground - h, Lighter(col, 0.12f), ground, col));
@@ -136,19 +136,19 @@ static SpriteArt City() {
 }
 
 static SpriteArt Seaside() {
-  ArtCanvas c(kW, kH);
+  ArtCanvas c(kBackgroundW, kBackgroundH);
   Sky(c, {{0.0f, ArtHex(0x58b8ec)}, {0.55f, ArtHex(0xa8ddf6)}, {1.0f, ArtHex(0xd8f2fa)}});
   Sun(c, {150, 210}, 50, ArtHex(0xfff4b0), ArtHex(0xfff8e0));
   Cloud(c, {400, 150}, 1.0f, 0.85f);
   Cloud(c, {300, 400}, 1.2f, 0.75f);
   // Sea to the horizon with soft light streaks.
   const float horizon = 600;
-  c.Fill(BoxAt(0, horizon, kW, kH - horizon), Vertical(horizon, ArtHex(0x6cc0e0), kH, ArtHex(0x3c98c8)));
+  c.Fill(BoxAt(0, horizon, kBackgroundW, kBackgroundH - horizon), Vertical(horizon, ArtHex(0x6cc0e0), kBackgroundH, ArtHex(0x3c98c8)));
   ArtRandom rng(11);
   for (int i = 0; i < 26; ++i) {
     const float y = horizon + 8 + rng.Range(0, 240), w = rng.Range(10, 40) * (1 + (y - horizon) / 200);
-    const float x = rng.Range(0, kW);
-    c.Fill(Capsule({x - w, y}, {x + w, y}, 1.5f), WithAlpha(kWhite, 0.25f));
+    const float x = rng.Range(0, kBackgroundW);
+    c.Fill(Capsule({x - w, y}, {x + w, y}, 1.5f), WithAlpha(kCloudWhite, 0.25f));
   }
   // An island with a lighthouse on the horizon.
   c.Fill(Ellipse({420, horizon + 4}, 90, 26), ArtHex(0x9cc890));
@@ -163,7 +163,7 @@ static SpriteArt Seaside() {
 }
 
 static SpriteArt Mountains() {
-  ArtCanvas c(kW, kH);
+  ArtCanvas c(kBackgroundW, kBackgroundH);
   Sky(c, {{0.0f, ArtHex(0x8ac4f4)}, {0.6f, ArtHex(0xd0e4fa)}, {1.0f, ArtHex(0xf6eef4)}});
   Sun(c, {440, 130}, 36, ArtHex(0xfff2b8), ArtHex(0xfff4e0));
   Cloud(c, {120, 140}, 1.0f, 0.8f);
@@ -184,7 +184,7 @@ static SpriteArt Mountains() {
   }
   Cloud(c, {330, 560}, 1.3f, 0.6f);
   Hill(c, Rolling(760, 30, 0.01f, 0.2f, 10, 0.027f), 700, ArtHex(0xa0d090));
-  for (float x = 20; x < kW; x += 46) PineTree(c, x, Rolling(760, 30, 0.01f, 0.2f, 10, 0.027f)(x) + 6, 0.9f, ArtHex(0x78b078));
+  for (float x = 20; x < kBackgroundW; x += 46) PineTree(c, x, Rolling(760, 30, 0.01f, 0.2f, 10, 0.027f)(x) + 6, 0.9f, ArtHex(0x78b078));
   Hill(c, Rolling(850, 30, 0.012f, 2.2f), 800, ArtHex(0x88c070));
   Hill(c, Rolling(920, 18, 0.016f, 4.2f), 890, ArtHex(0x74b05c));
   Haze(c, ArtHex(0xf4f4ff), 0.18f);
@@ -192,13 +192,13 @@ static SpriteArt Mountains() {
 }
 
 static SpriteArt Canyon() {
-  ArtCanvas c(kW, kH);
+  ArtCanvas c(kBackgroundW, kBackgroundH);
   Sky(c, {{0.0f, ArtHex(0x4a3a7a)}, {0.35f, ArtHex(0x9a5a94)}, {0.62f, ArtHex(0xf08a6a)}, {0.8f, ArtHex(0xffc27a)}, {1.0f, ArtHex(0xffd89a)}});
   // A few early stars.
   ArtRandom rng(99);
   for (int i = 0; i < 40; ++i) {
-    const ArtVec p{rng.Range(0, kW), rng.Range(0, 360)};
-    c.Fill(Circle(p, rng.Range(0.8f, 2.0f)), WithAlpha(kWhite, rng.Range(0.3f, 0.8f)));
+    const ArtVec p{rng.Range(0, kBackgroundW), rng.Range(0, 360)};
+    c.Fill(Circle(p, rng.Range(0.8f, 2.0f)), WithAlpha(kCloudWhite, rng.Range(0.3f, 0.8f)));
   }
   Sun(c, {270, 660}, 70, ArtHex(0xffe08a), ArtHex(0xffb070));
   Cloud(c, {130, 420}, 1.2f, 0.5f, ArtHex(0xf0a0a0));

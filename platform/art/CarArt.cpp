@@ -5,15 +5,15 @@
 #include "platform/art/ArtGenerators.h"
 #include "platform/art/ArtStyle.h"
 
-static constexpr int kW = 200, kH = 120;
+static constexpr int kCarW = 200, kCarH = 120;
 static constexpr float kGround = 114;
-static constexpr ArtColor kWhite{1, 1, 1, 1};
+static constexpr ArtColor kCarWhite{1, 1, 1, 1};
 
 static void BodyPaint(ArtCanvas& c, const ArtShape& s, ArtColor col) {
   const ArtColor ink = ArtStyle::Ink();
   c.Fill(Expand(s, 3), ink);
   c.Fill(s, Vertical(s.Bounds.Y0, Lighter(col, 0.28f), s.Bounds.Y1, Darker(col, 0.18f)));
-  c.Fill(Subtract(s, Translate(s, {0, 3})), WithAlpha(kWhite, 0.5f));
+  c.Fill(Subtract(s, Translate(s, {0, 3})), WithAlpha(kCarWhite, 0.5f));
   c.Fill(Subtract(s, Translate(s, {0, -4})), WithAlpha(Darker(col, 0.4f), 0.5f));
 }
 
@@ -22,8 +22,8 @@ static void Glass(ArtCanvas& c, const ArtShape& s) {
   c.Fill(Expand(s, 2), ArtStyle::Ink());
   c.Fill(s, Linear({b.X0, b.Y0}, ArtHex(0xe2f6ff), {b.X1, b.Y1}, ArtHex(0x6cb8e4)));
   const ArtVec mid{(b.X0 + b.X1) * 0.5f, (b.Y0 + b.Y1) * 0.5f};
-  c.Fill(Intersect(s, Rotate(Box(mid - ArtVec{b.Width() * 0.15f, 0}, {3.5f, 40}), mid, 0.5f)), WithAlpha(kWhite, 0.6f));
-  c.Fill(Intersect(s, Rotate(Box(mid + ArtVec{b.Width() * 0.05f, 0}, {1.5f, 40}), mid, 0.5f)), WithAlpha(kWhite, 0.45f));
+  c.Fill(Intersect(s, Rotate(Box(mid - ArtVec{b.Width() * 0.15f, 0}, {3.5f, 40}), mid, 0.5f)), WithAlpha(kCarWhite, 0.6f));
+  c.Fill(Intersect(s, Rotate(Box(mid + ArtVec{b.Width() * 0.05f, 0}, {1.5f, 40}), mid, 0.5f)), WithAlpha(kCarWhite, 0.45f));
 }
 
 static void Arch(ArtCanvas& c, const ArtShape& body, ArtVec p, float r) {
@@ -44,7 +44,7 @@ static void Wheel(ArtCanvas& c, ArtVec p, float r, ArtColor hub = ArtHex(0xdde4e
     c.Fill(Circle(q, std::max(1.0f, r * 0.07f)), WithAlpha(ink, 0.6f));
   }
   c.Fill(Circle(p, hr * 0.3f), Darker(hub, 0.3f));
-  c.Fill(Arc(p, hr * 0.75f, 1.2f, ArtPi * 1.05f, ArtPi * 1.45f), WithAlpha(kWhite, 0.7f));
+  c.Fill(Arc(p, hr * 0.75f, 1.2f, ArtPi * 1.05f, ArtPi * 1.45f), WithAlpha(kCarWhite, 0.7f));
 }
 
 static void Headlight(ArtCanvas& c, ArtVec p, float rx, float ry) {
@@ -80,7 +80,7 @@ struct ArtCarDesign {
 };
 
 static SpriteArt Render(const std::string& name, const ArtCarDesign& d) {
-  ArtCanvas c(kW, kH);
+  ArtCanvas c(kCarW, kCarH);
   const ArtColor ink = ArtStyle::Ink();
   c.FillSoft(Ellipse({100, kGround + 1}, 88, 5), WithAlpha(ink, 1), 4, 0.3f);
   if (d.Behind) d.Behind(c);
@@ -100,7 +100,7 @@ static SpriteArt Render(const std::string& name, const ArtCarDesign& d) {
   for (ArtVec w : d.Wheels) Arch(c, d.Body, {w.X, kGround - w.Y}, w.Y);
   for (ArtVec w : d.Wheels) Wheel(c, {w.X, kGround - w.Y}, w.Y);
   if (d.Front) d.Front(c);
-  return MakeSprite(name, c, 0.5f, (kH - kGround) / kH);
+  return MakeSprite(name, c, 0.5f, (kCarH - kGround) / kCarH);
 }
 
 // Lower body plus a cabin: the common shape of most road cars.
@@ -202,7 +202,7 @@ static ArtCarDesign FireTruck() {
     c.FillOutlined(ladder, Vertical(40, ArtHex(0xe8eef4), 52, ArtHex(0x9aa6b4)), ink, 2);
     c.FillOutlined(Circle({60, 64}, 4), ArtHex(0xdde4ec), ink, 2);
     c.FillOutlined(BoxAt(150, 20, 16, 8, 3), ArtHex(0x4a9ae8), ink, 2);  // beacon
-    c.Fill(Ellipse({156, 22}, 4, 2), WithAlpha(kWhite, 0.7f));
+    c.Fill(Ellipse({156, 22}, 4, 2), WithAlpha(kCarWhite, 0.7f));
   };
   return d;
 }
@@ -224,7 +224,7 @@ static ArtCarDesign Buggy(ArtColor col) {
   };
   d.Detail = [col](ArtCanvas& c) {
     c.Fill(Capsule({60, 78}, {150, 78}, 2.5f), Lighter(col, 0.4f));
-    c.FillOutlined(Circle({118, 78}, 6), kWhite, ArtStyle::Ink(), 2);
+    c.FillOutlined(Circle({118, 78}, 6), kCarWhite, ArtStyle::Ink(), 2);
     c.Fill(Capsule({118, 74}, {118, 82}, 1.5f), ArtStyle::Ink());
   };
   return d;
@@ -242,7 +242,7 @@ static ArtCarDesign Sports(ArtColor col) {
   d.Detail = [col](ArtCanvas& c) {
     c.Fill(Capsule({20, 62}, {22, 68}, 2.5f), ArtStyle::Ink());
     c.FillOutlined(Polygon({{8, 56}, {32, 56}, {30, 62}, {12, 63}}, 2), Darker(col, 0.2f), ArtStyle::Ink(), 2.5f);
-    c.Fill(Capsule({40, 78}, {170, 80}, 2.5f), WithAlpha(kWhite, 0.8f));
+    c.Fill(Capsule({40, 78}, {170, 80}, 2.5f), WithAlpha(kCarWhite, 0.8f));
   };
   return d;
 }
@@ -269,7 +269,7 @@ static ArtCarDesign Beetle(ArtColor col) {
   ArtCarDesign d;
   d.Color = col;
   d.Body = SmoothUnion(Ellipse({100, 76}, 84, 24), Ellipse({96, 60}, 54, 34), 10);
-  d.Body = Intersect(d.Body, BoxAt(0, 0, kW, 98));
+  d.Body = Intersect(d.Body, BoxAt(0, 0, kCarW, 98));
   d.Windows = {Polygon({{60, 62}, {72, 40}, {94, 36}, {94, 62}}, 3), Polygon({{100, 62}, {100, 36}, {118, 40}, {134, 62}}, 3)};
   d.Wheels = {{50, 17}, {150, 17}};
   d.Head = {178, 72};
@@ -294,7 +294,7 @@ static ArtCarDesign RaceCar(ArtColor col) {
     const ArtColor ink = ArtStyle::Ink();
     c.FillOutlined(Circle({104, 50}, 9), ArtHex(0xfff2e0), ink, 2.5f);  // helmet
     c.Fill(Intersect(Circle({104, 50}, 9), BoxAt(104, 46, 12, 6)), ArtHex(0x3a3a50));
-    c.FillOutlined(Circle({76, 76}, 8), kWhite, ink, 2);
+    c.FillOutlined(Circle({76, 76}, 8), kCarWhite, ink, 2);
     c.Fill(Capsule({76, 72}, {76, 80}, 1.6f), ink);
   };
   return d;
@@ -345,7 +345,7 @@ static ArtCarDesign Camper(ArtColor col) {
   d.Detail = [](ArtCanvas& c) {
     // Two-tone: cream top half, the classic camper look.
     const ArtShape band = Intersect(Polygon({{12, 98}, {12, 36}, {24, 24}, {150, 24}, {180, 52}, {190, 64}, {190, 98}}, 7),
-                                    BoxAt(0, 60, kW, 8));
+                                    BoxAt(0, 60, kCarW, 8));
     c.Fill(band, ArtHex(0xfff2e0));
     c.Fill(Circle({176, 74}, 6), ArtHex(0xfff2e0));
     c.Fill(Outline(Circle({176, 74}, 6), 0.8f), WithAlpha(ArtStyle::Ink(), 0.6f));
@@ -388,7 +388,7 @@ static ArtCarDesign IceCream() {
     c.FillOutlined(Polygon({{58, 24}, {74, 24}, {66, 4}}, 2), ArtHex(0xe8b060), ink, 2);
     c.FillOutlined(Union(Circle({62, 20}, 7), Circle({70, 20}, 7)), ArtHex(0xfff0f4), ink, 2);
     c.Fill(Circle({66, 14}, 4), ArtHex(0xe8405a));
-    c.Fill(Capsule({20, 84}, {130, 84}, 2.5f), WithAlpha(kWhite, 0.8f));
+    c.Fill(Capsule({20, 84}, {130, 84}, 2.5f), WithAlpha(kCarWhite, 0.8f));
   };
   return d;
 }

@@ -29,7 +29,7 @@ static SpriteArt Extinguisher() {
 }
 
 // A rounded square tile, cream like the panels.
-static SpriteArt Tile() {
+static SpriteArt CoinTile() {
   ArtCanvas c(128, 128);
   const ArtShape box = BoxAt(6, 6, 116, 116, 22);
   c.Shadow(box, {0, 3}, 3, 0.3f);
@@ -58,7 +58,7 @@ static SpriteArt TileGlow() {
 
 void AddEconomyArt(ArtJobs& jobs) {
   jobs.push_back([] { return Extinguisher(); });
-  jobs.push_back([] { return Tile(); });
+  jobs.push_back([] { return CoinTile(); });
   jobs.push_back([] { return TileSelect(); });
   jobs.push_back([] { return TileGlow(); });
 }

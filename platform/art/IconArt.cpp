@@ -115,7 +115,7 @@ static ArtShape Lock() {
   return Union(Union(shackle, legs), Subtract(body, hole));
 }
 
-static ArtShape Check() {
+static ArtShape CheckMark() {
   return Union(Capsule({24, 66}, {52, 94}, 11), Capsule({52, 94}, {104, 36}, 11));
 }
 
@@ -134,5 +134,5 @@ void AddIconArt(ArtJobs& jobs) {
   jobs.push_back([] { return IconSprite("ui_icon_video", Video()); });
   jobs.push_back([] { return IconSprite("ui_icon_shop", Shop()); });
   jobs.push_back([] { return IconSprite("ui_icon_lock", Lock()); });
-  jobs.push_back([] { return IconSprite("ui_icon_check", Check()); });
+  jobs.push_back([] { return IconSprite("ui_icon_check", CheckMark()); });
 }

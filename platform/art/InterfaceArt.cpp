@@ -4,7 +4,7 @@
 #include "platform/art/ArtGenerators.h"
 #include "platform/art/ArtStyle.h"
 
-static constexpr ArtColor kWhite{1, 1, 1, 1};
+static constexpr ArtColor kInterfaceWhite{1, 1, 1, 1};
 
 static SpriteArt Sliced(SpriteArt s, int l, int b, int r, int t) {
   s.border[0] = l;
@@ -25,8 +25,8 @@ static SpriteArt Button(const std::string& name, ArtColor base) {
   c.Fill(face, Vertical(6, Lighter(base, 0.25f), 94, Darker(base, 0.05f)));
   // Gloss across the upper half and a thin light rim inside the edge.
   const ArtShape gloss = Intersect(Expand(face, -7), BoxAt(0, 0, 240, 46));
-  c.Fill(gloss, Vertical(12, WithAlpha(kWhite, 0.4f), 46, WithAlpha(kWhite, 0.1f)));
-  c.Fill(Subtract(face, Translate(face, {0, 3})), WithAlpha(kWhite, 0.45f));
+  c.Fill(gloss, Vertical(12, WithAlpha(kInterfaceWhite, 0.4f), 46, WithAlpha(kInterfaceWhite, 0.1f)));
+  c.Fill(Subtract(face, Translate(face, {0, 3})), WithAlpha(kInterfaceWhite, 0.45f));
   c.Fill(Subtract(face, Translate(face, {0, -3})), WithAlpha(Darker(base, 0.25f), 0.6f));
   return Sliced(MakeSprite(name, c), 40, 40, 40, 40);
 }
@@ -39,14 +39,14 @@ static SpriteArt Panel(bool dark) {
     c.Fill(Expand(outer, 3), ArtHex(0x1e1a30, 0.9f));
     c.Fill(outer, Vertical(6, ArtHex(0x4a4470, 0.94f), 186, ArtHex(0x332e52, 0.94f)));
     c.Fill(inner, ArtHex(0x26223e, 0.55f));
-    c.Fill(Subtract(outer, Translate(outer, {0, 3})), WithAlpha(kWhite, 0.18f));
+    c.Fill(Subtract(outer, Translate(outer, {0, 3})), WithAlpha(kInterfaceWhite, 0.18f));
   } else {
     c.Shadow(outer, {0, 6}, 6, 0.3f);
     c.Fill(Expand(outer, 3), ArtHex(0xa8703e));
     c.Fill(outer, Vertical(6, ArtHex(0xffd68a), 186, ArtHex(0xf2b25a)));
     c.Fill(Expand(inner, 2), ArtHex(0xd0904c, 0.8f));
     c.Fill(inner, Vertical(16, ArtHex(0xfffaf0), 176, ArtHex(0xfff0d6)));
-    c.Fill(Subtract(outer, Translate(outer, {0, 3})), WithAlpha(kWhite, 0.5f));
+    c.Fill(Subtract(outer, Translate(outer, {0, 3})), WithAlpha(kInterfaceWhite, 0.5f));
   }
   return Sliced(MakeSprite(dark ? "ui_panel_dark" : "ui_panel", c), 60, 60, 60, 60);
 }
@@ -68,7 +68,7 @@ static SpriteArt BarFill(const std::string& name, int w, int h, float inset, Art
   ArtCanvas c(w, h);
   const ArtShape bar = BoxAt(inset, inset, w - 2 * inset, h - 2 * inset, h * 0.5f - inset);
   c.Fill(bar, Vertical(inset, top, h - inset, bottom));
-  c.Fill(Intersect(Expand(bar, -h * 0.1f), BoxAt(0, 0, w, h * 0.45f)), WithAlpha(kWhite, 0.4f));
+  c.Fill(Intersect(Expand(bar, -h * 0.1f), BoxAt(0, 0, w, h * 0.45f)), WithAlpha(kInterfaceWhite, 0.4f));
   c.Fill(Subtract(bar, Translate(bar, {0, -h * 0.1f})), WithAlpha(Darker(bottom, 0.3f), 0.5f));
   const int b = h / 2;
   return Sliced(MakeSprite(name, c, pivotX), b, b - 2, b, b - 2);
@@ -87,19 +87,19 @@ static SpriteArt FireBarIcon() {
 
 static SpriteArt CircleSprite() {
   ArtCanvas c(128, 128);
-  c.Fill(Circle({64, 64}, 63), kWhite);
+  c.Fill(Circle({64, 64}, 63), kInterfaceWhite);
   return MakeSprite("ui_circle", c);
 }
 
 static SpriteArt RingSprite() {
   ArtCanvas c(128, 128);
-  c.Fill(Ring({64, 64}, 56, 7), kWhite);
+  c.Fill(Ring({64, 64}, 56, 7), kInterfaceWhite);
   return MakeSprite("ui_ring", c);
 }
 
 static SpriteArt WhiteSprite() {
   ArtCanvas c(4, 4);
-  c.Fill(BoxAt(-1, -1, 6, 6), kWhite);
+  c.Fill(BoxAt(-1, -1, 6, 6), kInterfaceWhite);
   return Sliced(MakeSprite("ui_white", c), 1, 1, 1, 1);
 }
 
@@ -121,12 +121,12 @@ static SpriteArt Hand() {
   // Creases between the curled fingers.
   c.Fill(Outline(curled, 1.3f), WithAlpha(Darker(skin, 0.45f), 0.9f));
   c.Fill(Intersect(Outline(thumb, 1.3f), BoxAt(30, 60, 30, 40)), WithAlpha(Darker(skin, 0.45f), 0.7f));
-  c.Fill(Capsule({46, 22}, {46, 44}, 3), WithAlpha(kWhite, 0.45f));
+  c.Fill(Capsule({46, 22}, {46, 44}, 3), WithAlpha(kInterfaceWhite, 0.45f));
   c.Fill(Ellipse({50, 20}, 6, 5), WithAlpha(ArtHex(0xfff0e6), 0.6f));
   // Sleeve cuff.
   const ArtShape cuff = BoxAt(34, 106, 66, 22, 6);
   c.FillOutlined(cuff, Vertical(106, ArtHex(0x7ab8f0), 128, ArtHex(0x4a86d0)), ink, 3);
-  c.Fill(BoxAt(34, 106, 66, 5, 3), WithAlpha(kWhite, 0.35f));
+  c.Fill(BoxAt(34, 106, 66, 5, 3), WithAlpha(kInterfaceWhite, 0.35f));
   // Pivot at the fingertip so the tutorial can aim it at a point.
   return MakeSprite("ui_hand", c, 50.0f / 128, 1.0f - 6.0f / 128);
 }

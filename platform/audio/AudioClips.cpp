@@ -10,24 +10,24 @@
 #include "platform/audio/SoundSynth.h"
 
 namespace {
-struct Registry {
+struct ClipRegistry {
   std::map<std::string, std::unique_ptr<AudioClip>> clips;
   std::set<std::string> warned;
-  Registry() {
+  ClipRegistry() {
     for (auto& c : SoundSynth::GameClips()) {
       std::string path = std::string(AudioClips::kPrefix) + c.Name();
       clips[path] = std::make_unique<AudioClip>(std::move(c));
     }
   }
 };
-Registry& R() {
-  static Registry r;
+ClipRegistry& R() {
+  static ClipRegistry r;
   return r;
 }
 }  // namespace
 
 const AudioClip* AudioClips::Find(const std::string& path) {
-  Registry& r = R();
+  ClipRegistry& r = R();
   if (auto it = r.clips.find(path); it != r.clips.end()) return it->second.get();
   if (r.warned.count(path)) return nullptr;
   if (auto file = Resources::Find(path); file && file->size() > 4 && file->substr(file->size() - 4) == ".wav") {

@@ -140,7 +140,7 @@ void LoadFonts(int pixels) {
 
 // Brings the context in line with the output: the event side for the window, fonts sized to the output,
 // the font texture on the current renderer.
-bool Prepare(SDL_Renderer* sdl, SDL_Window* window, int outputHeight) {
+bool PrepareImGui(SDL_Renderer* sdl, SDL_Window* window, int outputHeight) {
   HostState& h = H();
   if (!h.context) {
     ImGui::CreateContext();
@@ -314,7 +314,7 @@ void DebugConsoleHost::Draw() {
   Renderer::Backend& b = Out();
   if (!sdl || b.outputWidth <= 0 || b.outputHeight <= 0) return;
   SDL_Window* window = PlatformRuntimeBackend::Window();
-  if (!Prepare(sdl, window, b.outputHeight)) return;
+  if (!PrepareImGui(sdl, window, b.outputHeight)) return;
 
   ImGuiIO& io = ImGui::GetIO();
   if (H().sdlWindow) ImGui_ImplSDL2_NewFrame();

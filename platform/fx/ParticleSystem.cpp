@@ -50,7 +50,7 @@ DOUSE_COMPONENT(ParticleSystem) {
 namespace {
 constexpr float kGravity = 9.81f;
 
-std::vector<ParticleSystem*>& Registry() {
+std::vector<ParticleSystem*>& ParticleSystems() {
   static std::vector<ParticleSystem*> list;
   return list;
 }
@@ -273,28 +273,28 @@ void ParticleSystem::SubmitDraw() {
 }
 
 void ParticleSystem::SimulateAll(float dt) {
-  std::vector<Ref<ParticleSystem>> snapshot(Registry().begin(), Registry().end());
+  std::vector<Ref<ParticleSystem>> snapshot(ParticleSystems().begin(), ParticleSystems().end());
   for (auto& r : snapshot)
     if (ParticleSystem* p = r.Get(); p && p->IsActiveAndEnabled()) p->Simulate(dt);
 }
 
 void ParticleSystem::SubmitAll() {
-  for (ParticleSystem* p : Registry())
+  for (ParticleSystem* p : ParticleSystems())
     if (p->IsActiveAndEnabled()) p->SubmitDraw();
 }
 
 void ParticleSystem::OnEnable() {
-  Registry().push_back(this);
+  ParticleSystems().push_back(this);
   if (PlayOnAwake) Play();
 }
 
 void ParticleSystem::OnDisable() {
-  auto& list = Registry();
+  auto& list = ParticleSystems();
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
   StopAndClear();
 }
 
 void ParticleSystem::OnDestroy() {
-  auto& list = Registry();
+  auto& list = ParticleSystems();
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }

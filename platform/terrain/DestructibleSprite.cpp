@@ -63,7 +63,7 @@ const Image& Tile(const std::string& name, int pixels) {
   return cache.emplace(key, std::move(tile)).first->second;
 }
 
-Vec2 Rotate(Vec2 v, float degrees) {
+Vec2 RotatedBy(Vec2 v, float degrees) {
   const float r = degrees * kDeg2Rad, c = std::cos(r), s = std::sin(r);
   return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
@@ -151,7 +151,7 @@ bool DestructibleSprite::Cut(Vec2 worldA, Vec2 worldB, float radius, float hardn
   if (!m_mask || !Object()) return false;
   const Vec2 pos = Object()->Position().XY();
   const float rot = Object()->Rotation();
-  const Vec2 a = Rotate(worldA - pos, -rot), b = Rotate(worldB - pos, -rot);
+  const Vec2 a = RotatedBy(worldA - pos, -rot), b = RotatedBy(worldB - pos, -rot);
   // Nothing to do when the capsule misses the mask.
   const Vec2 lo = m_mask->Origin(), hi = lo + Vec2{float(m_mask->Width()), float(m_mask->Height())} * m_mask->CellSize();
   if (std::max(a.x, b.x) + radius < lo.x || std::min(a.x, b.x) - radius > hi.x ||
@@ -172,7 +172,7 @@ bool DestructibleSprite::Cut(Vec2 worldA, Vec2 worldB, float radius, float hardn
 
 bool DestructibleSprite::SolidAt(Vec2 world) const {
   if (!m_mask || !Object()) return false;
-  return m_mask->Solid(Rotate(world - Object()->Position().XY(), -Object()->Rotation()));
+  return m_mask->Solid(RotatedBy(world - Object()->Position().XY(), -Object()->Rotation()));
 }
 
 float DestructibleSprite::SolidFraction() const { return m_mask ? m_mask->SolidFraction() : 0.0f; }
@@ -183,7 +183,7 @@ Rect DestructibleSprite::WorldBounds() const {
   const float rot = Object()->Rotation();
   Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
   for (Vec2 p : Points) {
-    const Vec2 w = pos + Rotate(p, rot);
+    const Vec2 w = pos + RotatedBy(p, rot);
     lo = {std::min(lo.x, w.x), std::min(lo.y, w.y)};
     hi = {std::max(hi.x, w.x), std::max(hi.y, w.y)};
   }
@@ -215,8 +215,8 @@ void DestructibleSprite::Repaint() {
   const Image& tile = Tile(TextureName, std::max(1, int(std::lround(TileSize * pixelsPerUnit))));
   TerrainPainter::Placement place;
   place.Origin = Object()->Position().XY();
-  place.X = Rotate({1, 0}, Object()->Rotation());
-  place.Y = Rotate({0, 1}, Object()->Rotation());
+  place.X = RotatedBy({1, 0}, Object()->Rotation());
+  place.Y = RotatedBy({0, 1}, Object()->Rotation());
   if (p.dirtyAll) p.painter.PaintAll(*m_mask, tile, s, place, p.image);
   else p.painter.PaintCells(*m_mask, tile, s, place, p.i0, p.j0, p.i1, p.j1, p.image);
   p.dirtyAll = false;
@@ -236,7 +236,7 @@ void DestructibleSprite::Draw() {
   if (!p.sprite) return;
   const TerrainMask& m = *m_mask;
   const Vec2 size = Vec2{float(m.Width()), float(m.Height())} * m.CellSize();
-  const Vec2 center = Object()->Position().XY() + Rotate(m.Origin() + size * 0.5f, Object()->Rotation());
+  const Vec2 center = Object()->Position().XY() + RotatedBy(m.Origin() + size * 0.5f, Object()->Rotation());
   const float rot = Object()->Rotation();
   SpriteDraw d;
   d.sprite = p.sprite;

@@ -22,7 +22,7 @@ float ValueNoise(float x, float y) {
   return (a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * ty;
 }
 
-float Smooth(float e0, float e1, float v) {
+float SmoothStep(float e0, float e1, float v) {
   const float t = Mathf::Clamp01((v - e0) / (e1 - e0));
   return t * t * (3 - 2 * t);
 }
@@ -149,15 +149,15 @@ void TerrainPainter::PaintCells(const TerrainMask& mask, const Image& texture, c
       }
       const float d = Bilinear(m_distance, w, h, u - 0.5f, v - 0.5f);
       if (crumbly) {
-        const float rim = 1.0f - Smooth(0.0f, edgeCells, d + grain * edgeCells * 0.8f);
+        const float rim = 1.0f - SmoothStep(0.0f, edgeCells, d + grain * edgeCells * 0.8f);
         c = Color::Lerp(c, rimColor, rim * 0.75f);
       } else {
         // Lit from above: the upper side of an edge catches more light than the lower one.
         const float gy = Bilinear(m_distance, w, h, u - 0.5f, v + 0.5f) - Bilinear(m_distance, w, h, u - 0.5f, v - 1.5f);
-        const float bevel = 1.0f - Smooth(0.0f, edgeCells, d);
+        const float bevel = 1.0f - SmoothStep(0.0f, edgeCells, d);
         const float lit = Mathf::Clamp01(0.55f - gy * 0.35f);
         c = Color::Lerp(c, rimColor, bevel * lit * 0.8f);
-        const float line = 1.0f - Smooth(0.0f, 0.9f, d);
+        const float line = 1.0f - SmoothStep(0.0f, 0.9f, d);
         c = Color::Lerp(c, Color(0.22f, 0.22f, 0.25f), line * 0.55f);
       }
       c = c * settings.Tint;

@@ -12,11 +12,11 @@
 #include "platform/ui/UiTree.h"
 
 namespace {
-UiModule& Instance() {
+UiModule& TheUiModule() {
   static UiModule m;
   return m;
 }
-bool g_installed = false;
+bool g_uiInstalled = false;
 
 std::vector<Button*> AllButtons() {
   std::vector<Button*> out;
@@ -54,16 +54,16 @@ std::string Reach(const Button& b) {
 }  // namespace
 
 void UiModule::Install() {
-  if (g_installed) return;
-  g_installed = true;
-  Instance().m_pointer.Reset();
-  Engine::Get().AddModule(&Instance(), kModuleOrder);
+  if (g_uiInstalled) return;
+  g_uiInstalled = true;
+  TheUiModule().m_pointer.Reset();
+  Engine::Get().AddModule(&TheUiModule(), kModuleOrder);
   ScriptRunner::Hooks().click = [](const std::string& name, std::string& error) { return Click(name, error); };
   static bool dumpAdded = false;
   if (!dumpAdded) {
     dumpAdded = true;
     Engine::Get().AddDumpProvider([](nlohmann::json& j) {
-      if (!g_installed) return;
+      if (!g_uiInstalled) return;
       nlohmann::json buttons = nlohmann::json::object();
       for (Button* b : AllButtons()) buttons[b->Object()->Path()] = b->IsInteractable();
       j["ui"] = {{"buttons", buttons}, {"pointerOverUi", IsPointerOverUi()}};
@@ -72,16 +72,16 @@ void UiModule::Install() {
 }
 
 void UiModule::Uninstall() {
-  if (!g_installed) return;
-  g_installed = false;
-  Engine::Get().RemoveModule(&Instance());
-  Instance().m_pointer.Reset();
+  if (!g_uiInstalled) return;
+  g_uiInstalled = false;
+  Engine::Get().RemoveModule(&TheUiModule());
+  TheUiModule().m_pointer.Reset();
   ScriptRunner::Hooks().click = nullptr;
 }
 
-bool UiModule::Installed() { return g_installed; }
+bool UiModule::Installed() { return g_uiInstalled; }
 
-PointerDispatcher& UiModule::Pointer() { return Instance().m_pointer; }
+PointerDispatcher& UiModule::Pointer() { return TheUiModule().m_pointer; }
 
 UiGraphic* UiModule::Raycast(Vec2 screen) { return UiTree::Raycast(screen); }
 bool UiModule::IsPointerOverUi() { return IsPointerOverUi(Input::PointerPosition()); }
