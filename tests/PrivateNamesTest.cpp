@@ -1,9 +1,10 @@
 // CI compiles each target's sources in batches of 16 as one file (DOUSE_UNITY), so the private names of
 // one source (anonymous namespaces, `static` functions and variables, namespace-scope constants) meet
-// those of the other sources of its batch, and the classes of the headers those include. A private
-// name that another source of the target also defines, or that a header's class has, builds alone but
-// fails in CI once the two land in one batch. This check reads every source as text (nothing compiled)
-// and names each such clash, wherever the batches happen to fall.
+// those of the other sources of its batch, the classes of the headers those include, and the names of
+// the namespaces they open (`using namespace pieces;`). A private name that another source of the
+// target also defines, or that such a class or namespace has, builds alone but fails in CI once the two
+// land in one batch. This check reads every source as text (nothing compiled) and names each such
+// clash, wherever the batches happen to fall.
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -238,8 +239,9 @@ void NamesOf(const std::vector<Token>& head, bool inAnonymous, bool body, bool f
   }
 }
 
-// The private names a source file defines at namespace scope, in order of appearance.
-std::vector<PrivateName> PrivateNames(const std::string& source) {
+// The private names a source file defines at namespace scope, in order of appearance; with `every`, the
+// names of all it declares there (functions, classes, constants).
+std::vector<PrivateName> PrivateNames(const std::string& source, bool every = false) {
   const std::vector<Token> tokens = Tokens(CodeOnly(source));
   std::vector<PrivateName> out;
   std::vector<bool> anonymous = {false};  // the open namespaces, innermost last
@@ -260,7 +262,7 @@ std::vector<PrivateName> PrivateNames(const std::string& source) {
     if (t == "{" && parens > 0) {  // a lambda among an initializer's arguments
       skipBraces(i);
     } else if (t == ";" && parens == 0) {
-      if (!taken) NamesOf(head, inAnonymous(), false, false, out);
+      if (!taken) NamesOf(head, every || inAnonymous(), false, false, out);
       head.clear();
       taken = false;
     } else if (t == "{" && !taken && !head.empty() &&
@@ -270,7 +272,7 @@ std::vector<PrivateName> PrivateNames(const std::string& source) {
       head.clear();
     } else if (t == "{") {
       const bool function = IsFunctionHead(head);
-      if (!taken) NamesOf(head, inAnonymous(), true, function, out);
+      if (!taken) NamesOf(head, every || inAnonymous(), true, function, out);
       skipBraces(i);
       taken = !function;
       if (function) head.clear();
@@ -367,6 +369,35 @@ std::map<std::string, std::string> HeaderClasses(const SourceTexts& sources) {
   return out;
 }
 
+// What the header declares directly in its `namespace ns { ... }` blocks: name -> line.
+std::map<std::string, int> NamespaceNames(const std::string& header, const std::string& ns) {
+  const std::string code = CodeOnly(header);
+  static const std::regex kOpen(R"(namespace\s+(\w+)\s*\{)");
+  std::map<std::string, int> out;
+  for (auto it = std::sregex_iterator(code.begin(), code.end(), kOpen); it != std::sregex_iterator(); ++it) {
+    if ((*it)[1] != ns) continue;
+    const size_t from = size_t(it->position(0) + it->length(0));
+    size_t to = from;
+    for (int depth = 1; to < code.size() && depth > 0; to++) depth += code[to] == '{' ? 1 : code[to] == '}' ? -1 : 0;
+    const int before = int(std::count(code.begin(), code.begin() + long(from), '\n'));
+    for (const PrivateName& p : PrivateNames(code.substr(from, to - from - 1), true)) out.emplace(p.name, before + p.line);
+  }
+  return out;
+}
+
+// The namespaces a source opens to unqualified lookup at file scope (`using namespace pieces;`), which
+// in a batch opens them to every source after it too.
+std::set<std::string> UsedNamespaces(const std::string& source) {
+  static const std::regex kUsing(R"(^using\s+namespace\s+(\w+)\s*;)");
+  std::set<std::string> out;
+  std::istringstream lines(CodeOnly(source));
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch m;
+    if (std::regex_search(line, m, kUsing)) out.insert(m[1]);
+  }
+  return out;
+}
+
 // One line per private name that two sources of one target define, "NAME in TARGET: a.cpp:12,
 // b.cpp:40", and per private name that hides a header's class, which another source of the batch may
 // include ("NAME in TARGET: a.cpp:12 hides platform/Scene.h:9").
@@ -386,6 +417,17 @@ std::vector<std::string> Clashes(const std::vector<BuildTarget>& targets, const 
       for (const PrivateName& p : found)
         if (seen.insert(p.name).second) where[p.name].push_back(file + ":" + std::to_string(p.line));
     }
+    // The names of the namespaces its sources open: in a batch they meet the private names of every
+    // source after the one that opens them.
+    std::map<std::string, std::string> opened;  // name -> "ns::name of header:line"
+    std::set<std::string> used;
+    for (const auto& [file, text] : sources)
+      if (target.Has(file)) used.merge(UsedNamespaces(text));
+    for (const std::string& ns : used)
+      for (const auto& [file, text] : sources)
+        if (file.size() > 2 && file.compare(file.size() - 2, 2, ".h") == 0)
+          for (const auto& [name, line] : NamespaceNames(text, ns))
+            opened.emplace(name, ns + "::" + name + " of " + file + ":" + std::to_string(line));
     for (const auto& [name, places] : where) {
       std::string line = name + " in " + target.name + ":";
       for (size_t i = 0; i < places.size(); i++) line += (i ? ", " : " ") + places[i];
@@ -393,6 +435,8 @@ std::vector<std::string> Clashes(const std::vector<BuildTarget>& targets, const 
       auto header = classes.find(name);
       if (header != classes.end() && (target.name != "douse_platform" || header->second.rfind("platform/", 0) == 0))
         out.push_back(line + " hides " + header->second);
+      else if (opened.count(name))
+        out.push_back(line + " meets " + opened[name]);
       else if (places.size() > 1) out.push_back(line);
     }
   }
@@ -491,9 +535,14 @@ TEST(PrivateNames, AClashIsNamedWithBothPlacesInItsTargetOnly) {
       {"gameplay/Gem.h", "class Gem;"},
       {"tests/PoolTest.cpp", "namespace {\nstruct Scene {\n};\n}"},
       {"platform/art/PropArt.cpp", "namespace {\nShape Gem() { return {}; }\n}"},
+      // A source that opens a header's namespace meets, in a batch, the private names of the next.
+      {"tests/LevelPieces.h", "namespace pieces {\ninline json Obj(int id) { return {}; }\n}"},
+      {"tests/PipeTest.cpp", "using namespace pieces;\nnamespace {\nTEST(Pipe, Runs) { Obj(1); }\n}"},
+      {"tests/MapTest.cpp", "namespace {\njson& Obj(json& map, int i) { return map[i]; }\n}"},
   };
   EXPECT_EQ(Clashes(targets, sources, {}),
             (std::vector<std::string>{"SetShown in douse_game: economy/Shop.cpp:3, screens/FailScreen.cpp:3",
+                                      "Obj in douse_tests: tests/MapTest.cpp:2 meets pieces::Obj of tests/LevelPieces.h:2",
                                       "Scene in douse_tests: tests/PoolTest.cpp:2 hides platform/Scene.h:2",
                                       "Helper in douse_bench: bench/PipeBench.cpp:2, bench/ShopBench.cpp:2",
                                       "Helper in fuzz_level_table: platform/Log.cpp:2, tests/fuzz/level_table.cpp:1",
@@ -501,7 +550,7 @@ TEST(PrivateNames, AClashIsNamedWithBothPlacesInItsTargetOnly) {
   // A file that CMakeLists.txt compiles alone meets no other.
   EXPECT_EQ(Clashes(targets, sources,
                     CompiledAlone("set(DOUSE_UNITY_SKIP\n  screens/FailScreen.cpp\n  bench/ShopBench.cpp\n"
-                                  "  platform/Log.cpp\n  tests/PoolTest.cpp\n)")),
+                                  "  platform/Log.cpp\n  tests/PoolTest.cpp\n  tests/MapTest.cpp\n)")),
             std::vector<std::string>{});
 }
 

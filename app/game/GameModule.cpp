@@ -51,18 +51,13 @@
 #include "screens/GameScreen.h"
 #include "screens/GuideScreenBuilder.h"
 #include "screens/MainScreen.h"
+#include "screens/PopupParts.h"
 #include "screens/ScreenBuilder.h"
 #include "screens/TouchPad.h"
 #include "screens/UIManager.h"
 
 namespace {
 constexpr int kGroundLayer = 0;  // dirt, rock and houses
-
-RectTransform* FullScreen(const char* name, SceneObject* parent) {
-  RectTransform* r = RectTransform::Create(name, parent);
-  r->Stretch();
-  return r;
-}
 
 // A dirt-shard burst that returns to its pool after a second.
 SceneObject* ShardTemplate() {
@@ -121,15 +116,15 @@ UIManager* BuildInterface() {
   SceneObject* root = canvas->Object();
   root->SetSurvivesSceneLoad();
 
-  auto* pad = FullScreen("TouchPad", root)->Object()->AddComponent<TouchPad>();
+  auto* pad = PopupParts::FullScreen("TouchPad", root)->Object()->AddComponent<TouchPad>();
   GameScreen* screen = ScreenBuilder::BuildGameScreen(root);
   EconomyScreens::BuildGameButtons(screen);
   MainScreen* home = ScreenBuilder::BuildMainScreen(root);
   SceneObject* coins = EconomyScreens::BuildCoinCounter(root)->Object();
   screen->CoinUI = coins;
 
-  SceneObject* popup = FullScreen("Popup", root)->Object();
-  SceneObject* top = FullScreen("Top", root)->Object();
+  SceneObject* popup = PopupParts::FullScreen("Popup", root)->Object();
+  SceneObject* top = PopupParts::FullScreen("Top", root)->Object();
 
   auto* ui = SceneObject::Create("UIManager")->AddComponent<UIManager>();
   ui->CoinUi = coins;
