@@ -218,8 +218,18 @@ void ParticleSolver::Step(float dt) {
   }
   // Each pair once, in the order they first touched: by particle, never by address, so two runs of the
   // same game report contacts (and their callbacks run) in the same order.
-  std::stable_sort(m_contacts.begin(), m_contacts.end(),
-                   [](const ParticleContact& a, const ParticleContact& b) { return a.Particle < b.Particle; });
+  // Sorted by particle and then by when they were found, through an index list: a stable sort would take
+  // a buffer from the heap every step.
+  const int found = static_cast<int>(m_contacts.size());
+  m_contactOrder.resize(found);
+  for (int i = 0; i < found; ++i) m_contactOrder[i] = i;
+  std::sort(m_contactOrder.begin(), m_contactOrder.end(), [this](int a, int b) {
+    const int pa = m_contacts[a].Particle, pb = m_contacts[b].Particle;
+    return pa != pb ? pa < pb : a < b;
+  });
+  m_contactScratch.clear();
+  for (int i : m_contactOrder) m_contactScratch.push_back(m_contacts[i]);
+  m_contacts.swap(m_contactScratch);
   size_t out = 0;
   for (size_t i = 0, group = 0; i < m_contacts.size(); ++i) {
     if (i == 0 || m_contacts[i].Particle != m_contacts[i - 1].Particle) group = out;

@@ -212,7 +212,8 @@ class ParticleSolver {
   FlatIndex m_cellIndex, m_primIndex, m_bodyIndex;
   std::vector<BodyImpulse> m_bodies;
 
-  std::vector<ParticleContact> m_contacts;
+  std::vector<ParticleContact> m_contacts, m_contactScratch;
+  std::vector<int> m_contactOrder;
   float m_dt = 0.0f;
   float m_h = 0.0f;       // the substep
   float m_pieceH = 0.0f;  // the collision piece of the particle being swept
