@@ -201,8 +201,14 @@ void MetaballRenderer::LateUpdate() {
     m_canvas.Paint(m_drops, view, Settings, m_image, m_splashes, m_tints);
     // Water usually fills a small part of the view: only the pixels around it are handed over and drawn.
     const IntRect area = Grown(m_canvas.PaintedArea(), 2, w, h);
-    if (!m_sprite) m_sprite = r.CreateSprite(m_spriteName, m_image, float(w) / view.w);
-    else r.UpdateSprite(m_sprite, m_image, Union(m_handed, area));  // what was painted last is cleared now
+    if (!m_sprite) {
+      m_sprite = r.CreateSprite(m_spriteName, m_image, float(w) / view.w);
+      // New pixels every frame from the first: a streaming picture, never a still one with its edges
+      // bled (made once for the first frame and made again for the second).
+      r.UpdateSprite(m_sprite, m_image);
+    } else {
+      r.UpdateSprite(m_sprite, m_image, Union(m_handed, area));  // what was painted last is cleared now
+    }
     m_handed = area;
     m_paintedView = view;
     m_paintedDrops = m_drops;
