@@ -9,11 +9,13 @@ int64_t g_ns[StageClock::kStages] = {};
 int g_current = -1;  // the stage being timed, -1 outside every scope
 int64_t g_since = 0;
 
-int64_t Now() {
+int64_t ThreadCpuNs() {
   timespec t{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
   return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
+StageClock::Clock g_clock = ThreadCpuNs;
+int64_t Now() { return g_clock(); }
 // Books the time since the last switch to the current stage.
 void Book(int64_t now) {
   if (g_current >= 0) g_ns[g_current] += now - g_since;
@@ -32,6 +34,8 @@ void StageClock::SetOn(bool on) {
 }
 
 double StageClock::Ms(Stage s) { return s >= 0 && s < kStages ? double(g_ns[s]) * 1e-6 : 0.0; }
+
+void StageClock::SetClock(Clock clock) { g_clock = clock ? clock : ThreadCpuNs; }
 
 void StageClock::Reset() {
   for (int64_t& v : g_ns) v = 0;

@@ -22,6 +22,11 @@ class StageClock {
   static double Ms(Stage s);  // since it was switched on
   static void Reset();
 
+  // Where the time comes from: nanoseconds of this thread's processor time unless set; nullptr puts
+  // that back. Tests give a clock of their own so that what is booked where does not hang on the load.
+  using Clock = int64_t (*)();
+  static void SetClock(Clock clock);
+
   class Scope {
    public:
     explicit Scope(Stage s);

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -119,33 +118,29 @@ TEST_F(EngineExtensionTest, SetInteractableColorSpreadsTheButtonImageAlpha) {
 
 // Stage times are booked to the innermost scope only, and nothing is booked while the clock is off.
 TEST(StageClock, AnInnerScopeTakesItsTimeOutOfTheOuterOne) {
-  // Spins until this thread has used `ms` of processor time, which the clock counts: waiting for the
-  // wall clock instead gave less on a busy machine, where the thread is often off its core.
-  auto busy = [](double ms) {
-    auto used = [] {
-      timespec t{};
-      clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-      return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
-    };
-    const double until = used() + ms;
-    volatile int spin = 0;
-    while (used() < until) spin = spin + 1;
-  };
+  // A clock of the test's own, moved by hand, so that the booking is checked and not the machine's load.
+  static int64_t now = 0;
+  StageClock::SetClock([] { return now; });
+  constexpr int64_t kMs = 1000000;
   {
     StageClock::Scope off(StageClock::Draw);
-    busy(2);
+    now += 2 * kMs;
   }
   EXPECT_EQ(StageClock::Ms(StageClock::Draw), 0.0);
   StageClock::SetOn(true);
   {
     StageClock::Scope outer(StageClock::Physics);
+    now += 1 * kMs;
     {
       StageClock::Scope inner(StageClock::Water);
-      busy(6);
+      now += 6 * kMs;
     }
+    now += 2 * kMs;
   }
+  now += 5 * kMs;  // outside every scope: booked nowhere
   StageClock::SetOn(false);
-  EXPECT_GT(StageClock::Ms(StageClock::Water), 3.0);
-  EXPECT_LT(StageClock::Ms(StageClock::Physics), StageClock::Ms(StageClock::Water) / 2);
+  StageClock::SetClock(nullptr);
+  EXPECT_DOUBLE_EQ(StageClock::Ms(StageClock::Water), 6.0);
+  EXPECT_DOUBLE_EQ(StageClock::Ms(StageClock::Physics), 3.0);
   EXPECT_EQ(StageClock::Ms(StageClock::Draw), 0.0);
 }
