@@ -508,7 +508,9 @@ void ParticleSolver::SplitRuns() {
   const int* classOf = m_classOf.data();
   const int pairs = m_nearCount;
   const int* nearA = m_nearA.data(); const int* nearB = m_nearB.data();
-  m_runA.resize(m_nearA.size()); m_runB.resize(m_nearA.size());
+  // Every pair is written at the next free place and kept only if it belongs there, so the lists hold
+  // one place more than the pairs: the write after the last kept pair must land inside them.
+  m_runA.resize(m_nearA.size() + 1); m_runB.resize(m_nearA.size() + 1);
   int* runA = m_runA.data(); int* runB = m_runB.data();
   const int classes = static_cast<int>(m_classes.size());
   int count = 0;
