@@ -18,6 +18,7 @@
 #include <ctime>
 #include <string>
 
+#include "bench/HeadlessStart.h"
 #include "analytics/GAWrapper.h"
 #include "app/game/GameModule.h"
 #include "data/Game.h"
@@ -103,12 +104,7 @@ void BM_Frame(benchmark::State& state, int level, int stressParticles, bool hint
   const std::string oldRoot = Resources::Root();
   Resources::SetRoot(std::string(DOUSE_SOURCE_DIR) + "/Resources");
   Time::UseVirtualClock(true);
-  std::string error;
-  if (!PlatformRuntime::Start(true, error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  Engine::Get().Reset();
+  if (!StartHeadless(state)) return;
   GameModule::BuildScene();
   std::string script = "frames 2\nlevel " + std::to_string(level) + "\nframes 30\n";
   if (hint && !untilWon) script += "hint\n";

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/HeadlessStart.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/Log.h"
@@ -86,12 +87,7 @@ double NowMs() {
 
 void BM_MetaballOnOutput(benchmark::State& state, bool fastPaths) {
   Log::SetQuiet(true);
-  std::string error;
-  if (!PlatformRuntime::Start(true, error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  Engine::Get().Reset();
+  if (!StartHeadless(state)) return;
   const std::vector<MetaballDrop> drops = PoolAndStream(int(state.range(0)));
   const Rect view{-5.4f, -9.6f, 10.8f, 19.2f};
   Image picture(270, 480);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "bench/HeadlessStart.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/PlatformRuntime.h"
@@ -15,12 +16,7 @@
 namespace {
 void BM_OffscreenFrame(benchmark::State& state) {
   Log::SetQuiet(true);
-  std::string error;
-  if (!PlatformRuntime::Start(true, error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  Engine::Get().Reset();
+  if (!StartHeadless(state)) return;
   SceneObject::Create("Camera")->AddComponent<Camera>();
   auto put = [](const std::string& sprite, Vec2 pos, int order, Vec2 size) {
     SceneObject* o = SceneObject::Create(sprite);
