@@ -82,6 +82,15 @@ void PieceSupports::Draw(SceneObject& piece, Vec2 from, Vec2 dir, float length, 
   r->SortingOrder = kRunOrder;
 }
 
+SpriteRenderer* PieceSupports::AddBend(SceneObject& piece, Vec2 at, const SpriteRenderer* look) {
+  SceneObject* bend = piece.AppendDetachedChild(SceneObject::CreateDetached("Bend"));
+  bend->SetLocalPosition({at.x, at.y, 0});
+  auto* r = bend->AddComponent<SpriteRenderer>();
+  r->SpriteName = "pipe_bend";
+  if (look) r->SortingOrder = look->SortingOrder;
+  return r;
+}
+
 void PieceSupports::FeedPipe(SceneObject& pipe) const {
   const Vec2 top{0, kLookLift + kPipeTop}, back{0, 1};
   const float length = Reach(pipe.TransformPoint(top), pipe.TransformDirection(back).Normalized());
@@ -95,17 +104,13 @@ void PieceSupports::HoldExit(SceneObject& exit) const {
   const Vec2 bendTop = inlet + kBendTop;
   const float near = reach(inlet, {-1, 0}), far = reach(farInlet, {1, 0}), up = reach(bendTop, {0, 1});
   // A way that is 0 long starts in the ground: the picture is held already, so nothing more is drawn.
+  SceneObject* look = exit.Find("Sprite");
+  auto* lookRenderer = look ? look->GetComponent<SpriteRenderer>() : nullptr;
   if (up + kBendCost < std::min(near, far)) {
-    SceneObject* bend = exit.AppendDetachedChild(SceneObject::CreateDetached("Bend"));
-    bend->SetLocalPosition({inlet.x + kOverlap, inlet.y, 0});
-    auto* r = bend->AddComponent<SpriteRenderer>();
-    r->SpriteName = "pipe_bend";
-    if (SceneObject* look = exit.Find("Sprite"))
-      if (auto* lookRenderer = look->GetComponent<SpriteRenderer>()) r->SortingOrder = lookRenderer->SortingOrder;
+    AddBend(exit, {inlet.x + kOverlap, inlet.y}, lookRenderer);
     Draw(exit, bendTop, {0, 1}, up, kExitThickness);
   } else if (far < near) {
-    if (SceneObject* look = exit.Find("Sprite"))
-      if (auto* lookRenderer = look->GetComponent<SpriteRenderer>()) lookRenderer->FlipX = true;
+    if (lookRenderer) lookRenderer->FlipX = true;
     if (far > 0) Draw(exit, farInlet, {1, 0}, far, kExitThickness);
   } else if (near > 0) {
     Draw(exit, inlet, {-1, 0}, near, kExitThickness);
@@ -151,12 +156,8 @@ void PieceSupports::HoldEntrance(SceneObject& entrance) const {
   if (length > kLongestEntranceRun) return;  // across the level, a run would only clutter it
   const Vec2 far = end + Vec2{(toRight ? 1.0f : -1.0f) * length, 0};
   if (!Clear(entrance.TransformPoint(foot), entrance.TransformPoint(far), bore)) return;
-  SceneObject* bend = entrance.AppendDetachedChild(SceneObject::CreateDetached("Bend"));
-  bend->SetLocalPosition({end.x, end.y, 0});
-  auto* r = bend->AddComponent<SpriteRenderer>();
-  r->SpriteName = "pipe_bend";
+  SpriteRenderer* r = AddBend(entrance, end, picture);
   r->Size = {kBendSize * scale, kBendSize * scale};
   r->FlipX = !toRight;
-  r->SortingOrder = picture->SortingOrder;
   if (length > 0) Draw(entrance, end, {toRight ? 1.0f : -1.0f, 0}, length, bore + kOutline);
 }

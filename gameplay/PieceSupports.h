@@ -11,6 +11,7 @@
 #include "platform/Math.h"
 
 class SceneObject;
+class SpriteRenderer;
 
 class PieceSupports {
  public:
@@ -47,6 +48,8 @@ class PieceSupports {
   bool InGround(Vec2 p) const;
   static void Draw(SceneObject& piece, Vec2 from, Vec2 dir, float length, float thickness,
                    const char* name = "Run", const char* sprite = "pipe_run");
+  // The bend picture that turns a piece's outlet toward its run, drawn with the piece's own picture.
+  static SpriteRenderer* AddBend(SceneObject& piece, Vec2 at, const SpriteRenderer* look);
 
   bool Clear(Vec2 a, Vec2 b, float pad) const;
 
