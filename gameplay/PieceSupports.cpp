@@ -19,6 +19,10 @@ constexpr float kBendSize = 0.51f, kBendBore = 0.36f;  // the bend picture's siz
 // The "pipe_entrance" picture (1.4 x 1 at its own size): its outlet's width and where the outlet ends, as
 // parts of the picture's width and height from its middle.
 constexpr float kOutletWidth = 40.0f / 140, kOutletFoot = -0.5f;
+// Where its two stays meet the rim, from the middle, as parts of the width and the height; their thickness.
+constexpr float kStayAcross = 0.4f, kStayUp = 0.32f, kStayThickness = 0.12f;
+// A turning platform's hub, and the thickness of the arm that holds it.
+constexpr float kPivotSize = 0.3f, kArmThickness = 0.14f;
 constexpr float kOutline = 0.06f;
 constexpr float kOverlap = 0.04f;                // each run starts a little inside the picture it leaves
 // The "pipe_tower" picture's legs: the foot of the left one from the picture's pivot, the way it slants
@@ -130,11 +134,52 @@ void PieceSupports::StandTower(SceneObject& tower) const {
   }
 }
 
-bool PieceSupports::Clear(Vec2 a, Vec2 b, float pad) const {
+bool PieceSupports::Clear(Vec2 a, Vec2 b, float pad, const Vec2* own) const {
   const Vec2 lo{std::min(a.x, b.x) - pad, std::min(a.y, b.y) - pad}, hi{std::max(a.x, b.x) + pad, std::max(a.y, b.y) + pad};
-  for (const Rect& r : m_pieces)
+  for (const Rect& r : m_pieces) {
+    if (own && r.Contains(*own)) continue;
     if (r.x < hi.x && lo.x < r.x + r.w && r.y < hi.y && lo.y < r.y + r.h) return false;
+  }
   return true;
+}
+
+bool PieceSupports::HangEntrance(SceneObject& entrance, Vec2 middle, Vec2 size) const {
+  const Vec2 up = entrance.TransformDirection({0, 1}).Normalized();
+  Vec2 from[2];
+  float length[2];
+  for (int i = 0; i < 2; i++) {
+    from[i] = middle + Vec2{(i ? 1 : -1) * size.x * kStayAcross, size.y * kStayUp};
+    const Vec2 at = entrance.TransformPoint(from[i]);
+    length[i] = Reach(at, up);
+    if (length[i] <= 0 || length[i] > kLongestEntranceRun) return false;
+    if (!Clear(at, at + up * length[i], kStayThickness / 2)) return false;
+  }
+  for (int i = 0; i < 2; i++) Draw(entrance, from[i], {0, 1}, length[i], kStayThickness, "Stay", "pipe_stay");
+  return true;
+}
+
+void PieceSupports::HoldPivot(SceneObject& platform, SceneObject& level) const {
+  SceneObject* look = platform.Find("Sprite");
+  auto* picture = look ? look->GetComponent<SpriteRenderer>() : nullptr;
+  if (!picture) return;
+  SceneObject* hub = platform.AppendDetachedChild(SceneObject::CreateDetached("Pivot"));
+  auto* r = hub->AddComponent<SpriteRenderer>();
+  r->SpriteName = "platform_pivot";
+  r->Size = {kPivotSize, kPivotSize};
+  r->SortingOrder = picture->SortingOrder + 1;
+  // The arm: the shortest way to ground along the level's axes that keeps clear of the other pieces.
+  const Vec2 at = platform.Position().XY();
+  float best = kLongestArm;
+  Vec2 way{};
+  for (Vec2 dir : {Vec2{0, 1}, Vec2{-1, 0}, Vec2{1, 0}, Vec2{0, -1}}) {
+    const float length = Reach(at, dir);
+    if (length > 0 && length <= best && Clear(at, at + dir * length, kArmThickness / 2, &at)) {
+      best = length;
+      way = dir;
+    }
+  }
+  if (way.x == 0 && way.y == 0) return;
+  Draw(level, level.InverseTransformPoint(at), way, best, kArmThickness, (platform.Name() + "_Arm").c_str(), "pipe_stay");
 }
 
 void PieceSupports::HoldEntrance(SceneObject& entrance) const {
@@ -153,9 +198,12 @@ void PieceSupports::HoldEntrance(SceneObject& entrance) const {
   const bool toRight = right < left;
   const Vec2 end = toRight ? rightEnd : leftEnd;
   const float length = toRight ? right : left;
-  if (length > kLongestEntranceRun) return;  // across the level, a run would only clutter it
   const Vec2 far = end + Vec2{(toRight ? 1.0f : -1.0f) * length, 0};
-  if (!Clear(entrance.TransformPoint(foot), entrance.TransformPoint(far), bore)) return;
+  // Across the level a run would only clutter it, and one crossing a piece would read as joined to it.
+  if (length > kLongestEntranceRun || !Clear(entrance.TransformPoint(foot), entrance.TransformPoint(far), bore)) {
+    HangEntrance(entrance, look->LocalPosition().XY(), size);
+    return;
+  }
   SpriteRenderer* r = AddBend(entrance, end, picture);
   r->Size = {kBendSize * scale, kBendSize * scale};
   r->FlipX = !toRight;
