@@ -814,6 +814,7 @@ void Builder::DressPipes() {
     if (o.type == "PipeEntrance") supports.HoldEntrance(*o.built);
     if (o.type == "AnimPlatform" && Text(o, "clip", "").empty() && Float(o, "moveX", 0) == 0 && Float(o, "moveY", 0) == 0)
       supports.HoldPivot(*o.built, *o.built->Parent());
+    if (o.type == "Platform") supports.HoldRail(*o.built, *o.built->Parent(), o.built->GetComponent<Spline>()->nodes);
   }
   for (SceneObject* tower : m_towersOnPipes) supports.StandTower(*tower);
 }
@@ -874,7 +875,7 @@ void Builder::Rail(const MapObject& o, const std::vector<Vec2>& nodes) {
     Vec2 mid = (a + b) * 0.5f;
     piece->SetLocalPosition({mid.x, mid.y, 0});
     piece->SetLocalRotation(std::atan2(d.y, d.x) * 180.0f / 3.14159265358979f);
-    Sprite(piece, "platform_rail", {len, 0.16f}, kRailOrder);
+    Sprite(piece, "platform_rail", {len, 0.22f}, kRailOrder);
   }
 }
 

@@ -23,6 +23,9 @@ constexpr float kOutletWidth = 40.0f / 140, kOutletFoot = -0.5f;
 constexpr float kStayAcross = 0.4f, kStayUp = 0.32f, kStayThickness = 0.12f;
 // A turning platform's hub, and the thickness of the arm that holds it.
 constexpr float kPivotSize = 0.3f, kArmThickness = 0.14f;
+// The stops at a rail's ends, drawn over the rail (5) and under the platform that runs on it (6).
+constexpr float kStopSize = 0.26f;
+constexpr int kRailStopOrder = 5;
 constexpr float kOutline = 0.06f;
 constexpr float kOverlap = 0.04f;                // each run starts a little inside the picture it leaves
 // The "pipe_tower" picture's legs: the foot of the left one from the picture's pivot, the way it slants
@@ -48,15 +51,17 @@ bool PieceSupports::InGround(Vec2 p) const {
   return false;
 }
 
-float PieceSupports::Reach(Vec2 from, Vec2 dir) const {
+float PieceSupports::Reach(Vec2 from, Vec2 dir, bool groundOnly) const {
   if (from.x < m_lo.x || from.x > m_hi.x || from.y < m_lo.y || from.y > m_hi.y) return 0;
   if (InGround(from)) return 0;
-  // Out to the edge of the area first, then nearer for every outline edge the ray crosses.
-  float best = std::numeric_limits<float>::max();
-  if (dir.x > 0) best = std::min(best, (m_hi.x - from.x) / dir.x);
-  if (dir.x < 0) best = std::min(best, (m_lo.x - from.x) / dir.x);
-  if (dir.y > 0) best = std::min(best, (m_hi.y - from.y) / dir.y);
-  if (dir.y < 0) best = std::min(best, (m_lo.y - from.y) / dir.y);
+  // Out to the edge of the area first, then nearer for the first outline edge the ray crosses into ground
+  // (two outlines, or two parts of one, may share an edge with open air on both sides).
+  float toEdge = std::numeric_limits<float>::max();
+  if (dir.x > 0) toEdge = std::min(toEdge, (m_hi.x - from.x) / dir.x);
+  if (dir.x < 0) toEdge = std::min(toEdge, (m_lo.x - from.x) / dir.x);
+  if (dir.y > 0) toEdge = std::min(toEdge, (m_hi.y - from.y) / dir.y);
+  if (dir.y < 0) toEdge = std::min(toEdge, (m_lo.y - from.y) / dir.y);
+  std::vector<float> hits;
   for (const Outline& poly : m_ground) {
     for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
       const Vec2 a = poly[j], edge = poly[i] - poly[j];
@@ -65,10 +70,15 @@ float PieceSupports::Reach(Vec2 from, Vec2 dir) const {
       const Vec2 d = a - from;
       const float t = Vec2::Cross(d, edge) / denom;  // along the ray
       const float u = Vec2::Cross(d, dir) / denom;   // along the edge
-      if (t >= 0 && u >= 0 && u <= 1) best = std::min(best, t);
+      if (t >= 0 && u >= 0 && u <= 1 && t < toEdge) hits.push_back(t);
     }
   }
-  return best == std::numeric_limits<float>::max() ? 0 : best;
+  std::sort(hits.begin(), hits.end());
+  constexpr float kPast = 0.02f;  // how far past an edge the ground is looked for
+  for (float t : hits)
+    if (InGround(from + dir * (t + kPast))) return t;
+  if (toEdge == std::numeric_limits<float>::max() || groundOnly) return 0;
+  return toEdge;
 }
 
 void PieceSupports::Draw(SceneObject& piece, Vec2 from, Vec2 dir, float length, float thickness, const char* name,
@@ -150,12 +160,25 @@ bool PieceSupports::HangEntrance(SceneObject& entrance, Vec2 middle, Vec2 size) 
   for (int i = 0; i < 2; i++) {
     from[i] = middle + Vec2{(i ? 1 : -1) * size.x * kStayAcross, size.y * kStayUp};
     const Vec2 at = entrance.TransformPoint(from[i]);
-    length[i] = Reach(at, up);
+    length[i] = Reach(at, up, true);
     if (length[i] <= 0 || length[i] > kLongestEntranceRun) return false;
     if (!Clear(at, at + up * length[i], kStayThickness / 2)) return false;
   }
   for (int i = 0; i < 2; i++) Draw(entrance, from[i], {0, 1}, length[i], kStayThickness, "Stay", "pipe_stay");
   return true;
+}
+
+void PieceSupports::Arm(SceneObject& level, Vec2 at, Vec2 own, const std::string& name) const {
+  float best = kLongestArm;
+  Vec2 way{};
+  for (Vec2 dir : {Vec2{0, 1}, Vec2{-1, 0}, Vec2{1, 0}, Vec2{0, -1}}) {
+    const float length = Reach(at, dir, true);
+    if (length > 0 && length <= best && Clear(at, at + dir * length, kArmThickness / 2, &own)) {
+      best = length;
+      way = dir;
+    }
+  }
+  if (way.x != 0 || way.y != 0) Draw(level, level.InverseTransformPoint(at), way, best, kArmThickness, name.c_str(), "pipe_stay");
 }
 
 void PieceSupports::HoldPivot(SceneObject& platform, SceneObject& level) const {
@@ -167,19 +190,22 @@ void PieceSupports::HoldPivot(SceneObject& platform, SceneObject& level) const {
   r->SpriteName = "platform_pivot";
   r->Size = {kPivotSize, kPivotSize};
   r->SortingOrder = picture->SortingOrder + 1;
-  // The arm: the shortest way to ground along the level's axes that keeps clear of the other pieces.
   const Vec2 at = platform.Position().XY();
-  float best = kLongestArm;
-  Vec2 way{};
-  for (Vec2 dir : {Vec2{0, 1}, Vec2{-1, 0}, Vec2{1, 0}, Vec2{0, -1}}) {
-    const float length = Reach(at, dir);
-    if (length > 0 && length <= best && Clear(at, at + dir * length, kArmThickness / 2, &at)) {
-      best = length;
-      way = dir;
-    }
+  Arm(level, at, at, platform.Name() + "_Arm");
+}
+
+void PieceSupports::HoldRail(const SceneObject& platform, SceneObject& level, const std::vector<Vec2>& rail) const {
+  if (rail.size() < 2) return;
+  for (Vec2 end : {rail.front(), rail.back()}) {
+    SceneObject* stop = level.AppendDetachedChild(SceneObject::CreateDetached(platform.Name() + "_Stop"));
+    const Vec2 local = level.InverseTransformPoint(end);
+    stop->SetLocalPosition({local.x, local.y, 0});
+    auto* r = stop->AddComponent<SpriteRenderer>();
+    r->SpriteName = "platform_pivot";
+    r->Size = {kStopSize, kStopSize};
+    r->SortingOrder = kRailStopOrder;
+    Arm(level, end, platform.Position().XY(), platform.Name() + "_Arm");
   }
-  if (way.x == 0 && way.y == 0) return;
-  Draw(level, level.InverseTransformPoint(at), way, best, kArmThickness, (platform.Name() + "_Arm").c_str(), "pipe_stay");
 }
 
 void PieceSupports::HoldEntrance(SceneObject& entrance) const {

@@ -8,6 +8,7 @@
 // at its axle and an arm from the hub to the nearest ground. Only pictures: nothing the water, the finger or
 // the physics meets.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "platform/Math.h"
@@ -25,8 +26,8 @@ class PieceSupports {
       : m_ground(std::move(ground)), m_lo(lo), m_hi(hi), m_pieces(std::move(pieces)) {}
 
   // Distance from `from` along the unit direction `dir` to the first ground outline, or to the level's
-  // edge past all ground; 0 from inside ground or from outside the area.
-  float Reach(Vec2 from, Vec2 dir) const;
+  // edge past all ground (0 there too with `groundOnly`); 0 from inside ground or from outside the area.
+  float Reach(Vec2 from, Vec2 dir, bool groundOnly = false) const;
 
   // Adds the run (child "Run") of a pour pipe, whose picture is its child "Sprite".
   void FeedPipe(SceneObject& pipe) const;
@@ -43,6 +44,9 @@ class PieceSupports {
   // "<name>_Arm" of `level`, which holds still while the platform turns) from the hub to the nearest ground
   // straight above, below or to either side that is at most kLongestArm away and crosses no other piece.
   void HoldPivot(SceneObject& platform, SceneObject& level) const;
+  // Adds to `level` a stop at each end of the rail a sliding platform runs on (children "<name>_Stop"), and
+  // an arm from each end to the nearest ground as for a pivot (children "<name>_Arm").
+  void HoldRail(const SceneObject& platform, SceneObject& level, const std::vector<Vec2>& rail) const;
   // Adds the stilts (children "Stilt") of a Hold tower whose picture, child "Sprite", stands on its pipe.
   void StandTower(SceneObject& tower) const;
 
@@ -64,6 +68,9 @@ class PieceSupports {
   // the support belongs to).
   bool Clear(Vec2 a, Vec2 b, float pad, const Vec2* own = nullptr) const;
   bool HangEntrance(SceneObject& entrance, Vec2 middle, Vec2 size) const;
+  // An arm (child `name` of `level`) from `at` to the nearest ground along the level's axes, at most
+  // kLongestArm away, whose way crosses no piece but the one holding `own`.
+  void Arm(SceneObject& level, Vec2 at, Vec2 own, const std::string& name) const;
 
   std::vector<Outline> m_ground;
   Vec2 m_lo, m_hi;

@@ -12,14 +12,17 @@ using namespace pieces;
 namespace {
 
 TEST(PieceSupportsTest, ReachStopsAtTheFirstGroundOrTheEdge) {
-  // A 10 x 10 area with a square block in the middle and a cup hanging open side down over the right.
+  // A 10 x 10 area with a square block in the middle, a cup hanging open side down over the right, and an
+  // outline that folds back on itself at the lower left (as a slit traced into dirt does): air on both sides.
   const PieceSupports run({{{4, 4}, {6, 4}, {6, 6}, {4, 6}},
-                     {{7, 9}, {9, 9}, {9, 7}, {8.5f, 7}, {8.5f, 8.5f}, {7.5f, 8.5f}, {7.5f, 7}, {7, 7}}},
+                     {{7, 9}, {9, 9}, {9, 7}, {8.5f, 7}, {8.5f, 8.5f}, {7.5f, 8.5f}, {7.5f, 7}, {7, 7}},
+                     {{1.5f, 2}, {2.5f, 2}, {1.5f, 2}}},
                     {0, 0}, {10, 10});
   struct Case {
     const char* what;
     Vec2 from, dir;
     float reach;
+    bool groundOnly = false;
   } cases[] = {
       {"up into the block", {5, 1}, {0, 1}, 3},
       {"sideways into the block", {1, 5}, {1, 0}, 3},
@@ -28,10 +31,13 @@ TEST(PieceSupportsTest, ReachStopsAtTheFirstGroundOrTheEdge) {
       {"up into the hollow of the cup, to its inside", {8, 2}, {0, 1}, 6.5f},
       {"from inside ground", {5, 5}, {0, 1}, 0},
       {"from outside the area", {-1, 5}, {1, 0}, 0},
+      {"through an edge with air on both sides", {2, 1}, {0, 1}, 9},
+      {"up into the block, ground only", {5, 1}, {0, 1}, 3, true},
+      {"past the block to the edge, ground only", {1, 1}, {0, 1}, 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_NEAR(run.Reach(c.from, c.dir), c.reach, 1e-4f);
+    EXPECT_NEAR(run.Reach(c.from, c.dir, c.groundOnly), c.reach, 1e-4f);
   }
 }
 
