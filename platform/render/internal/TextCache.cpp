@@ -1,6 +1,7 @@
 #include "platform/render/internal/TextCache.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/Log.h"
 
@@ -179,6 +180,10 @@ const TextCache::Entry* TextCache::Get(SDL_Renderer* r, const std::string& utf8,
         SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
         e.width = w;
         e.height = h;
+        e.pixels.resize(size_t(w) * size_t(h));
+        for (int y = 0; y < h; y++)
+          std::memcpy(e.pixels.data() + size_t(y) * size_t(w),
+                      static_cast<const uint8_t*>(block->pixels) + size_t(y) * size_t(block->pitch), size_t(w) * 4);
       }
       SDL_FreeSurface(block);
     }

@@ -18,6 +18,7 @@ class TextCache {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
     int64_t lastUsed = 0;
+    std::vector<uint32_t> pixels;  // the texture's ARGB8888 pixels, for drawing by our own copy loop
   };
 
   TextCache() = default;
