@@ -77,10 +77,17 @@ void DdCopyRow(uint32_t* dst, const uint32_t* src, int n, Tint t, Blend blend) {
     // ARGB8888 words are B, G, R, A in memory.
     const __m128i tint = _mm_setr_epi16(short(t.b), short(t.g), short(t.r), short(t.a), short(t.b), short(t.g),
                                         short(t.r), short(t.a));
+    // Untinted and blended, four fully opaque pixels are copied as they are.
+    const bool copyOpaque = blend == Blend::Alpha && !tinted && t.a == 255;
+    const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
     for (; x + 4 <= n; x += 4) {
       const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
       // Four fully transparent pixels change nothing.
       if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(s, 24), zero)) == 0xFFFF) continue;
+      if (copyOpaque && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, opaque), opaque)) == 0xFFFF) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), s);
+        continue;
+      }
       const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x));
       __m128i out;
       if (blend == Blend::Additive) {
