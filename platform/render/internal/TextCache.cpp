@@ -128,6 +128,13 @@ void TextCache::BreakLines(const std::string& utf8, int pixelSize, int wrapWidth
 
 Vec2 TextCache::Measure(const std::string& utf8, int pixelSize, int wrapWidth, bool display) {
   if (utf8.empty() || pixelSize < 1) return {0, 0};
+  // Layout measures the same texts every frame (a best fit tries several sizes): shaping is kept.
+  m_probe.text.assign(utf8);
+  m_probe.size = pixelSize;
+  m_probe.wrap = wrapWidth;
+  m_probe.align = 0;
+  m_probe.display = display;
+  if (auto it = m_measured.find(m_probe); it != m_measured.end()) return it->second;
   TTF_Font* f = FontFor(utf8, pixelSize, display);
   if (!f) return {0, 0};
   BreakLines(utf8, pixelSize, wrapWidth, display, m_lines);
@@ -135,7 +142,11 @@ Vec2 TextCache::Measure(const std::string& utf8, int pixelSize, int wrapWidth, b
   for (auto& l : m_lines) w = std::max(w, LineWidth(l, pixelSize, display));
   int lineSkip = TTF_FontLineSkip(f);
   int h = TTF_FontHeight(f) + lineSkip * int(m_lines.size() - 1);
-  return {float(w), float(h)};
+  constexpr size_t kMaxMeasured = 4096;  // a flood of one-off texts starts the list again
+  if (m_measured.size() >= kMaxMeasured) m_measured.clear();
+  const Vec2 size{float(w), float(h)};
+  m_measured.emplace(m_probe, size);
+  return size;
 }
 
 const TextCache::Entry* TextCache::Get(SDL_Renderer* r, const std::string& utf8, int pixelSize, int wrapWidth,

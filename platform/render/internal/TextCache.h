@@ -57,6 +57,7 @@ class TextCache {
     }
   };
   std::unordered_map<Key, Entry, KeyHash> m_entries;
+  std::unordered_map<Key, Vec2, KeyHash> m_measured;  // Measure's answers (align 0)
   std::map<std::pair<int, int>, TTF_Font*> m_fonts;  // (face, size)
   bool m_ttfReady = false;
   bool m_ttfFailed = false;
