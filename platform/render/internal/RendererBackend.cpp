@@ -543,6 +543,7 @@ bool Renderer::Backend::DrawSlicedFromCache(const Sprite* s, SDL_Texture* tex, c
     // Its pixels as drawn, for our own copy loop (the renderer's blended copy goes a pixel at a time).
     std::vector<uint32_t> pixels(size_t(w) * size_t(h));
     if (SDL_RenderReadPixels(sdl, nullptr, kTextureFormat, pixels.data(), w * 4) != 0) pixels.clear();
+    DirectDraw::Premultiply(pixels.data(), pixels.size());  // it is only ever drawn untinted
     SDL_SetRenderTarget(sdl, previous);
     sliced.push_back({key, t, w, h, frameNumber, std::move(pixels)});
     entry = &sliced.back();
@@ -551,7 +552,7 @@ bool Renderer::Backend::DrawSlicedFromCache(const Sprite* s, SDL_Texture* tex, c
   DirectDraw::Target direct;
   if (!entry->pixels.empty() && DirectTarget(direct)) {
     DirectDraw::Copy(direct, {entry->pixels.data(), entry->width, entry->height, entry->width}, int(ox), int(oy), {},
-                     DirectDraw::Blend::Alpha);
+                     DirectDraw::Blend::Premultiplied);
     return true;
   }
   SDL_SetTextureBlendMode(entry->texture, SDL_BLENDMODE_BLEND);
