@@ -501,11 +501,20 @@ bool Renderer::Backend::DrawSlicedFromCache(const Sprite* s, SDL_Texture* tex, c
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
     SDL_RenderGeometry(sdl, tex, local.data(), int(local.size()), cells.data(), int(cells.size()));
     SDL_SetTextureBlendMode(tex, mode);
+    // Its pixels as drawn, for our own copy loop (the renderer's blended copy goes a pixel at a time).
+    std::vector<uint32_t> pixels(size_t(w) * size_t(h));
+    if (SDL_RenderReadPixels(sdl, nullptr, kTextureFormat, pixels.data(), w * 4) != 0) pixels.clear();
     SDL_SetRenderTarget(sdl, previous);
-    sliced.push_back({key, t, w, h, frameNumber});
+    sliced.push_back({key, t, w, h, frameNumber, std::move(pixels)});
     entry = &sliced.back();
   }
   entry->lastUsed = frameNumber;
+  DirectDraw::Target direct;
+  if (!entry->pixels.empty() && DirectTarget(direct)) {
+    DirectDraw::Copy(direct, {entry->pixels.data(), entry->width, entry->height, entry->width}, int(ox), int(oy), {},
+                     DirectDraw::Blend::Alpha);
+    return true;
+  }
   SDL_SetTextureBlendMode(entry->texture, SDL_BLENDMODE_BLEND);
   const SDL_Rect dst{int(ox), int(oy), entry->width, entry->height};
   SDL_RenderCopy(sdl, entry->texture, nullptr, &dst);

@@ -98,6 +98,7 @@ struct Renderer::Backend {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
     int64_t lastUsed = 0;
+    std::vector<uint32_t> pixels;  // the texture's pixels, for DirectDraw::Copy (empty: copied by the renderer)
   };
   std::vector<SlicedEntry> sliced;
   std::vector<SlicedKey> slicedAsked, slicedAskedBefore;  // this frame's and the last frame's
