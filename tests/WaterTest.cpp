@@ -233,6 +233,55 @@ TEST(WaterPhysics, TheDamBreakFrontFollowsTheExperiment) {
   }
 }
 
+namespace {
+
+// A pool 3 wide and 2 deep between walls, settled 3 s, with the solids' share of the density set to
+// `wallDensity`; optionally a sensor box sunk in it by the floor.
+struct WallPool {
+  b2World world{b2Vec2(0, -water_scenes::kGravity)};
+  ParticleSolver water{&world};
+  WallPool(float wallDensity, bool sensor) {
+    water_scenes::StaticBox(world, {1.5f, -0.5f}, {2.5f, 0.5f});
+    water_scenes::StaticBox(world, {-0.5f, 2.0f}, {0.5f, 2.0f});
+    water_scenes::StaticBox(world, {3.5f, 2.0f}, {0.5f, 2.0f});
+    if (sensor) {
+      b2BodyDef def;
+      def.position.Set(1.5f, 0.3f);
+      b2PolygonShape box;
+      box.SetAsBox(0.5f, 0.3f);
+      b2FixtureDef fd;
+      fd.shape = &box;
+      fd.isSensor = true;
+      world.CreateBody(&def)->CreateFixture(&fd);
+    }
+    ParticleSettings s = water.Settings();
+    s.WallDensity = wallDensity;
+    water.SetSettings(s);
+    water_scenes::FillBlock(water, 0.0f, 3.0f, 0.0f, 2.0f);
+    water_scenes::Run(world, water, 3.0f);
+  }
+  // Spacing of the band on the floor against the spacing of a band in the middle of the pool.
+  float FloorOverMiddle() {
+    return water_scenes::BandSpacing(water, 0.0f, 3.0f, 0.0f, 0.5f) / water_scenes::BandSpacing(water, 0.5f, 2.5f, 0.7f, 1.2f);
+  }
+};
+
+}  // namespace
+
+TEST(WaterPhysics, WallDensityKeepsTheWaterByASolidAtTheSpacingOfTheRest) {
+  // Without the solid's share, the water on the floor lacks density and is drawn tighter than the rest.
+  EXPECT_LT(WallPool(0.0f, false).FloorOverMiddle(), 0.96f);
+  WallPool pool(1.0f, false);
+  EXPECT_NEAR(pool.FloorOverMiddle(), 1.0f, 0.02f);
+  // A sensor is no solid: sunk in the water it adds nothing to its density, so the water moves bit for bit
+  // as it does without it.
+  WallPool withSensor(1.0f, true);
+  for (int id = 0; id < pool.water.Capacity(); ++id) {
+    ASSERT_EQ(pool.water.Position(id).x, withSensor.water.Position(id).x) << id;
+    ASSERT_EQ(pool.water.Position(id).y, withSensor.water.Position(id).y) << id;
+  }
+}
+
 TEST(Water, StillWaterSubstepsLessThanAFallingDropAndApartFromIt) {
   // A shallow puddle and a drop falling far from it. The drop's group takes more substeps than the
   // puddle's, and the drop falls bit for bit as it does alone, whichever was made first.
