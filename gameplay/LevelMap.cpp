@@ -812,8 +812,17 @@ void Builder::DressPipes() {
     if (o.type == "WaterPipe" && !m_toweredPipes.count(o.built)) supports.FeedPipe(*o.built);
     if (o.type == "PipeExit") supports.HoldExit(*o.built);
     if (o.type == "PipeEntrance") supports.HoldEntrance(*o.built);
-    if (o.type == "AnimPlatform" && Text(o, "clip", "").empty() && Float(o, "moveX", 0) == 0 && Float(o, "moveY", 0) == 0)
-      supports.HoldPivot(*o.built, *o.built->Parent());
+    if (o.type == "AnimPlatform" && Text(o, "clip", "").empty()) {
+      // One that slides runs on a rail as a Platform does; one that only turns swings on a hub.
+      const Vec2 move{Float(o, "moveX", 0) / LevelMap::kPixelsPerUnit, -Float(o, "moveY", 0) / LevelMap::kPixelsPerUnit};
+      const Vec2 at = o.built->Position().XY();
+      if (move.x == 0 && move.y == 0) {
+        supports.HoldPivot(*o.built, *o.built->Parent());
+      } else {
+        Rail(o, {at, at + move});
+        supports.HoldRail(*o.built, *o.built->Parent(), {at, at + move});
+      }
+    }
     if (o.type == "Platform") supports.HoldRail(*o.built, *o.built->Parent(), o.built->GetComponent<Spline>()->nodes);
   }
   for (SceneObject* tower : m_towersOnPipes) supports.StandTower(*tower);

@@ -132,7 +132,9 @@ TEST(PieceSupportsTest, EntrancesHangAndTurningPlatformsSwingOnArmsThatCrossNoOt
            Obj(8, "InTheWay", "Gem", 640, 650, 40, 40),
            // Ground 2.0 to the right (behind a gem), 2.6 below and 3.0 above the flap's middle.
            Obj(9, "Flap", "AnimPlatform", 600, 1180, 200, 40, {Prop("turn", "float", 90)}),
-           Obj(10, "Guard", "Gem", 820, 1180, 40, 40)}),
+           Obj(10, "Guard", "Gem", 820, 1180, 40, 40),
+           // One that slides instead runs on a rail from where it is to where it goes.
+           Obj(11, "Slider", "AnimPlatform", 100, 1300, 100, 40, {Prop("moveX", "float", 200)})}),
       "hang.tmj", "hang");
 
   std::vector<Vec2> ends;
@@ -157,6 +159,10 @@ TEST(PieceSupportsTest, EntrancesHangAndTurningPlatformsSwingOnArmsThatCrossNoOt
   EXPECT_EQ(flap->Find("Flap_Arm"), nullptr);
   EXPECT_NEAR(RunEnd(root.get(), "Flap_Arm").x, 700, 0.5f);
   EXPECT_NEAR(RunEnd(root.get(), "Flap_Arm").y, 1460 + into, 0.5f);
+
+  EXPECT_EQ(root->Find("Slider/Pivot"), nullptr);
+  ASSERT_NE(root->Find("Slider_Rail_1"), nullptr);
+  EXPECT_NEAR(root->Find("Slider_Rail_1")->GetComponent<SpriteRenderer>()->Size.x, 2.0f, 1e-4f);
 
   for (SceneObject* part : {root->Find("Hung/Stay"), root->Find("Flap/Pivot"), root->Find("Flap_Arm")})
     EXPECT_TRUE(part->GetComponents<Collider>().empty()) << part->Name();
