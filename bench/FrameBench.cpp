@@ -19,9 +19,9 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <ctime>
 #include <string>
 
+#include "bench/BenchClock.h"
 #include "bench/HeadlessStart.h"
 #include "analytics/GAWrapper.h"
 #include "app/game/GameModule.h"
@@ -50,17 +50,6 @@
 #include "platform/water/internal/ParticleSolver.h"
 
 namespace {
-
-double ThreadMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
-}
-double WallMs() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
-}
 
 void ResetGame() {
   Game::Reset();

@@ -80,6 +80,20 @@ TEST(DirectDraw, ACopyBlendsEveryPixelTheSameWay) {
     }
 }
 
+// A picture premultiplied once and copied as such blends exactly as the picture itself, untinted.
+TEST(DirectDraw, APremultipliedCopyBlendsAsThePictureItself) {
+  for (bool opaqueStart : {false, true})
+    for (int width = 1; width <= 11; width++) {
+      const std::vector<uint32_t> pic = Pattern(width, 3, opaqueStart);
+      std::vector<uint32_t> premultiplied = pic;
+      DirectDraw::Premultiply(premultiplied.data(), premultiplied.size());
+      PixelCanvas straight(16, 6), canvas(16, 6);
+      DirectDraw::Copy(straight.Target(), {pic.data(), width, 3, width}, 2, 1, {}, Blend::Alpha);
+      DirectDraw::Copy(canvas.Target(), {premultiplied.data(), width, 3, width}, 2, 1, {}, Blend::Premultiplied);
+      ASSERT_EQ(canvas.px, straight.px) << "width " << width << (opaqueStart ? ", opaque start" : "");
+    }
+}
+
 TEST(DirectDraw, ACopyStaysInsideTheClip) {
   const std::vector<uint32_t> pic(size_t(8) * 8, Argb(255, 255, 0, 0));
   PixelCanvas canvas(10, 10), before(10, 10);

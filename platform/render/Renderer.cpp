@@ -194,7 +194,7 @@ size_t Renderer::CompositeBottom(const ViewKey& view) {
   m_lastView = view;
   if (!m_fastPaths) return 0;
   const std::vector<DrawKey>& now = m_lastBottom;
-  const bool holds = b.composite && !m_composited.empty() && view == m_compositedView &&
+  const bool holds = b.HasComposite() && !m_composited.empty() && view == m_compositedView &&
                      m_composited.size() <= now.size() &&
                      std::equal(m_composited.begin(), m_composited.end(), now.begin());
   if (holds && m_composited.size() >= stable) return m_composited.size();
@@ -244,8 +244,12 @@ void Renderer::OnDraw() {
   const size_t composited = CompositeBottom({g_view.center, g_view.orthographicSize, background, b.outputWidth,
                                              b.outputHeight});
   m_compositedDraws = int(composited);
-  b.BeginFrame(background, composited == 0);
-  if (composited > 0) b.DrawComposite();
+  if (b.bottomInOutput) {
+    b.bottomInOutput = false;  // just drawn into the output and kept: the frame goes on over it
+  } else {
+    b.BeginFrame(background, composited == 0);
+    if (composited > 0) b.DrawComposite();
+  }
   for (size_t k = composited; k < m_sorted.size(); k++) {
     Item& it = m_items[m_sorted[k]];
     int p = int(it.pass);

@@ -17,6 +17,12 @@ inline uint32_t DdDiv255(uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
 // One source pixel (not premultiplied) over one destination pixel.
 inline uint32_t DdBlendPixel(uint32_t d, uint32_t s, Tint t, bool tinted, Blend blend) {
   uint32_t sa = s >> 24, sr = (s >> 16) & 255, sg = (s >> 8) & 255, sb = s & 255;
+  if (blend == Blend::Premultiplied) {
+    if (sa == 0) return d;
+    const uint32_t inv = 255 - sa, da = d >> 24, dr = (d >> 16) & 255, dg = (d >> 8) & 255, db = d & 255;
+    return (sa + DdDiv255(da * inv)) << 24 | (sr + DdDiv255(dr * inv)) << 16 | (sg + DdDiv255(dg * inv)) << 8 |
+           (sb + DdDiv255(db * inv));
+  }
   if (tinted) {
     sr = DdDiv255(sr * t.r);
     sg = DdDiv255(sg * t.g);
@@ -72,7 +78,27 @@ void DdCopyRow(uint32_t* dst, const uint32_t* src, int n, Tint t, Blend blend) {
   }
   int x = 0;
 #ifdef __SSE2__
-  if (blend != Blend::Opaque) {
+  if (blend == Blend::Premultiplied) {
+    const __m128i zero = _mm_setzero_si128(), c255 = _mm_set1_epi16(255);
+    const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
+    // Two pixels: s + d * (255 - sa) / 255 in every lane.
+    auto over = [&](__m128i s16, __m128i d16) {
+      return _mm_add_epi16(s16, DdDiv255x8(_mm_mullo_epi16(d16, _mm_sub_epi16(c255, DdSpreadAlpha(s16)))));
+    };
+    for (; x + 4 <= n; x += 4) {
+      const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+      const __m128i alpha = _mm_and_si128(s, opaque);
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) continue;
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, opaque)) == 0xFFFF) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), s);
+        continue;
+      }
+      const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x),
+                       _mm_packus_epi16(over(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero)),
+                                        over(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero))));
+    }
+  } else if (blend != Blend::Opaque) {
     const __m128i zero = _mm_setzero_si128();
     // ARGB8888 words are B, G, R, A in memory.
     const __m128i tint = _mm_setr_epi16(short(t.b), short(t.g), short(t.r), short(t.a), short(t.b), short(t.g),
@@ -120,6 +146,14 @@ inline uint32_t DdLerp(uint32_t p, uint32_t q, uint32_t w) {
 }
 
 }  // namespace
+
+void Premultiply(uint32_t* pixels, size_t count) {
+  for (size_t k = 0; k < count; k++) {
+    const uint32_t p = pixels[k], a = p >> 24;
+    pixels[k] = a << 24 | DdDiv255(((p >> 16) & 255) * a) << 16 | DdDiv255(((p >> 8) & 255) * a) << 8 |
+                DdDiv255((p & 255) * a);
+  }
+}
 
 void Copy(const Target& target, const Picture& picture, int x, int y, Tint tint, Blend blend) {
   const int x0 = std::max(x, target.clipX), y0 = std::max(y, target.clipY);
