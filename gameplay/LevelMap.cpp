@@ -551,8 +551,11 @@ void Builder::BuildHouse(const MapObject& o, SceneObject* s, Vec2 size) {
   if (house->waterToPutOutFire < 0) Fail(o.where, "property \"waterToPutOutFire\": must be 0 or more");
   house->isFloatingHouse = Bool(o, "isFloatingHouse", false);
   Box(s, size);
-  house->HouseSpriteRenderer =
-      Sprite(Child(*s, "Sprite"), house->isFloatingHouse ? "house_float_b_0" : "house_b_0", size, kHouseOrder);
+  // A house's picture stands on its base (its pivot), so it goes at the foot of the rectangle; a floating
+  // house's, on its cloud, is centred.
+  SceneObject* look = Child(*s, "Sprite");
+  if (!house->isFloatingHouse) look->SetLocalPosition({0, -size.y / 2, 0});
+  house->HouseSpriteRenderer = Sprite(look, house->isFloatingHouse ? "house_float_b_0" : "house_b_0", size, kHouseOrder);
   house->HouseSpriteRenderer->Color =
       ::Color(GameplayPrefabs::kScorched, GameplayPrefabs::kScorched, GameplayPrefabs::kScorched, 1);
   auto* putOut = s->AddComponent<Animation>();
