@@ -113,5 +113,6 @@ for g, r in ((g, r) for g in groups for r in range(first, last + 1)):
     print(f"{g.upper()}{r:<3}  {str(wa):>5}/{str(wb):<5}  {a.get('WinTime')!s:>12} {b.get('WinTime')!s:>8}  "
           f"{a.get('frame')!s:>10} {b.get('frame')!s:>6}  {'same' if eq else 'DIFFERENT'}")
 print(f"{same} of {n} rows end in the same state on both; {won} of {n} are won by their solutions on arm64")
-sys.exit(0 if won == n else 1)
+# A row that ends elsewhere on arm64 is a determinism fault, even when both win it.
+sys.exit(0 if won == n and same == n else 1)
 PY
