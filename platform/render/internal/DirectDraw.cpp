@@ -140,12 +140,14 @@ inline int DdFloor(float f) {
   return float(i) > f ? i - 1 : i;
 }
 
+#ifndef __SSE2__
 // Two pixels mixed: w of 256 parts of q, the rest of p, all four channels.
 inline uint32_t DdLerp(uint32_t p, uint32_t q, uint32_t w) {
   const uint32_t rb = (((p & 0xFF00FFu) * (256 - w) + (q & 0xFF00FFu) * w) >> 8) & 0xFF00FFu;
   const uint32_t ag = (((p >> 8) & 0xFF00FFu) * (256 - w) + ((q >> 8) & 0xFF00FFu) * w) & 0xFF00FF00u;
   return rb | ag;
 }
+#endif
 
 }  // namespace
 
