@@ -51,8 +51,9 @@
 using nlohmann::json;
 
 namespace {
-// Drawing order of the pieces; dirt (2) and rock (3) are set by the level itself.
-constexpr int kHouseOrder = 4, kRailOrder = 5, kPipeOrder = 6, kBarOrder = 8, kHintOrder = 20;
+// Drawing order of the pieces; dirt (2) and rock (3) are set by the level itself. A platform's rail lies
+// under them, with the supports (1): where it runs through rock it goes behind it.
+constexpr int kHouseOrder = 4, kRailOrder = 1, kPipeOrder = 6, kBarOrder = 8, kHintOrder = 20;
 // The dig guide lies on the dirt (2), under every piece.
 constexpr int kGuideOrder = 3;
 constexpr float kGuideDotSpacing = 0.32f, kGuideDotSize = 0.13f, kGuideFingerSize = 1.1f;
