@@ -300,6 +300,7 @@ void ParticleSolver::Group(int n) {
     ox = CellOf(minX * inv) - 5;
     oy = CellOf(minY * inv) - 5;
     w = static_cast<int>(spanX) + 1;
+    m_groupGrid.reserve(8 * static_cast<size_t>(n) + 4096 + 8200);  // the largest this branch takes
     m_groupGrid.assign(static_cast<size_t>(w) * static_cast<size_t>(static_cast<int>(spanY) + 1), -1);
   } else {
     m_groupCells.Clear();
@@ -788,6 +789,9 @@ void ParticleSolver::BuildPairs(int n) {
     const int w = static_cast<int>(spanX) + 1, h = static_cast<int>(spanY) + 1;
     const int cells = w * h;
     m_gridMinX = minX; m_gridMinY = minY; m_gridW = w; m_gridH = h;
+    // Room for the largest grid this branch takes, so a splash that widens it takes nothing from the heap.
+    m_bucketStart.reserve(4 * static_cast<size_t>(n) + 4098);
+    m_cursor.reserve(m_bucketStart.capacity());
     m_bucketStart.assign(static_cast<size_t>(cells) + 1, 0);
     for (int k = 0; k < n; ++k) {
       const int cx = std::min(w - 1, static_cast<int>((m_px[k] - minX) * inv));
