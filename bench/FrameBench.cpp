@@ -13,12 +13,16 @@
 // composited bottom of the world stood for per frame, and `rebuilds`, how often it was made;
 // `neighbour_builds`, the water's neighbour list builds per frame, and `pair_picks`, its sweep lists picked.
 // The `Plain` runs are the same with the renderer's fast paths off: every draw drawn every frame.
+// The game is seeded with a fixed number (kBenchSeed), so a level is won on the same frame every run.
+// With DOUSE_BENCH_SHOTS set to a folder, each benchmark saves its last frame there (stress1000.png, level4_played_plain.png and so on), for
+// comparing what the drawing looks like before and after a change.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <ctime>
+#include <cstdlib>
 #include <string>
 
+#include "bench/BenchClock.h"
 #include "bench/HeadlessStart.h"
 #include "analytics/GAWrapper.h"
 #include "app/game/GameModule.h"
@@ -33,6 +37,7 @@
 #include "platform/Log.h"
 #include "platform/PlatformRuntime.h"
 #include "platform/PrefStore.h"
+#include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/SceneObject.h"
 #include "platform/StageClock.h"
@@ -46,17 +51,6 @@
 #include "platform/water/internal/ParticleSolver.h"
 
 namespace {
-
-double ThreadMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
-}
-double WallMs() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
-}
 
 void ResetGame() {
   Game::Reset();
@@ -89,6 +83,8 @@ constexpr int kHeaviestLevel = 4;
 // A played level is measured until this many frames after its win, at most kMaxPlayFrames in all.
 constexpr int kFramesAfterWin = 60;
 constexpr int kMaxPlayFrames = 900;
+// In place of the wall clock, for every generator the game seeds from it.
+constexpr int kBenchSeed = 20261224;
 
 bool LevelWon() {
   GamePlay* game = GamePlay::Instance();
@@ -100,6 +96,7 @@ bool LevelWon() {
 void BM_Frame(benchmark::State& state, int level, int stressParticles, bool hint, bool fastPaths = true,
               bool untilWon = false, bool uniformSubsteps = false) {
   Log::SetQuiet(true);
+  Random::SetSeedOverride(kBenchSeed);
   ResetGame();
   PrefStore::OpenInMemory();
   const std::string oldRoot = Resources::Root();
@@ -175,6 +172,12 @@ void BM_Frame(benchmark::State& state, int level, int stressParticles, bool hint
       if (wonAt < 0 && LevelWon()) wonAt = k;
     }
   }
+  if (const char* shots = std::getenv("DOUSE_BENCH_SHOTS"); shots && *shots) {
+    std::string name = stressParticles > 0 ? "stress" + std::to_string(stressParticles) : "level" + std::to_string(level);
+    name += std::string(untilWon ? "_played" : "") + (fastPaths ? "" : "_plain") + (uniformSubsteps ? "_uniform" : "");
+    std::string error;
+    if (!renderer.SaveScreenshot(std::string(shots) + "/" + name + ".png", error)) state.SkipWithError(error.c_str());
+  }
   if (untilWon) state.counters["won_at_frame"] = wonAt;
   state.counters["worst_ms"] = worst;
   state.counters["frame_ms"] = frames ? wall / static_cast<double>(frames) : 0.0;
@@ -197,6 +200,7 @@ void BM_Frame(benchmark::State& state, int level, int stressParticles, bool hint
   ResetGame();
   Resources::SetRoot(oldRoot);
   PrefStore::OpenInMemory();
+  Random::SetSeedOverride(std::nullopt);
 }
 
 void BM_FrameLevel(benchmark::State& state) { BM_Frame(state, int(state.range(0)), 0, true, true, true); }

@@ -2,20 +2,20 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
-#include <ctime>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <type_traits>
 
+#include "bench/BenchClock.h"
 #include "bench/LegacyParticleSolver.h"
 #include "platform/water/internal/ParticleSolver.h"
 
 namespace {
 
-constexpr float kDt = 0.02f;
-constexpr float kRadius = 0.09f;
-constexpr float kGravity = -15.0f;
+constexpr float kStepSeconds = 0.02f;
+constexpr float kParticleRadius = 0.09f;
+constexpr float kBasinGravity = -15.0f;
 constexpr int kSettleSteps = 150;
 constexpr float kBasinWidth = 8.0f;
 
@@ -32,10 +32,10 @@ void AddBasin(b2World& world) {
 }
 
 Vec2 Spawn(int k) {
-  const float gap = 2.2f * kRadius;
-  const int columns = static_cast<int>((kBasinWidth - 2 * kRadius) / gap);
-  return {-kBasinWidth * 0.5f + kRadius + 0.01f + (k % columns) * gap + (k / columns % 2) * 0.03f,
-          kRadius + 0.05f + (k / columns) * gap};
+  const float gap = 2.2f * kParticleRadius;
+  const int columns = static_cast<int>((kBasinWidth - 2 * kParticleRadius) / gap);
+  return {-kBasinWidth * 0.5f + kParticleRadius + 0.01f + (k % columns) * gap + (k / columns % 2) * 0.03f,
+          kParticleRadius + 0.05f + (k / columns) * gap};
 }
 
 // Per-step times from the last run of each scene, for the closing table.
@@ -54,13 +54,6 @@ struct Results {
   }
 } g_results;
 
-// This thread's processor time, so a loaded machine does not count other programs' time.
-double ThreadMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
-}
-
 template <typename StepFn>
 double TimeSteps(benchmark::State& state, StepFn&& step) {
   double total = 0;
@@ -77,10 +70,10 @@ double TimeSteps(benchmark::State& state, StepFn&& step) {
 template <typename Solver>
 void WaterStep(benchmark::State& state, std::map<int, double>& out, bool uniform = false) {
   const int n = static_cast<int>(state.range(0));
-  b2World world(b2Vec2(0, kGravity));
+  b2World world(b2Vec2(0, kBasinGravity));
   AddBasin(world);
   Solver water(&world);
-  water.SetGravity({0, kGravity});
+  water.SetGravity({0, kBasinGravity});
   if constexpr (std::is_same_v<Solver, ParticleSolver>) {
     if (uniform) {
       auto s = water.Settings();
@@ -88,11 +81,11 @@ void WaterStep(benchmark::State& state, std::map<int, double>& out, bool uniform
       water.SetSettings(s);
     }
   }
-  for (int k = 0; k < n; ++k) water.Create(Spawn(k), {}, kRadius);
-  for (int s = 0; s < kSettleSteps; ++s) water.Step(kDt);
+  for (int k = 0; k < n; ++k) water.Create(Spawn(k), {}, kParticleRadius);
+  for (int s = 0; s < kSettleSteps; ++s) water.Step(kStepSeconds);
   int64_t substeps = 0, steps = 0, builds = 0;
   const double ms = TimeSteps(state, [&] {
-    water.Step(kDt);
+    water.Step(kStepSeconds);
     if constexpr (requires { water.LastParticleSubsteps(); }) substeps += static_cast<int64_t>(water.LastParticleSubsteps());
     else substeps += water.LastSubsteps() * n;
     if constexpr (requires { water.LastNeighbourBuilds(); }) builds += water.LastNeighbourBuilds();
@@ -118,12 +111,12 @@ void BM_LegacyWaterStep(benchmark::State& state) { WaterStep<LegacyParticleSolve
 // pile of circles with it on is spent in its time-of-impact solver.
 void Box2DCircles(benchmark::State& state, bool continuous) {
   const int n = static_cast<int>(state.range(0));
-  b2World world(b2Vec2(0, kGravity));
+  b2World world(b2Vec2(0, kBasinGravity));
   world.SetAllowSleeping(false);  // water never sleeps; compare like with like
   world.SetContinuousPhysics(continuous);
   AddBasin(world);
   b2CircleShape circle;
-  circle.m_radius = kRadius;
+  circle.m_radius = kParticleRadius;
   b2FixtureDef fd;
   fd.shape = &circle;
   fd.density = 1.0f;
@@ -135,8 +128,8 @@ void Box2DCircles(benchmark::State& state, bool continuous) {
     def.position.Set(p.x, p.y);
     world.CreateBody(&def)->CreateFixture(&fd);
   }
-  for (int s = 0; s < kSettleSteps; ++s) world.Step(kDt, 8, 3);
-  const double ms = TimeSteps(state, [&] { world.Step(kDt, 8, 3); });
+  for (int s = 0; s < kSettleSteps; ++s) world.Step(kStepSeconds, 8, 3);
+  const double ms = TimeSteps(state, [&] { world.Step(kStepSeconds, 8, 3); });
   (continuous ? g_results.box2d : g_results.box2dDiscrete)[n] = ms;
   state.counters["ms_per_step"] = ms;
 }

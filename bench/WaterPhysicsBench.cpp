@@ -56,9 +56,13 @@ void BM_DamBreak(benchmark::State& state, const char* name) {
   for (auto _ : state) r = DamBreak<Solver>(static_cast<float>(state.range(0)) * 0.5f);
   std::printf("\nDam break, %s solver, a = %.1f (Martin and Moyce 1952, square column)\n", name,
               static_cast<float>(state.range(0)) * 0.5f);
-  std::printf("%6s %10s %10s %8s\n", "T", "reference", "simulated", "error");
-  for (const DamRow& row : r.rows) std::printf("%6.2f %10.2f %10.2f %7.1f%%\n", row.T, row.reference, row.simulated, 100 * row.error);
+  std::printf("%6s %10s %10s %8s %8s\n", "T", "reference", "simulated", "error", "energy");
+  for (const DamRow& row : r.rows)
+    std::printf("%6.2f %10.2f %10.2f %7.1f%% %8.2f\n", row.T, row.reference, row.simulated, 100 * row.error, row.energyRatio);
   state.counters["max_error"] = r.maxError;
+  // Kinetic energy against the potential energy given up, at the first and the last reference time.
+  state.counters["energy_first"] = r.rows.front().energyRatio;
+  state.counters["energy_last"] = r.rows.back().energyRatio;
 }
 
 template <typename Solver>

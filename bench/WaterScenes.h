@@ -67,7 +67,10 @@ void Run(b2World& world, Solver& water, float seconds) {
   }
 }
 
-struct DamRow { float T, reference, simulated, error; };
+// At each reference time also the water's energy: the kinetic energy it has against the potential energy
+// it has given up since the gate lifted (per unit particle mass). Water that neither stores nor loses
+// energy keeps the two equal; above 1, the water is giving back energy it held pressed at rest.
+struct DamRow { float T, reference, simulated, error, energyRatio; };
 struct DamResult { std::vector<DamRow> rows; float maxError = 0; };
 
 // A square column a wide and a high against the left wall, held by a gate that is taken away once the
@@ -89,8 +92,14 @@ DamResult DamBreak(float a = 3.0f) {
   // Still water: the gate lifts at once.
   water.ForEachActive([&](int id, Vec2) { water.SetVelocity(id, {0, 0}); });
   world.DestroyBody(gate);
+  auto potential = [&]() {
+    double pe = 0;
+    water.ForEachActive([&](int, Vec2 p) { pe += kGravity * p.y; });
+    return pe;
+  };
+  const double released = potential();
   const float toT = std::sqrt(2.0f * kGravity / a);
-  std::vector<float> times{0.0f}, fronts{1.0f};
+  std::vector<float> times{0.0f}, fronts{1.0f}, ratios{1.0f};
   float t = 0;
   const float end = 3.1f / toT;
   while (t < end) {
@@ -109,6 +118,10 @@ DamResult DamBreak(float a = 3.0f) {
     }
     times.push_back(t * toT);
     fronts.push_back(front / a);
+    double kinetic = 0;
+    water.ForEachActive([&](int id, Vec2) { kinetic += 0.5 * water.Velocity(id).LengthSquared(); });
+    const double given = released - potential();
+    ratios.push_back(given > 0 ? static_cast<float>(kinetic / given) : 0.0f);
   }
   DamResult result;
   for (const DamPoint& ref : kMartinMoyce) {
@@ -117,7 +130,7 @@ DamResult DamBreak(float a = 3.0f) {
     const float f = std::clamp((ref.T - times[i - 1]) / (times[i] - times[i - 1]), 0.0f, 1.0f);
     const float z = fronts[i - 1] + (fronts[i] - fronts[i - 1]) * f;
     const float err = std::abs(z - ref.Z) / ref.Z;
-    result.rows.push_back({ref.T, ref.Z, z, err});
+    result.rows.push_back({ref.T, ref.Z, z, err, ratios[i - 1] + (ratios[i] - ratios[i - 1]) * f});
     result.maxError = std::max(result.maxError, err);
   }
   return result;

@@ -78,6 +78,10 @@ void CoinReward::SetNoThankVisible(bool b) { RewardButtons::SetNoThankVisible(Bt
 void CoinReward::ShowNoThank() { SetNoThankVisible(true); }
 
 void CoinReward::OnClickGet() {
+  // One choice per popup: a second press while the video loads (a double tap, or "no thanks" just
+  // after) would end the popup before the watched video's coins fly.
+  if (m_chosen) return;
+  m_chosen = true;
   int level = LevelPlaying();
   if (GAWrapper* w = GAWrapper::Instance()) w->PE_ClickCoinRewardVideo(level, true);
   Ads* ads = Ads::Instance();
@@ -113,6 +117,8 @@ void CoinReward::CoinFlyEnd() {
 }
 
 void CoinReward::OnClickNoThank() {
+  if (m_chosen) return;
+  m_chosen = true;
   int level = LevelPlaying();
   if (GAWrapper* w = GAWrapper::Instance()) w->PE_ClickCoinRewardVideo(level, false);
   Ads* ads = Ads::Instance();

@@ -41,4 +41,5 @@ class CoinReward : public Component {
   float m_lastCheckVideoTime = 0;
   int m_num = 0;
   bool m_subscribed = false;
+  bool m_chosen = false;  // a button was pressed: the popup is on its way out
 };

@@ -62,7 +62,27 @@ void CoinUI::SetNum(int num) {
   if (!CoinNum) return;
   std::string text = std::to_string(num);
   CoinNum->SetText(text);
-  if (RectTransform* rt = RectTransform::Of(CoinNum->Object())) rt->SetSizeDeltaX(TextWidth(text));
+  RectTransform* rt = RectTransform::Of(CoinNum->Object());
+  if (!rt) return;
+  RectTransform* root = RectTransform::Of(Object());
+  if (!m_measured && root) {
+    // The counter's own width as its template made it, and what it keeps beyond the number's right
+    // edge: a longer number widens the counter as much as its text box grows, so the number stays on it.
+    m_measured = true;
+    if (rt->AnchorMin.x == 0 && rt->AnchorMax.x == 0) {
+      m_baseWidth = root->SizeDelta.x;
+      m_margin = root->SizeDelta.x - NumberRight(*rt, rt->SizeDelta.x);
+    }
+  }
+  rt->SetSizeDeltaX(TextWidth(text));
+  if (root && m_baseWidth >= 0)
+    root->SetSizeDeltaX(std::max(m_baseWidth, NumberRight(*rt, rt->SizeDelta.x) + m_margin));
+}
+
+float CoinUI::NumberRight(const RectTransform& num, float width) {
+  // The number's box is anchored at the counter's left edge: its right edge is its place plus the part
+  // of its width right of its pivot.
+  return num.AnchoredPosition.x + (1 - num.Pivot.x) * width;
 }
 
 void CoinUI::PlayIconAnim() { PlayFromStart(Icon.Get()); }

@@ -7,6 +7,7 @@
 #include "platform/Ref.h"
 
 class Animation;
+class RectTransform;
 class UiText;
 
 class CoinUI : public Component {
@@ -19,7 +20,8 @@ class CoinUI : public Component {
   void OnEnable() override;
   void OnDestroy() override;
 
-  // Shows `num` and sizes the text box to it: (max(0, L - 1) * 23 + 160) wide for L characters.
+  // Shows `num` and sizes the text box to it: (max(0, L - 1) * 23 + 160) wide for L characters. The
+  // counter itself widens with the box (never below its template's width), so its background holds it.
   void SetNum(int num);
   void PlayIconAnim();
   void PlayNumAnim();
@@ -29,5 +31,10 @@ class CoinUI : public Component {
   static float TextWidth(const std::string& text);
 
  private:
+  static float NumberRight(const RectTransform& num, float width);
+
   bool m_subscribed = false;
+  bool m_measured = false;  // the template's widths below were read, at the first number shown
+  float m_baseWidth = -1;   // the counter's template width; below 0 when its number is laid out otherwise
+  float m_margin = 0;       // the counter's width beyond the number's right edge
 };

@@ -62,15 +62,21 @@ void SkinReward::UpdateVideoButton() { RewardButtons::UpdateVideoButton(BtnGet.G
 void SkinReward::SetNoThankVisible(bool b) { RewardButtons::SetNoThankVisible(BtnNoThank.Get(), b); }
 
 void SkinReward::OnClickUse() {
+  // While the video is fetched and shown, neither button acts: a decline then would close the popup
+  // and lose the house the player goes on to watch the video for. A failed request frees them again.
+  if (m_videoPending) return;
   int level = LevelBeingPlayed();
   if (GAWrapper* w = GAWrapper::Instance()) w->PE_ClickHouseRewardVideo(level, true);
   Ads* ads = Ads::Instance();
   if (!ads) return;
+  m_videoPending = true;
   Ref<SkinReward> self = this;
   ads->ShowRewardedVideo(
       [self, level](bool isReqSucc, bool isRewarded, Advertiser) {
         if (Ads* a = Ads::Instance()) a->LastRewardVideoLevel = level;
-        if (!self || !isReqSucc) return;  // the popup stays, both buttons keep working
+        if (!self) return;
+        self->m_videoPending = false;
+        if (!isReqSucc) return;  // the popup stays, both buttons keep working
         if (isRewarded) self->StartRoutine(self->DoUseDelay());
         else self->StartRoutine(self->DoUseFailDelay());
       },
@@ -99,6 +105,7 @@ Routine SkinReward::DoUseFailDelay() {
 }
 
 void SkinReward::OnClickCancel() {
+  if (m_videoPending) return;
   Game::User().SkinRewardToPlayed.SetValue(-1);
   if (GAWrapper* w = GAWrapper::Instance()) w->PE_ClickHouseRewardVideo(LevelBeingPlayed(), false);
   Close();

@@ -788,9 +788,9 @@ void Builder::LinkWaterTower(MapObject& o) {
 }
 
 // Every pour pipe but one a tower stands on gets a run of pipe back to the ground or the edge of the
-// level, every exit one to the ground nearest its elbow, every entrance in the air one from its outlet, and
-// every tower on its pipe stilts down to the
-// ground: pictures only, built from the map's ground.
+// level, every exit one to the ground nearest its elbow, every entrance in the air one from its outlet (or
+// stays over it), every platform that turns on the spot a hub and an arm, and every tower on its pipe
+// stilts down to the ground: pictures only, built from the map's ground.
 void Builder::DressPipes() {
   std::vector<PieceSupports::Outline> ground;
   for (const MapObject& o : m_objects)
@@ -800,7 +800,10 @@ void Builder::DressPipes() {
   for (const MapObject& o : m_objects) {
     static const std::set<std::string> kept = {"House", "Gem", "LevelButton", "Platform", "AnimPlatform", "WaterTower", "PipeExit"};
     if (!kept.count(o.type)) continue;
-    const Vec2 half{std::max(o.Size().x / 2, 0.3f), std::max(o.Size().y / 2, 0.3f)}, c = o.Center();
+    // Turned, a rectangle's box is the box round its turned corners.
+    const float turn = o.WorldRotation() * 3.14159265358979f / 180, cs = std::fabs(std::cos(turn)), sn = std::fabs(std::sin(turn));
+    const Vec2 size{o.Size().x * cs + o.Size().y * sn, o.Size().x * sn + o.Size().y * cs};
+    const Vec2 half{std::max(size.x / 2, 0.3f), std::max(size.y / 2, 0.3f)}, c = o.Center();
     pieces.push_back({c.x - half.x, c.y - half.y, half.x * 2, half.y * 2});
   }
   const PieceSupports supports(std::move(ground), LevelMap::MapToWorld({0, float(LevelMap::kHeight)}),
@@ -809,6 +812,18 @@ void Builder::DressPipes() {
     if (o.type == "WaterPipe" && !m_toweredPipes.count(o.built)) supports.FeedPipe(*o.built);
     if (o.type == "PipeExit") supports.HoldExit(*o.built);
     if (o.type == "PipeEntrance") supports.HoldEntrance(*o.built);
+    if (o.type == "AnimPlatform" && Text(o, "clip", "").empty()) {
+      // One that slides runs on a rail as a Platform does; one that only turns swings on a hub.
+      const Vec2 move{Float(o, "moveX", 0) / LevelMap::kPixelsPerUnit, -Float(o, "moveY", 0) / LevelMap::kPixelsPerUnit};
+      const Vec2 at = o.built->Position().XY();
+      if (move.x == 0 && move.y == 0) {
+        supports.HoldPivot(*o.built, *o.built->Parent());
+      } else {
+        Rail(o, {at, at + move});
+        supports.HoldRail(*o.built, *o.built->Parent(), {at, at + move});
+      }
+    }
+    if (o.type == "Platform") supports.HoldRail(*o.built, *o.built->Parent(), o.built->GetComponent<Spline>()->nodes);
   }
   for (SceneObject* tower : m_towersOnPipes) supports.StandTower(*tower);
 }
@@ -869,7 +884,7 @@ void Builder::Rail(const MapObject& o, const std::vector<Vec2>& nodes) {
     Vec2 mid = (a + b) * 0.5f;
     piece->SetLocalPosition({mid.x, mid.y, 0});
     piece->SetLocalRotation(std::atan2(d.y, d.x) * 180.0f / 3.14159265358979f);
-    Sprite(piece, "platform_rail", {len, 0.16f}, kRailOrder);
+    Sprite(piece, "platform_rail", {len, 0.22f}, kRailOrder);
   }
 }
 

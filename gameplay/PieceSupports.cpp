@@ -19,6 +19,13 @@ constexpr float kBendSize = 0.51f, kBendBore = 0.36f;  // the bend picture's siz
 // The "pipe_entrance" picture (1.4 x 1 at its own size): its outlet's width and where the outlet ends, as
 // parts of the picture's width and height from its middle.
 constexpr float kOutletWidth = 40.0f / 140, kOutletFoot = -0.5f;
+// Where its two stays meet the rim, from the middle, as parts of the width and the height; their thickness.
+constexpr float kStayAcross = 0.4f, kStayUp = 0.32f, kStayThickness = 0.12f;
+// A turning platform's hub, and the thickness of the arm that holds it.
+constexpr float kPivotSize = 0.3f, kArmThickness = 0.14f;
+// The stops at a rail's ends, drawn over the rail (5) and under the platform that runs on it (6).
+constexpr float kStopSize = 0.26f;
+constexpr int kRailStopOrder = 5;
 constexpr float kOutline = 0.06f;
 constexpr float kOverlap = 0.04f;                // each run starts a little inside the picture it leaves
 // The "pipe_tower" picture's legs: the foot of the left one from the picture's pivot, the way it slants
@@ -44,15 +51,17 @@ bool PieceSupports::InGround(Vec2 p) const {
   return false;
 }
 
-float PieceSupports::Reach(Vec2 from, Vec2 dir) const {
+float PieceSupports::Reach(Vec2 from, Vec2 dir, bool groundOnly) const {
   if (from.x < m_lo.x || from.x > m_hi.x || from.y < m_lo.y || from.y > m_hi.y) return 0;
   if (InGround(from)) return 0;
-  // Out to the edge of the area first, then nearer for every outline edge the ray crosses.
-  float best = std::numeric_limits<float>::max();
-  if (dir.x > 0) best = std::min(best, (m_hi.x - from.x) / dir.x);
-  if (dir.x < 0) best = std::min(best, (m_lo.x - from.x) / dir.x);
-  if (dir.y > 0) best = std::min(best, (m_hi.y - from.y) / dir.y);
-  if (dir.y < 0) best = std::min(best, (m_lo.y - from.y) / dir.y);
+  // Out to the edge of the area first, then nearer for the first outline edge the ray crosses into ground
+  // (two outlines, or two parts of one, may share an edge with open air on both sides).
+  float toEdge = std::numeric_limits<float>::max();
+  if (dir.x > 0) toEdge = std::min(toEdge, (m_hi.x - from.x) / dir.x);
+  if (dir.x < 0) toEdge = std::min(toEdge, (m_lo.x - from.x) / dir.x);
+  if (dir.y > 0) toEdge = std::min(toEdge, (m_hi.y - from.y) / dir.y);
+  if (dir.y < 0) toEdge = std::min(toEdge, (m_lo.y - from.y) / dir.y);
+  std::vector<float> hits;
   for (const Outline& poly : m_ground) {
     for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
       const Vec2 a = poly[j], edge = poly[i] - poly[j];
@@ -61,10 +70,15 @@ float PieceSupports::Reach(Vec2 from, Vec2 dir) const {
       const Vec2 d = a - from;
       const float t = Vec2::Cross(d, edge) / denom;  // along the ray
       const float u = Vec2::Cross(d, dir) / denom;   // along the edge
-      if (t >= 0 && u >= 0 && u <= 1) best = std::min(best, t);
+      if (t >= 0 && u >= 0 && u <= 1 && t < toEdge) hits.push_back(t);
     }
   }
-  return best == std::numeric_limits<float>::max() ? 0 : best;
+  std::sort(hits.begin(), hits.end());
+  constexpr float kPast = 0.02f;  // how far past an edge the ground is looked for
+  for (float t : hits)
+    if (InGround(from + dir * (t + kPast))) return t;
+  if (toEdge == std::numeric_limits<float>::max() || groundOnly) return 0;
+  return toEdge;
 }
 
 void PieceSupports::Draw(SceneObject& piece, Vec2 from, Vec2 dir, float length, float thickness, const char* name,
@@ -130,11 +144,68 @@ void PieceSupports::StandTower(SceneObject& tower) const {
   }
 }
 
-bool PieceSupports::Clear(Vec2 a, Vec2 b, float pad) const {
+bool PieceSupports::Clear(Vec2 a, Vec2 b, float pad, const Vec2* own) const {
   const Vec2 lo{std::min(a.x, b.x) - pad, std::min(a.y, b.y) - pad}, hi{std::max(a.x, b.x) + pad, std::max(a.y, b.y) + pad};
-  for (const Rect& r : m_pieces)
+  for (const Rect& r : m_pieces) {
+    if (own && r.Contains(*own)) continue;
     if (r.x < hi.x && lo.x < r.x + r.w && r.y < hi.y && lo.y < r.y + r.h) return false;
+  }
   return true;
+}
+
+bool PieceSupports::HangEntrance(SceneObject& entrance, Vec2 middle, Vec2 size) const {
+  const Vec2 up = entrance.TransformDirection({0, 1}).Normalized();
+  Vec2 from[2];
+  float length[2];
+  for (int i = 0; i < 2; i++) {
+    from[i] = middle + Vec2{(i ? 1 : -1) * size.x * kStayAcross, size.y * kStayUp};
+    const Vec2 at = entrance.TransformPoint(from[i]);
+    length[i] = Reach(at, up, true);
+    if (length[i] <= 0 || length[i] > kLongestEntranceRun) return false;
+    if (!Clear(at, at + up * length[i], kStayThickness / 2)) return false;
+  }
+  for (int i = 0; i < 2; i++) Draw(entrance, from[i], {0, 1}, length[i], kStayThickness, "Stay", "pipe_stay");
+  return true;
+}
+
+void PieceSupports::Arm(SceneObject& level, Vec2 at, Vec2 own, const std::string& name) const {
+  float best = kLongestArm;
+  Vec2 way{};
+  for (Vec2 dir : {Vec2{0, 1}, Vec2{-1, 0}, Vec2{1, 0}, Vec2{0, -1}}) {
+    const float length = Reach(at, dir, true);
+    if (length > 0 && length <= best && Clear(at, at + dir * length, kArmThickness / 2, &own)) {
+      best = length;
+      way = dir;
+    }
+  }
+  if (way.x != 0 || way.y != 0) Draw(level, level.InverseTransformPoint(at), way, best, kArmThickness, name.c_str(), "pipe_stay");
+}
+
+void PieceSupports::HoldPivot(SceneObject& platform, SceneObject& level) const {
+  SceneObject* look = platform.Find("Sprite");
+  auto* picture = look ? look->GetComponent<SpriteRenderer>() : nullptr;
+  if (!picture) return;
+  SceneObject* hub = platform.AppendDetachedChild(SceneObject::CreateDetached("Pivot"));
+  auto* r = hub->AddComponent<SpriteRenderer>();
+  r->SpriteName = "platform_pivot";
+  r->Size = {kPivotSize, kPivotSize};
+  r->SortingOrder = picture->SortingOrder + 1;
+  const Vec2 at = platform.Position().XY();
+  Arm(level, at, at, platform.Name() + "_Arm");
+}
+
+void PieceSupports::HoldRail(const SceneObject& platform, SceneObject& level, const std::vector<Vec2>& rail) const {
+  if (rail.size() < 2) return;
+  for (Vec2 end : {rail.front(), rail.back()}) {
+    SceneObject* stop = level.AppendDetachedChild(SceneObject::CreateDetached(platform.Name() + "_Stop"));
+    const Vec2 local = level.InverseTransformPoint(end);
+    stop->SetLocalPosition({local.x, local.y, 0});
+    auto* r = stop->AddComponent<SpriteRenderer>();
+    r->SpriteName = "platform_pivot";
+    r->Size = {kStopSize, kStopSize};
+    r->SortingOrder = kRailStopOrder;
+    Arm(level, end, platform.Position().XY(), platform.Name() + "_Arm");
+  }
 }
 
 void PieceSupports::HoldEntrance(SceneObject& entrance) const {
@@ -153,9 +224,12 @@ void PieceSupports::HoldEntrance(SceneObject& entrance) const {
   const bool toRight = right < left;
   const Vec2 end = toRight ? rightEnd : leftEnd;
   const float length = toRight ? right : left;
-  if (length > kLongestEntranceRun) return;  // across the level, a run would only clutter it
   const Vec2 far = end + Vec2{(toRight ? 1.0f : -1.0f) * length, 0};
-  if (!Clear(entrance.TransformPoint(foot), entrance.TransformPoint(far), bore)) return;
+  // Across the level a run would only clutter it, and one crossing a piece would read as joined to it.
+  if (length > kLongestEntranceRun || !Clear(entrance.TransformPoint(foot), entrance.TransformPoint(far), bore)) {
+    HangEntrance(entrance, look->LocalPosition().XY(), size);
+    return;
+  }
   SpriteRenderer* r = AddBend(entrance, end, picture);
   r->Size = {kBendSize * scale, kBendSize * scale};
   r->FlipX = !toRight;

@@ -3,9 +3,12 @@
 // ground so that their ends go into it. A pour pipe's run goes straight back from its top (up, for a pipe
 // that pours down); an exit's goes to the nearest ground on the side of its elbow's inlet, on the other
 // side (the elbow mirrored), or up through a bend; an entrance hanging in the air has its outlet turned
-// through a bend to ground close by at either side; a tower standing on its pipe gets its two legs carried
-// on down to the ground. Only pictures: nothing the water, the finger or the physics meets.
+// through a bend to ground close by at either side, or else hangs from the ground over it on two stays; a
+// tower standing on its pipe gets its two legs carried on down to the ground; a turning platform gets a hub
+// at its axle and an arm from the hub to the nearest ground. Only pictures: nothing the water, the finger or
+// the physics meets.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "platform/Math.h"
@@ -23,8 +26,8 @@ class PieceSupports {
       : m_ground(std::move(ground)), m_lo(lo), m_hi(hi), m_pieces(std::move(pieces)) {}
 
   // Distance from `from` along the unit direction `dir` to the first ground outline, or to the level's
-  // edge past all ground; 0 from inside ground or from outside the area.
-  float Reach(Vec2 from, Vec2 dir) const;
+  // edge past all ground (0 there too with `groundOnly`); 0 from inside ground or from outside the area.
+  float Reach(Vec2 from, Vec2 dir, bool groundOnly = false) const;
 
   // Adds the run (child "Run") of a pour pipe, whose picture is its child "Sprite".
   void FeedPipe(SceneObject& pipe) const;
@@ -33,8 +36,17 @@ class PieceSupports {
   void HoldExit(SceneObject& exit) const;
   // Adds the run (child "Run", after a bend, child "Bend") that carries a pipe entrance's outlet, the foot of
   // its picture (child "Sprite"), sideways to the nearest ground, unless the entrance sits on ground already
-  // or is further from it than kLongestEntranceRun, or the bend or the run would cross another piece.
+  // or is further from it than kLongestEntranceRun, or the bend or the run would cross another piece. An
+  // entrance left in the air that way hangs from the ground over its rim on two stays (children "Stay")
+  // when both are at most kLongestEntranceRun long and cross no piece.
   void HoldEntrance(SceneObject& entrance) const;
+  // Adds the hub (child "Pivot") a platform turning about its own middle swings on, and the arm (child
+  // "<name>_Arm" of `level`, which holds still while the platform turns) from the hub to the nearest ground
+  // straight above, below or to either side that is at most kLongestArm away and crosses no other piece.
+  void HoldPivot(SceneObject& platform, SceneObject& level) const;
+  // Adds to `level` a stop at each end of the rail a sliding platform runs on (children "<name>_Stop"), and
+  // an arm from each end to the nearest ground as for a pivot (children "<name>_Arm").
+  void HoldRail(const SceneObject& platform, SceneObject& level, const std::vector<Vec2>& rail) const;
   // Adds the stilts (children "Stilt") of a Hold tower whose picture, child "Sprite", stands on its pipe.
   void StandTower(SceneObject& tower) const;
 
@@ -43,6 +55,7 @@ class PieceSupports {
   static constexpr float kBendCost = 0.3f;     // a run up through a bend is taken only when this much shorter
   static constexpr float kResting = 0.15f;     // an entrance this close above ground sits on it
   static constexpr float kLongestEntranceRun = 2.0f;  // an entrance further from ground is left as it is
+  static constexpr float kLongestArm = 3.0f;
 
  private:
   bool InGround(Vec2 p) const;
@@ -51,7 +64,13 @@ class PieceSupports {
   // The bend picture that turns a piece's outlet toward its run, drawn with the piece's own picture.
   static SpriteRenderer* AddBend(SceneObject& piece, Vec2 at, const SpriteRenderer* look);
 
-  bool Clear(Vec2 a, Vec2 b, float pad) const;
+  // Whether the box round a..b, grown by pad, meets none of the pieces (but one holding `own`, the piece
+  // the support belongs to).
+  bool Clear(Vec2 a, Vec2 b, float pad, const Vec2* own = nullptr) const;
+  bool HangEntrance(SceneObject& entrance, Vec2 middle, Vec2 size) const;
+  // An arm (child `name` of `level`) from `at` to the nearest ground along the level's axes, at most
+  // kLongestArm away, whose way crosses no piece but the one holding `own`.
+  void Arm(SceneObject& level, Vec2 at, Vec2 own, const std::string& name) const;
 
   std::vector<Outline> m_ground;
   Vec2 m_lo, m_hi;

@@ -65,8 +65,8 @@ class DataFolder {
     Log::Info(program.name + " starting; data in " + dir);
     PrefStore::Open(dir);
     // The device, remote-configuration and ad-network stand-ins read services.json once, at start;
-    // first, so that a fault of the file is logged as theirs (every service keeps its defaults), and
-    // the analytics stand-in, reading the same file, logs it no more.
+    // first, so that a fault of the file is logged as theirs (every service keeps its defaults). The
+    // analytics stand-in starts from the document they read, and reads the file itself at a reload.
     ServicesConfig::Load(dir);
     AnalyticsSdk::Open(dir);
     DeviceInfo::Configure();

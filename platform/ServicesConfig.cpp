@@ -12,6 +12,7 @@ namespace {
 struct ServicesState {
   nlohmann::json doc = nlohmann::json::object();
   std::string name = "services.json";
+  bool fromFile = false;  // doc is what Load read from the file `name`
 };
 ServicesState& TheServices() {
   static ServicesState s;
@@ -80,11 +81,13 @@ void ServicesConfig::Load(const std::string& dataDir) {
   ServicesState& s = TheServices();
   s.name = (std::filesystem::path(dataDir) / "services.json").string();
   ReadDocument(s.name, s.doc, kEveryServiceKeepsItsDefaults);
+  s.fromFile = true;
 }
 
 void ServicesConfig::LoadText(const std::string& text, const std::string& name) {
   ServicesState& s = TheServices();
   s.name = name;
+  s.fromFile = false;
   Reported().erase(name);  // a document given outright is judged afresh
   ParseDocument(text, name, s.doc, kEveryServiceKeepsItsDefaults);
 }
@@ -92,6 +95,12 @@ void ServicesConfig::LoadText(const std::string& text, const std::string& name) 
 void ServicesConfig::Clear() {
   TheServices().doc = nlohmann::json::object();
   TheServices().name = "services.json";
+  TheServices().fromFile = false;
+}
+
+const nlohmann::json* ServicesConfig::LoadedFrom(const std::string& path) {
+  const ServicesState& s = TheServices();
+  return s.fromFile && s.name == path ? &s.doc : nullptr;
 }
 
 const std::string& ServicesConfig::FileName() { return TheServices().name; }

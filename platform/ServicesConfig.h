@@ -25,6 +25,11 @@ class ServicesConfig {
   // does for its reloadable values, logs nothing more.
   static bool ReadDocument(const std::string& path, nlohmann::json& doc, const std::string& consequence);
 
+  // The document read by Load from `path` (<dataDir>/services.json), or null when the document held is
+  // another's (another folder, a text given outright, none): what the analytics stand-in starts from
+  // instead of reading the file once more.
+  static const nlohmann::json* LoadedFrom(const std::string& path);
+
   // The member `key` of the document when it is an object, else an empty object (a wrong type is logged).
   static const nlohmann::json& Section(const std::string& key);
   static const std::string& FileName();

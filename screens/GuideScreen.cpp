@@ -126,7 +126,7 @@ void GuideScreen::OnPointerUp(const PointerEventData& e) {
 }
 
 void GuideScreen::SetInControl(bool b) {
-  if (UiImage* image = Object()->GetComponent<UiImage>()) image->SetEnabled(b);
+  if (UiGraphic* catcher = Object()->GetComponent<UiGraphic>()) catcher->SetEnabled(b);
 }
 
 Routine GuideScreen::Step1Finish() {

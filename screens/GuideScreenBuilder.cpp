@@ -13,6 +13,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiImage.h"
 #include "screens/GuideScreen.h"
+#include "screens/GuideTouchCatcher.h"
 #include "screens/PopupParts.h"
 
 namespace {
@@ -79,8 +80,8 @@ SceneObject* GuideScreenBuilder::GuideOverlayTemplate() {
 SceneObject* GuideScreenBuilder::GuideScreenTemplate() {
   std::unique_ptr<SceneObject> holder;
   SceneObject* root = PopupParts::Root("GuideScreen", holder);
-  // Clear, but it catches every touch and hands it on to the level.
-  PopupParts::Picture(root->GetComponent<RectTransform>(), "")->Color = Color::Clear();
+  // Clear, but it catches every touch but those on the game screen's buttons and hands it on to the level.
+  root->AddComponent<GuideTouchCatcher>();
   auto* screen = root->AddComponent<GuideScreen>();
   screen->GuidePrefab = GuideOverlayTemplate();
   return Prefab::Keep(std::move(holder));

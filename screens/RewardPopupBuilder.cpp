@@ -6,6 +6,7 @@
 #include "economy/CoinFly.h"
 #include "economy/CoinReward.h"
 #include "economy/SkinReward.h"
+#include "platform/Math.h"
 #include "platform/Prefab.h"
 #include "platform/SceneObject.h"
 #include "platform/anim/Animator.h"
@@ -24,7 +25,6 @@ using namespace PopupParts;
 
 namespace {
 constexpr int kFlyingCoins = 10;
-constexpr float kPi = 3.14159265f;
 
 // "No, thanks": a quiet text button. Its label is the button's target graphic, so hiding the label and
 // the (clear) image takes the button out of sight and reach.

@@ -95,7 +95,9 @@ SceneObject* EconomyScreens::ShopScreenTemplate() {
   RectTransform* panel = Box("Panel", root, {0.5f, 0.5f}, {0, -20}, {1000, 1640});
   Picture(panel, "ui_panel", UiImageType::Sliced);
   SceneObject* p = panel->Object();
-  Label(Box("Title", p, {0.5f, 1}, {0, -40}, {600, 100}), "Garage", 84, kInk);
+  // The title stands in the room between the balance (top left, widening with its number) and the close
+  // button, so a long balance does not run into it.
+  Label(Box("Title", p, {0.5f, 1}, {115, -40}, {550, 100}), "Garage", 84, kInk);
   Button* close = MakeButton("Close", p, {1, 1}, {24, 24}, {124, 124}, "ui_button_orange");
   Icon(close->Object(), "ui_icon_close", 66);
   Bind(close, "ClosePanel");

@@ -5,6 +5,7 @@
 #include "economy/CoinFly.h"
 #include "economy/CoinReward.h"
 #include "economy/CoinUI.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiText.h"
@@ -17,6 +18,39 @@ TEST(CoinUITest, TheTextBoxGrowsWithTheBalance) {
     float width;
   } cases[] = {{"5", 160}, {"12345", 252}, {"0", 160}, {"-5", 183}, {"", 160}};
   for (const auto& c : cases) EXPECT_EQ(CoinUI::TextWidth(c.text), c.width) << c.text;
+}
+
+class CoinCounterLayoutTest : public ScreensFixture {};
+
+// A long balance widens the counter's background with its number, on the canvas and in the shop, and
+// in the shop it stays clear of the title.
+TEST_F(CoinCounterLayoutTest, TheBackgroundHoldsALongBalance) {
+  StartGame(1);
+  Ui()->ShowShopScreen();
+  Seconds(1);  // the panel has grown in
+  SceneObject* shop = Ui()->Top->Find("ShopScreen");
+  ASSERT_NE(shop, nullptr);
+  CoinUI* counters[] = {Ui()->CoinUi->GetComponent<CoinUI>(), shop->GetComponentInChildren<CoinUI>()};
+  ASSERT_NE(counters[1], nullptr);
+  Ui()->CoinUi->SetActive(true);
+  RectTransform* title = RectTransform::Of(shop->Find("Panel/Title"));
+  ASSERT_NE(title, nullptr);
+  UiText* titleText = title->Object()->GetComponent<UiText>();
+  Renderer& r = Renderer::Get();
+  const float titleLeft = title->WorldRect().Center().x -
+                          r.MeasureText(titleText->Text, titleText->FontSize, 0, titleText->UsesDisplayFace()).x / 2;
+  for (int balance : {5, 12345, 999999}) {
+    Game::User().Coins.SetValue(balance);
+    for (CoinUI* counter : counters) {
+      Rect back = RectTransform::Of(counter->Object())->WorldRect();
+      Rect num = RectTransform::Of(counter->CoinNum->Object())->WorldRect();
+      EXPECT_GE(back.x, 0) << balance;
+      EXPECT_LE(num.x + num.w, back.x + back.w) << balance;
+      EXPECT_GE(back.w, counter == counters[0] ? 300 : 280) << balance;  // never below its template
+    }
+    Rect shopBack = RectTransform::Of(counters[1]->Object())->WorldRect();
+    EXPECT_LT(shopBack.x + shopBack.w, titleLeft) << balance;
+  }
 }
 
 TEST(CoinFlyTest, TheAmountIsSpreadOverTheCoinsAndAddsUp) {

@@ -38,10 +38,12 @@ struct PixelCanvas {
   uint32_t At(int x, int y) const { return px[size_t(y) * size_t(w) + size_t(x)]; }
 };
 
-// A picture whose pixels run through alphas 0..255 and every channel.
-std::vector<uint32_t> Pattern(int w, int h) {
+// A picture whose pixels run through alphas 0..255 and every channel; with `opaqueStart`, the first
+// eight pixels of each row are fully opaque (a panel's inside).
+std::vector<uint32_t> Pattern(int w, int h, bool opaqueStart = false) {
   std::vector<uint32_t> p(size_t(w) * size_t(h));
-  for (int i = 0; i < w * h; i++) p[size_t(i)] = Argb((i * 37) % 256, (i * 11) % 256, (i * 53) % 256, (i * 97) % 256);
+  for (int i = 0; i < w * h; i++)
+    p[size_t(i)] = Argb(opaqueStart && i % w < 8 ? 255 : (i * 37) % 256, (i * 11) % 256, (i * 53) % 256, (i * 97) % 256);
   return p;
 }
 }  // namespace
@@ -51,10 +53,13 @@ TEST(DirectDraw, ACopyBlendsEveryPixelTheSameWay) {
   struct Case {
     Blend blend;
     DirectDraw::Tint tint;
+    bool opaqueStart = false;
   };
   const Case cases[] = {
       {Blend::Alpha, {}},
+      {Blend::Alpha, {}, true},
       {Blend::Alpha, {90, 255, 30, 180}},
+      {Blend::Alpha, {255, 255, 255, 200}, true},
       {Blend::Additive, {}},
       {Blend::Additive, {255, 128, 0, 77}},
       {Blend::Opaque, {}},
@@ -62,7 +67,7 @@ TEST(DirectDraw, ACopyBlendsEveryPixelTheSameWay) {
   };
   for (const Case& c : cases)
     for (int width = 1; width <= 11; width++) {
-      const std::vector<uint32_t> pic = Pattern(width, 3);
+      const std::vector<uint32_t> pic = Pattern(width, 3, c.opaqueStart);
       PixelCanvas canvas(16, 6), before(16, 6);
       DirectDraw::Copy(canvas.Target(), {pic.data(), width, 3, width}, 2, 1, c.tint, c.blend);
       for (int y = 0; y < 6; y++)
@@ -72,6 +77,20 @@ TEST(DirectDraw, ACopyBlendsEveryPixelTheSameWay) {
                                        : before.At(x, y);
           ASSERT_EQ(canvas.At(x, y), want) << "blend " << int(c.blend) << " width " << width << " at " << x << "," << y;
         }
+    }
+}
+
+// A picture premultiplied once and copied as such blends exactly as the picture itself, untinted.
+TEST(DirectDraw, APremultipliedCopyBlendsAsThePictureItself) {
+  for (bool opaqueStart : {false, true})
+    for (int width = 1; width <= 11; width++) {
+      const std::vector<uint32_t> pic = Pattern(width, 3, opaqueStart);
+      std::vector<uint32_t> premultiplied = pic;
+      DirectDraw::Premultiply(premultiplied.data(), premultiplied.size());
+      PixelCanvas straight(16, 6), canvas(16, 6);
+      DirectDraw::Copy(straight.Target(), {pic.data(), width, 3, width}, 2, 1, {}, Blend::Alpha);
+      DirectDraw::Copy(canvas.Target(), {premultiplied.data(), width, 3, width}, 2, 1, {}, Blend::Premultiplied);
+      ASSERT_EQ(canvas.px, straight.px) << "width " << width << (opaqueStart ? ", opaque start" : "");
     }
 }
 

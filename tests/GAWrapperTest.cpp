@@ -7,6 +7,7 @@
 #include "GameFixture.h"
 #include "platform/Application.h"
 #include "platform/SceneObject.h"
+#include "platform/ServicesConfig.h"
 
 namespace {
 
@@ -196,6 +197,38 @@ TEST_F(GAWrapperRemoteTest, ReadyValuesAreReadAtEveryAsk) {
   m_dir.Write("services.json", R"({"analytics": {"ready": true, "values": {"show_ad": "0"}}})");
   AnalyticsSdk::ReloadRemoteValues();
   EXPECT_FALSE(GAWrapper::ShowAd());
+}
+
+// At start the analytics stand-in takes the document the other services read from the same file (as
+// the game starts them); a reload reads the file again.
+TEST_F(GAWrapperRemoteTest, AtStartTheServicesDocumentIsTakenAndAReloadReadsTheFileAgain) {
+  auto errors = [] {
+    int n = 0;
+    for (auto& [level, line] : Log::Captured()) n += level == LogLevel::Error;
+    return n;
+  };
+  m_dir.Write("services.json", R"({"analytics": {"ready": true, "values": {"show_ad": "0"}}})");
+  ServicesConfig::Load(m_dir.Dir());
+  m_dir.Write("services.json", R"({"analytics": {"ready": true, "values": {"show_ad": "2"}}})");
+  AnalyticsSdk::Open(m_dir.Dir());
+  EXPECT_FALSE(GAWrapper::ShowAd());
+  AnalyticsSdk::ReloadRemoteValues();
+  EXPECT_TRUE(GAWrapper::ShowAd());
+
+  // A malformed file is logged once, by the services that read it first; a reload of it unchanged says
+  // nothing more, and changed and still malformed, one line.
+  m_dir.Write("services.json", "{\"analytics\": [}");
+  ServicesConfig::Load(m_dir.Dir());
+  AnalyticsSdk::Open(m_dir.Dir());
+  EXPECT_FALSE(AnalyticsSdk::RemoteValuesReady());
+  EXPECT_EQ(errors(), 1);
+  AnalyticsSdk::ReloadRemoteValues();
+  EXPECT_EQ(errors(), 1);
+  m_dir.Write("services.json", "{\"analytics\": {]}");
+  AnalyticsSdk::ReloadRemoteValues();
+  EXPECT_EQ(errors(), 2);
+  EXPECT_FALSE(AnalyticsSdk::RemoteValuesReady());
+  ServicesConfig::Clear();
 }
 
 TEST_F(GAWrapperRemoteTest, AMalformedFileIsLoggedOnceWithItsPlaceAndTreatedAsAbsent) {

@@ -6,6 +6,8 @@
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
 #include "platform/terrain/DragStamp.h"
+#include "platform/ui/RectTransform.h"
+#include "screens/GameScreen.h"
 #include "screens/GuideScreen.h"
 
 namespace {
@@ -53,6 +55,30 @@ TEST_F(GuideScreenTest, ATouchDigsAsOnTheTouchSurfaceAndLeadsToStepTwo) {
   Input::Push({PointerPhase::Down, {540, 900}});
   Frames(1);
   EXPECT_FALSE(Shown(guide, "Step2/finger"));
+}
+
+// The guide covers the whole screen to hand touches to the level, but the game screen's own buttons
+// stay pressable under it: its second step points at the retry button.
+TEST_F(GuideScreenTest, TheGameScreensButtonsWorkUnderIt) {
+  ASSERT_NE(Open(), nullptr);
+  auto tap = [this](const char* path) {
+    SceneObject* button = Ui()->GameScreen->Object()->Find(path);
+    EXPECT_NE(button, nullptr) << path;
+    if (!button) return;
+    Vec2 at = RectTransform::Of(button)->ScreenCenter();
+    Input::Push({PointerPhase::Down, at});
+    Frames(1);
+    Input::Push({PointerPhase::Up, at});
+    Frames(2);
+  };
+  tap("TopRight/Retry");
+  EXPECT_EQ(GamePlay::Instance()->ResetCount, 1);
+  EXPECT_EQ(GuideScreen::Instance(), nullptr);  // the restart closed it with the other popups
+
+  Ui()->ShowGuideScreen();
+  Frames(1);
+  tap("Setting");
+  EXPECT_NE(Ui()->Top->Find("SettingScreen"), nullptr);
 }
 
 TEST_F(GuideScreenTest, TheOverlayGoesWithTheScreen) {

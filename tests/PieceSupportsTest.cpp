@@ -12,14 +12,17 @@ using namespace pieces;
 namespace {
 
 TEST(PieceSupportsTest, ReachStopsAtTheFirstGroundOrTheEdge) {
-  // A 10 x 10 area with a square block in the middle and a cup hanging open side down over the right.
+  // A 10 x 10 area with a square block in the middle, a cup hanging open side down over the right, and an
+  // outline that folds back on itself at the lower left (as a slit traced into dirt does): air on both sides.
   const PieceSupports run({{{4, 4}, {6, 4}, {6, 6}, {4, 6}},
-                     {{7, 9}, {9, 9}, {9, 7}, {8.5f, 7}, {8.5f, 8.5f}, {7.5f, 8.5f}, {7.5f, 7}, {7, 7}}},
+                     {{7, 9}, {9, 9}, {9, 7}, {8.5f, 7}, {8.5f, 8.5f}, {7.5f, 8.5f}, {7.5f, 7}, {7, 7}},
+                     {{1.5f, 2}, {2.5f, 2}, {1.5f, 2}}},
                     {0, 0}, {10, 10});
   struct Case {
     const char* what;
     Vec2 from, dir;
     float reach;
+    bool groundOnly = false;
   } cases[] = {
       {"up into the block", {5, 1}, {0, 1}, 3},
       {"sideways into the block", {1, 5}, {1, 0}, 3},
@@ -28,10 +31,13 @@ TEST(PieceSupportsTest, ReachStopsAtTheFirstGroundOrTheEdge) {
       {"up into the hollow of the cup, to its inside", {8, 2}, {0, 1}, 6.5f},
       {"from inside ground", {5, 5}, {0, 1}, 0},
       {"from outside the area", {-1, 5}, {1, 0}, 0},
+      {"through an edge with air on both sides", {2, 1}, {0, 1}, 9},
+      {"up into the block, ground only", {5, 1}, {0, 1}, 3, true},
+      {"past the block to the edge, ground only", {1, 1}, {0, 1}, 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_NEAR(run.Reach(c.from, c.dir), c.reach, 1e-4f);
+    EXPECT_NEAR(run.Reach(c.from, c.dir, c.groundOnly), c.reach, 1e-4f);
   }
 }
 
@@ -113,3 +119,51 @@ TEST(PieceSupportsTest, PipesAreFedAndExitsEntrancesAndTowersHeldByTheNearestGro
 }
 
 }  // namespace
+
+TEST(PieceSupportsTest, EntrancesHangAndTurningPlatformsSwingOnArmsThatCrossNoOtherPiece) {
+  const float into = PieceSupports::kIntoGround * LevelMap::kPixelsPerUnit;
+  auto root = LevelMap::Build(
+      Map({RockBox(1, "Ceiling", 0, 600, 1080, 40), RockBox(2, "Wall", 900, 1000, 40, 400),
+           RockBox(3, "Shelf", 600, 860, 200, 40), RockBox(4, "Sill", 600, 1460, 200, 40),
+           Point(5, "Out", "PipeExit", 540, 1700),
+           // Too far from either side for a run from the outlet: both hang from the ceiling, unless a piece is in the way.
+           Obj(6, "Hung", "PipeEntrance", 230, 700, 200, 50, {Prop("exitPipes", "string", "Out")}),
+           Obj(7, "Blocked", "PipeEntrance", 650, 700, 200, 50, {Prop("exitPipes", "string", "Out")}),
+           Obj(8, "InTheWay", "Gem", 640, 650, 40, 40),
+           // Ground 2.0 to the right (behind a gem), 2.6 below and 3.0 above the flap's middle.
+           Obj(9, "Flap", "AnimPlatform", 600, 1180, 200, 40, {Prop("turn", "float", 90)}),
+           Obj(10, "Guard", "Gem", 820, 1180, 40, 40),
+           // One that slides instead runs on a rail from where it is to where it goes.
+           Obj(11, "Slider", "AnimPlatform", 100, 1300, 100, 40, {Prop("moveX", "float", 200)})}),
+      "hang.tmj", "hang");
+
+  std::vector<Vec2> ends;
+  for (SceneObject* child : root->Find("Hung")->Children())
+    if (child->Name() == "Stay") {
+      const float length = child->GetComponent<SpriteRenderer>()->Size.x;
+      const Vec2 end = child->Position().XY() + child->TransformDirection({1, 0}) * (length / 2);
+      ends.push_back({end.x * LevelMap::kPixelsPerUnit + LevelMap::kWidth / 2.0f, LevelMap::kHeight / 2.0f - end.y * LevelMap::kPixelsPerUnit});
+    }
+  ASSERT_EQ(ends.size(), 2u);
+  if (ends[0].x > ends[1].x) std::swap(ends[0], ends[1]);
+  EXPECT_NEAR(ends[0].x, 250, 0.5f);
+  EXPECT_NEAR(ends[1].x, 410, 0.5f);
+  for (Vec2 end : ends) EXPECT_NEAR(end.y, 640 - into, 0.5f);
+  EXPECT_EQ(root->Find("Hung/Run"), nullptr);
+  EXPECT_EQ(root->Find("Blocked/Stay"), nullptr) << "a stay would cross the gem";
+  EXPECT_EQ(root->Find("Blocked/Run"), nullptr);
+
+  // The flap's arm takes the nearest ground its way does not cross a piece to, and holds still in the level.
+  SceneObject* flap = root->Find("Flap");
+  ASSERT_NE(flap->Find("Pivot"), nullptr);
+  EXPECT_EQ(flap->Find("Flap_Arm"), nullptr);
+  EXPECT_NEAR(RunEnd(root.get(), "Flap_Arm").x, 700, 0.5f);
+  EXPECT_NEAR(RunEnd(root.get(), "Flap_Arm").y, 1460 + into, 0.5f);
+
+  EXPECT_EQ(root->Find("Slider/Pivot"), nullptr);
+  ASSERT_NE(root->Find("Slider_Rail_1"), nullptr);
+  EXPECT_NEAR(root->Find("Slider_Rail_1")->GetComponent<SpriteRenderer>()->Size.x, 2.0f, 1e-4f);
+
+  for (SceneObject* part : {root->Find("Hung/Stay"), root->Find("Flap/Pivot"), root->Find("Flap_Arm")})
+    EXPECT_TRUE(part->GetComponents<Collider>().empty()) << part->Name();
+}

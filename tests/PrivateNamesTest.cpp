@@ -1,10 +1,11 @@
 // CI compiles each target's sources in batches of 16 as one file (DOUSE_UNITY), so the private names of
 // one source (anonymous namespaces, `static` functions and variables, namespace-scope constants) meet
-// those of the other sources of its batch, the classes of the headers those include, and the names of
-// the namespaces they open (`using namespace pieces;`). A private name that another source of the
-// target also defines, or that such a class or namespace has, builds alone but fails in CI once the two
-// land in one batch. This check reads every source as text (nothing compiled) and names each such
-// clash, wherever the batches happen to fall.
+// those of the other sources of its batch, what the headers those include declare in the global
+// namespace (classes, free functions, variables), the names of the namespaces they open (`using
+// namespace pieces;`) and the macros they leave defined. A private name that another source of the
+// target also defines, or that such a header, namespace or macro has, builds alone but fails in CI once
+// the two land in one batch. This check reads every source as text (nothing compiled) and names each
+// such clash, wherever the batches happen to fall.
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -23,13 +24,19 @@ namespace {
 struct PrivateName {
   std::string name;
   int line;
+  std::string params = {};  // of a function: its parameters' types, "(const Shape &,float)"; else empty
 };
 
 bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
+struct Directive {
+  std::string text;  // from the `#`, with its continued lines
+  int line;
+};
+
 // The text with comments, string and character literals and preprocessor lines blanked out; line
-// breaks are kept, so lines still count.
-std::string CodeOnly(const std::string& s) {
+// breaks are kept, so lines still count. The preprocessor lines go to `directives` when given.
+std::string CodeOnly(const std::string& s, std::vector<Directive>* directives = nullptr) {
   std::string out = s;
   const size_t n = s.size();
   auto blank = [&](size_t from, size_t to) {
@@ -37,6 +44,8 @@ std::string CodeOnly(const std::string& s) {
       if (out[k] != '\n') out[k] = ' ';
   };
   bool lineStart = true;
+  int line = 1;         // of s[counted]
+  size_t counted = 0;
   size_t i = 0;
   while (i < n) {
     const char c = s[i];
@@ -48,6 +57,11 @@ std::string CodeOnly(const std::string& s) {
     if (lineStart && c == '#') {  // a directive, with its continued lines
       size_t j = i;
       while (j < n && !(s[j] == '\n' && s[j - 1] != '\\')) j++;
+      if (directives) {
+        line += int(std::count(s.begin() + long(counted), s.begin() + long(i), '\n'));
+        counted = i;
+        directives->push_back({s.substr(i, j - i), line});
+      }
       blank(i, j);
       i = j;
       continue;
@@ -161,6 +175,36 @@ bool IsFunctionHead(const std::vector<Token>& head) {
   return !IsTypeHead(h) && Has(h, "(") && !Has(h, "=");
 }
 
+// The parameters' types of the list that opens at h[open], without their names and defaults:
+// "(float,const ArtShape &)". Two functions of one name whose lists differ are overloads, not a clash.
+std::string ParameterTypes(const std::vector<Token>& h, size_t open) {
+  std::string out = "(";
+  std::vector<std::string> param;
+  bool inDefault = false;
+  auto flush = [&] {
+    if (param.size() > 1 && IsName(param.back())) param.pop_back();  // its name
+    for (size_t i = 0; i < param.size(); i++) out += (i ? " " : "") + param[i];
+    param.clear();
+    inDefault = false;
+  };
+  for (size_t k = open + 1, depth = 1; k < h.size(); k++) {
+    const std::string& t = h[k].text;
+    if (t == "(" || t == "<" || t == "[" || t == "{") depth++;
+    if (t == ")" || t == ">" || t == "]" || t == "}") depth--;
+    if (depth == 0) break;
+    if (depth == 1 && t == ",") {
+      flush();
+      out += ",";
+    } else if (depth == 1 && t == "=") {
+      inDefault = true;
+    } else if (!inDefault) {
+      param.push_back(t);
+    }
+  }
+  flush();
+  return out + ")";
+}
+
 // The names with internal linkage one namespace-scope declaration introduces. `head` runs from the
 // declaration's start to its `;`, or to its `{` when it has a `body` (braces inside it left out);
 // `function` when that body is a function's. (`const T k(1);` is taken for a constant, not a function declaration.)
@@ -207,7 +251,7 @@ void NamesOf(const std::vector<Token>& head, bool inAnonymous, bool body, bool f
     const std::string& name = h[k - 1].text;
     const bool qualified = k >= 2 && (h[k - 2].text == "::" || h[k - 2].text == "operator");
     if (IsName(name) && !qualified && (inAnonymous || Has(h, "static") || (constant && !function)))
-      out.push_back({name, h[k - 1].line});
+      out.push_back({name, h[k - 1].line, ParameterTypes(h, k)});
     return;
   }
   if (!(inAnonymous || Has(h, "static") || constant)) return;
@@ -349,11 +393,32 @@ std::set<std::string> CompiledAlone(const std::string& cmakeLists) {
   return out;
 }
 
-// The classes a header declares in the global namespace (written at the start of a line, as here; those
-// of a named namespace are not met unqualified): name -> "header:line".
-std::map<std::string, std::string> HeaderClasses(const SourceTexts& sources) {
+// The code with the insides of its named namespaces blanked out (line breaks kept): what is left is
+// declared in the global namespace.
+std::string GlobalScopeOnly(const std::string& code) {
+  static const std::regex kOpen(R"(\bnamespace\s+[\w:]+\s*\{)");
+  std::string out = code;
+  for (auto it = std::sregex_iterator(code.begin(), code.end(), kOpen); it != std::sregex_iterator(); ++it) {
+    size_t k = size_t(it->position(0) + it->length(0));
+    if (out[k - 1] != '{') continue;  // inside a namespace already blanked
+    for (int depth = 1; k < out.size() && depth > 0; k++) {
+      depth += out[k] == '{' ? 1 : out[k] == '}' ? -1 : 0;
+      if (depth > 0 && out[k] != '\n') out[k] = ' ';
+    }
+  }
+  return out;
+}
+
+// What a header declares in the global namespace, which a source's private name of the same name meets
+// in a batch where another source includes the header: its classes (written at the start of a line, as
+// here), free functions and variables (those of a named namespace are not met unqualified):
+// name -> where ("header:line") and, for a function, its parameters' types.
+struct HeaderGlobal {
+  std::string place, params;
+};
+std::multimap<std::string, HeaderGlobal> HeaderGlobals(const SourceTexts& sources) {
   static const std::regex kClass(R"(^(?:template\s*<[^>]*>\s*)?(?:class|struct)\s+(?:\[\[[^\]]*\]\]\s*)?(\w+))");
-  std::map<std::string, std::string> out;
+  std::multimap<std::string, HeaderGlobal> out;
   for (const auto& [file, text] : sources) {
     if (file.size() < 2 || file.compare(file.size() - 2, 2, ".h") != 0) continue;
     std::istringstream lines(CodeOnly(text));
@@ -362,9 +427,13 @@ std::map<std::string, std::string> HeaderClasses(const SourceTexts& sources) {
     for (std::string line; std::getline(lines, line);) {
       n++;
       std::smatch m;
-      if (depth == 0 && std::regex_search(line, m, kClass)) out.emplace(m[1], file + ":" + std::to_string(n));
+      if (depth == 0 && std::regex_search(line, m, kClass))
+        out.emplace(m[1], HeaderGlobal{file + ":" + std::to_string(n), ""});
       depth += int(std::count(line.begin(), line.end(), '{')) - int(std::count(line.begin(), line.end(), '}'));
     }
+    for (const PrivateName& p : PrivateNames(GlobalScopeOnly(CodeOnly(text)), true))
+      if (!p.params.empty() || !out.count(p.name))  // a class is found by both
+        out.emplace(p.name, HeaderGlobal{file + ":" + std::to_string(p.line), p.params});
   }
   return out;
 }
@@ -385,6 +454,24 @@ std::map<std::string, int> NamespaceNames(const std::string& header, const std::
   return out;
 }
 
+// The macros a source defines and leaves defined at its end, which in a batch reach every source after
+// it: a second definition there, or a private name spelt the same, no longer compiles.
+std::vector<PrivateName> LeakedMacros(const std::string& source) {
+  static const std::regex kDirective(R"(^#\s*(define|undef)\s+(\w+))");
+  std::vector<Directive> directives;
+  CodeOnly(source, &directives);
+  std::map<std::string, int> defined;
+  for (const Directive& d : directives) {
+    std::smatch m;
+    if (!std::regex_search(d.text, m, kDirective)) continue;
+    if (m[1] == "define") defined[m[2]] = d.line;
+    else defined.erase(m[2]);
+  }
+  std::vector<PrivateName> out;
+  for (const auto& [name, line] : defined) out.push_back({name, line});
+  return out;
+}
+
 // The namespaces a source opens to unqualified lookup at file scope (`using namespace pieces;`), which
 // in a batch opens them to every source after it too.
 std::set<std::string> UsedNamespaces(const std::string& source) {
@@ -398,24 +485,34 @@ std::set<std::string> UsedNamespaces(const std::string& source) {
   return out;
 }
 
-// One line per private name that two sources of one target define, "NAME in TARGET: a.cpp:12,
-// b.cpp:40", and per private name that hides a header's class, which another source of the batch may
-// include ("NAME in TARGET: a.cpp:12 hides platform/Scene.h:9").
+// One line per private name (or macro left defined) that two sources of one target define, "NAME in
+// TARGET: a.cpp:12, b.cpp:40", and per private name that hides what a header declares globally, which
+// another source of the batch may include ("NAME in TARGET: a.cpp:12 hides platform/Scene.h:9").
 std::vector<std::string> Clashes(const std::vector<BuildTarget>& targets, const SourceTexts& sources,
                                  const std::set<std::string>& alone) {
   std::map<std::string, std::vector<PrivateName>> names;
   for (const auto& [file, text] : sources)
-    if (!alone.count(file) && file.size() > 4 && file.compare(file.size() - 4, 4, ".cpp") == 0)
+    if (!alone.count(file) && file.size() > 4 && file.compare(file.size() - 4, 4, ".cpp") == 0) {
       names[file] = PrivateNames(text);
-  const auto classes = HeaderClasses(sources);
+      for (PrivateName& macro : LeakedMacros(text)) names[file].push_back(std::move(macro));
+    }
+  const auto globals = HeaderGlobals(sources);
   std::vector<std::string> out;
   for (const BuildTarget& target : targets) {
     std::map<std::string, std::vector<std::string>> where;  // name -> "file:line", one per file
+    std::map<std::string, std::string> hidden;              // name -> the header global it meets
     for (const auto& [file, found] : names) {
       if (!target.Has(file)) continue;
       std::set<std::string> seen;
-      for (const PrivateName& p : found)
+      for (const PrivateName& p : found) {
         if (seen.insert(p.name).second) where[p.name].push_back(file + ":" + std::to_string(p.line));
+        // platform/ sees no game header; a function meets only a function of the same parameters.
+        const auto [from, to] = globals.equal_range(p.name);
+        for (auto g = from; g != to && !hidden.count(p.name); ++g)
+          if ((target.name != "douse_platform" || g->second.place.rfind("platform/", 0) == 0) &&
+              (p.params.empty() || g->second.params.empty() || p.params == g->second.params))
+            hidden[p.name] = g->second.place;
+      }
     }
     // The names of the namespaces its sources open: in a batch they meet the private names of every
     // source after the one that opens them.
@@ -431,10 +528,8 @@ std::vector<std::string> Clashes(const std::vector<BuildTarget>& targets, const 
     for (const auto& [name, places] : where) {
       std::string line = name + " in " + target.name + ":";
       for (size_t i = 0; i < places.size(); i++) line += (i ? ", " : " ") + places[i];
-      // platform/ sees no game header.
-      auto header = classes.find(name);
-      if (header != classes.end() && (target.name != "douse_platform" || header->second.rfind("platform/", 0) == 0))
-        out.push_back(line + " hides " + header->second);
+      if (hidden.count(name))
+        out.push_back(line + " hides " + hidden[name]);
       else if (opened.count(name))
         out.push_back(line + " meets " + opened[name]);
       else if (places.size() > 1) out.push_back(line);
@@ -534,23 +629,39 @@ TEST(PrivateNames, AClashIsNamedWithBothPlacesInItsTargetOnly) {
       {"tests/PrefabTest.cpp", "namespace {\nstruct Target {\n};\n}"},
       {"gameplay/Gem.h", "class Gem;"},
       {"tests/PoolTest.cpp", "namespace {\nstruct Scene {\n};\n}"},
+      // A game header's declaration of the same class does not stand for platform/'s own.
+      {"gameplay/Pool.h", "class Scene;"},
+      {"platform/ui/Pool.cpp", "namespace {\nstruct Scene {\n};\n}"},
       {"platform/art/PropArt.cpp", "namespace {\nShape Gem() { return {}; }\n}"},
       // A source that opens a header's namespace meets, in a batch, the private names of the next.
       {"tests/LevelPieces.h", "namespace pieces {\ninline json Obj(int id) { return {}; }\n}"},
       {"tests/PipeTest.cpp", "using namespace pieces;\nnamespace {\nTEST(Pipe, Runs) { Obj(1); }\n}"},
       {"tests/MapTest.cpp", "namespace {\njson& Obj(json& map, int i) { return map[i]; }\n}"},
+      // A header's global function or variable is met as its class would be; one in a namespace is not.
+      // A function of other parameters is an overload.
+      {"platform/Math.h", "#pragma once\ninline float Lerp(float a, float b, float t = 0.5f) { return a + (b - a) * t; }\n"
+                          "float Clamp(float v, float lo, float hi);\nnamespace art {\ninline float Mix(float a) { return a; }\n}"},
+      {"gameplay/Fire.cpp", "static float Lerp(float from, float, float t) { return from + t; }\n"
+                            "namespace {\nfloat Mix(float a) { return a; }\nint Clamp(int v) { return v; }\n}"},
+      // A macro left defined reaches every source after it in the batch; one undefined again does not.
+      {"screens/WinScreen.cpp", "#define POPUP_SECONDS 3\n#define SCRATCH(x) x\nint a = SCRATCH(1);\n#undef SCRATCH"},
+      {"screens/ShopScreen.cpp", "#  define POPUP_SECONDS \\\n  4\n#define SCRATCH(x) x\n#undef SCRATCH"},
   };
   EXPECT_EQ(Clashes(targets, sources, {}),
-            (std::vector<std::string>{"SetShown in douse_game: economy/Shop.cpp:3, screens/FailScreen.cpp:3",
+            (std::vector<std::string>{"Scene in douse_platform: platform/ui/Pool.cpp:2 hides platform/Scene.h:2",
+                                      "Lerp in douse_game: gameplay/Fire.cpp:1 hides platform/Math.h:2",
+                                      "POPUP_SECONDS in douse_game: screens/ShopScreen.cpp:1, screens/WinScreen.cpp:1",
+                                      "SetShown in douse_game: economy/Shop.cpp:3, screens/FailScreen.cpp:3",
                                       "Obj in douse_tests: tests/MapTest.cpp:2 meets pieces::Obj of tests/LevelPieces.h:2",
-                                      "Scene in douse_tests: tests/PoolTest.cpp:2 hides platform/Scene.h:2",
+                                      "Scene in douse_tests: tests/PoolTest.cpp:2 hides gameplay/Pool.h:1",
                                       "Helper in douse_bench: bench/PipeBench.cpp:2, bench/ShopBench.cpp:2",
                                       "Helper in fuzz_level_table: platform/Log.cpp:2, tests/fuzz/level_table.cpp:1",
                                       "kLevels in fuzz_level_table: data/LevelRef.cpp:2, platform/Log.cpp:3"}));
   // A file that CMakeLists.txt compiles alone meets no other.
   EXPECT_EQ(Clashes(targets, sources,
                     CompiledAlone("set(DOUSE_UNITY_SKIP\n  screens/FailScreen.cpp\n  bench/ShopBench.cpp\n"
-                                  "  platform/Log.cpp\n  tests/PoolTest.cpp\n  tests/MapTest.cpp\n)")),
+                                  "  platform/Log.cpp\n  tests/PoolTest.cpp\n  tests/MapTest.cpp\n  gameplay/Fire.cpp\n"
+                                  "  screens/WinScreen.cpp\n  platform/ui/Pool.cpp\n)")),
             std::vector<std::string>{});
 }
 

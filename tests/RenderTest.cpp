@@ -377,6 +377,21 @@ TEST_F(RenderTest, TextDrawsInsideItsBoxAndMeasuresByLines) {
   EXPECT_GT(inside, 200);
   EXPECT_EQ(outside, 0);
 
+  // Text is blended by our own loop: tinted, translucent, over a picture and cut by the output's edge, it
+  // looks as the renderer draws it, to the two levels a blended copy may round apart.
+  Solid("test_text_under", kBlue);
+  Place("test_text_under", {0, 0}, 0)->Size = {12, 20};
+  Renderer::Get().Submit(DrawPass::Screen, 0, [] {
+    Renderer::Get().DrawText("Level 12", {-150, 300, 600, 200}, 90, Color(1, 0.6f, 0.2f, 0.7f), 0, 1);
+  });
+  Frames(1);
+  Image shown, direct;
+  Renderer::Get().Submit(DrawPass::Screen, 0, [] {
+    Renderer::Get().DrawText("Level 12", {-150, 300, 600, 200}, 90, Color(1, 0.6f, 0.2f, 0.7f), 0, 1);
+  });
+  ShownAndDirect(shown, direct);
+  EXPECT_LE(CompareFrames(shown, direct, 2).worst, 2) << CompareFrames(shown, direct, 2);
+
   Renderer& r = Renderer::Get();
   Vec2 one = r.MeasureText("Level 12", 40);
   Vec2 two = r.MeasureText("Level 12\nLevel 12", 40);
@@ -530,8 +545,9 @@ TEST_F(RenderTest, TranslucentFillsMatchTheRenderersOwn) {
   }
 }
 
-// A nine-sliced picture drawn the same two frames running is copied from a picture of its own; it must
-// look exactly as drawn cell by cell, translucent edges included, and a new size or colour shows at once.
+// A nine-sliced picture drawn the same two frames running is copied from a picture of its own, blended
+// by our own loop; it must look as drawn cell by cell, translucent edges within the two levels a blended
+// copy may round apart, and a new size or colour shows at once.
 TEST_F(RenderTest, AStillSlicedPictureLooksTheSameCopied) {
   Image panel(30, 30, {200, 40, 40, 255});
   for (int y = 0; y < 30; y++)
@@ -574,7 +590,7 @@ TEST_F(RenderTest, AStillSlicedPictureLooksTheSameCopied) {
         worst = std::max(worst, d);
         count += d > 0;
       }
-    EXPECT_TRUE(SamePixels(first, copied)) << c.name << " worst " << worst << " pixels " << count;
+    EXPECT_LE(worst, 2) << c.name << ", " << count << " pixels differ";
   }
 }
 

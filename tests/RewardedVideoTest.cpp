@@ -123,6 +123,61 @@ TEST_F(RewardedVideoTest, AFailedVideoRequestLeavesTheSkinRewardOpen) {
   EXPECT_EQ(ScreensFixture::Popup()->GetComponentInChildren<SkinReward>(), reward);
 }
 
+// A second press while the video is being fetched (a double tap, or "no thanks" right after) must not
+// cost the player the reward of the video they then watch.
+TEST_F(RewardedVideoTest, ASecondPressWhileTheVideoLoadsKeepsTheCoinRewardOfTheWatchedVideo) {
+  for (bool secondIsGet : {true, false}) {
+    GamePlay* game = StartWithAds(1);
+    Serve(true);
+    CoinReward* reward = Win<CoinReward>(game, true, 20, false);
+    ASSERT_NE(reward, nullptr);
+    Seconds(2.1f);  // "no thanks" is up
+    reward->OnClickGet();
+    Frames(1);
+    AdTaskPtr shown = AdMob()->last;
+    Serve(false);  // the network has no second video while one is on show
+    if (secondIsGet) reward->OnClickGet();
+    else reward->OnClickNoThank();
+    Frames(2);
+    AdMob()->last = shown;
+    EndVideo(true);
+    Seconds(5);
+    EXPECT_EQ(game->CurrentLevel(), 2) << secondIsGet;
+    EXPECT_EQ(Game::User().Coins.Value(), 40) << secondIsGet;
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(RewardedVideoTest, DecliningWhileTheVideoLoadsKeepsTheHouseOfTheWatchedVideo) {
+  GamePlay* game = StartWithAds(1);
+  Serve(true);
+  SkinReward* reward = Win<SkinReward>(game, false, 0, true);
+  ASSERT_NE(reward, nullptr);
+  Seconds(2.1f);
+  reward->OnClickUse();
+  Frames(1);
+  reward->OnClickCancel();
+  Frames(1);
+  EXPECT_EQ(game->CurrentLevel(), 1);
+  EndVideo(true);
+  Seconds(1.3f);
+  EXPECT_EQ(game->CurrentLevel(), 2);
+  EXPECT_EQ(Game::SkinManager().CurrentHouse.Value(), 1);
+}
+
+TEST_F(RewardedVideoTest, AfterAFailedVideoRequestTheSkinRewardsButtonsStillWork) {
+  GamePlay* game = StartWithAds(1);
+  SkinReward* reward = Win<SkinReward>(game, false, 0, true);
+  ASSERT_NE(reward, nullptr);
+  Seconds(2.1f);
+  reward->OnClickUse();  // nothing is loaded: the request fails over every network
+  Seconds(0.5f);
+  reward->OnClickCancel();
+  Frames(1);
+  EXPECT_EQ(game->CurrentLevel(), 2);
+}
+
 class HintSkipTest : public RewardedVideoTest {
  protected:
   static HintButton* Hint() { return Ui()->GameScreen->HintButton.Get(); }

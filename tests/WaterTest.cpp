@@ -16,7 +16,7 @@ namespace {
 constexpr float kDt = 0.02f;
 constexpr float kRadius = 0.09f;
 
-struct Scene {
+struct SolverScene {
   b2World world{b2Vec2(0, -15)};
   ParticleSolver water{&world};
 
@@ -56,7 +56,7 @@ struct Scene {
 
 // A dirt cup: floor 0.5 thick, walls 0.5 thick, inside x 0.5..3.5, y from 0.5 up.
 TEST(Water, DirtCupHoldsWaterUntilItsFloorIsDug) {
-  Scene scene;
+  SolverScene scene;
   TerrainMask dirt({{0, 0}, {4, 0}, {4, 3}, {3.5f, 3}, {3.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 3}, {0, 3}}, 0.05f);
   b2BodyDef def;
   b2Body* ground = scene.world.CreateBody(&def);
@@ -80,7 +80,7 @@ TEST(Water, DirtCupHoldsWaterUntilItsFloorIsDug) {
 TEST(Water, StreamStaysInADugChannel) {
   // A closed diagonal tunnel dug stamp by stamp into solid dirt, three chunks tall, with water poured
   // in at the top end: it runs down across chunk seams and pools at the bottom, never entering dirt.
-  Scene scene;
+  SolverScene scene;
   TerrainMask dirt({{0, 0}, {6, 0}, {6, 9}, {0, 9}}, 0.05f);
   const Vec2 top{1.5f, 7.5f}, bottom{4.5f, 1.5f};
   for (int k = 0; k < 23; ++k) dirt.CutCapsule(Vec2::Lerp(top, bottom, k / 23.0f), Vec2::Lerp(top, bottom, (k + 1) / 23.0f), 0.5f);
@@ -102,7 +102,7 @@ TEST(Water, FastParticlesDoNotTunnelThroughThinChains) {
   const Case cases[] = {{"slow loop", 3, true}, {"fast loop", 25, true}, {"fast open chain", 25, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Scene scene;
+    SolverScene scene;
     b2BodyDef def;
     b2Body* body = scene.world.CreateBody(&def);
     b2ChainShape chain;
@@ -126,7 +126,7 @@ TEST(Water, FastParticlesDoNotTunnelThroughThinChains) {
 TEST(Water, FilteredFixturesLetParticlesThrough) {
   for (bool filtered : {false, true}) {
     SCOPED_TRACE(filtered ? "filtered" : "colliding");
-    Scene scene;
+    SolverScene scene;
     b2Body* floor = scene.StaticBox({0, 0}, {10, 0.25f});
     if (filtered) scene.water.SetCollisionFilter([floor](int, b2Fixture* f) { return f->GetBody() != floor; });
     scene.Block({-1, 1}, 10, 50);
@@ -136,7 +136,7 @@ TEST(Water, FilteredFixturesLetParticlesThrough) {
 }
 
 TEST(Water, SensorsReportContactsWithoutStoppingParticles) {
-  Scene scene;
+  SolverScene scene;
   scene.StaticBox({0, 0}, {10, 0.25f}, true, 77);
   scene.Block({-1, 1}, 10, 50);
   int sensorContacts = 0, wrong = 0;
@@ -157,7 +157,7 @@ TEST(Water, SensorsReportContactsWithoutStoppingParticles) {
 }
 
 TEST(Water, StreamPushesADynamicBox) {
-  Scene scene;
+  SolverScene scene;
   scene.StaticBox({0, -0.5f}, {10, 0.5f});
   b2BodyDef def;
   def.type = b2_dynamicBody;
@@ -176,7 +176,7 @@ TEST(Water, StreamPushesADynamicBox) {
 }
 
 TEST(Water, InactiveParticlesStayPutAndFreedSlotsAreReused) {
-  Scene scene;
+  SolverScene scene;
   scene.StaticBox({0, 0}, {3, 0.25f});
   const int a = scene.water.Create({0, 2}, {}, kRadius);
   const int b = scene.water.Create({1, 2}, {}, kRadius);
@@ -234,11 +234,60 @@ TEST(WaterPhysics, TheDamBreakFrontFollowsTheExperiment) {
   }
 }
 
+namespace {
+
+// A pool 3 wide and 2 deep between walls, settled 3 s, with the solids' share of the density set to
+// `wallDensity`; optionally a sensor box sunk in it by the floor.
+struct WallPool {
+  b2World world{b2Vec2(0, -water_scenes::kGravity)};
+  ParticleSolver water{&world};
+  WallPool(float wallDensity, bool sensor) {
+    water_scenes::StaticBox(world, {1.5f, -0.5f}, {2.5f, 0.5f});
+    water_scenes::StaticBox(world, {-0.5f, 2.0f}, {0.5f, 2.0f});
+    water_scenes::StaticBox(world, {3.5f, 2.0f}, {0.5f, 2.0f});
+    if (sensor) {
+      b2BodyDef def;
+      def.position.Set(1.5f, 0.3f);
+      b2PolygonShape box;
+      box.SetAsBox(0.5f, 0.3f);
+      b2FixtureDef fd;
+      fd.shape = &box;
+      fd.isSensor = true;
+      world.CreateBody(&def)->CreateFixture(&fd);
+    }
+    ParticleSettings s = water.Settings();
+    s.WallDensity = wallDensity;
+    water.SetSettings(s);
+    water_scenes::FillBlock(water, 0.0f, 3.0f, 0.0f, 2.0f);
+    water_scenes::Run(world, water, 3.0f);
+  }
+  // Spacing of the band on the floor against the spacing of a band in the middle of the pool.
+  float FloorOverMiddle() {
+    return water_scenes::BandSpacing(water, 0.0f, 3.0f, 0.0f, 0.5f) / water_scenes::BandSpacing(water, 0.5f, 2.5f, 0.7f, 1.2f);
+  }
+};
+
+}  // namespace
+
+TEST(WaterPhysics, WallDensityKeepsTheWaterByASolidAtTheSpacingOfTheRest) {
+  // Without the solid's share, the water on the floor lacks density and is drawn tighter than the rest.
+  EXPECT_LT(WallPool(0.0f, false).FloorOverMiddle(), 0.96f);
+  WallPool pool(1.0f, false);
+  EXPECT_NEAR(pool.FloorOverMiddle(), 1.0f, 0.02f);
+  // A sensor is no solid: sunk in the water it adds nothing to its density, so the water moves bit for bit
+  // as it does without it.
+  WallPool withSensor(1.0f, true);
+  for (int id = 0; id < pool.water.Capacity(); ++id) {
+    ASSERT_EQ(pool.water.Position(id).x, withSensor.water.Position(id).x) << id;
+    ASSERT_EQ(pool.water.Position(id).y, withSensor.water.Position(id).y) << id;
+  }
+}
+
 TEST(Water, StillWaterSubstepsLessThanAFallingDropAndApartFromIt) {
   // A shallow puddle and a drop falling far from it. The drop's group takes more substeps than the
   // puddle's, and the drop falls bit for bit as it does alone, whichever was made first.
   struct World {
-    Scene scene;
+    SolverScene scene;
     int drop = -1, puddle = -1;
     explicit World(int order) {
       scene.StaticBox({0, 0}, {8, 0.25f});
@@ -275,7 +324,7 @@ TEST(Water, StillWaterSubstepsLessThanAFallingDropAndApartFromIt) {
 TEST(Water, HostileNumbersLeaveTheRestOfTheWaterAlone) {
   // Particles far beyond any level, at infinity or undefined, and absurd speeds: the grid and the
   // fixture cache clamp their cells, and the ordinary particle still lands on the floor.
-  Scene scene;
+  SolverScene scene;
   scene.StaticBox({0, 0}, {3, 0.25f});
   const int normal = scene.water.Create({0, 1}, {}, kRadius);
   scene.water.Create({1e30f, -1e30f}, {1e30f, 0}, kRadius);

@@ -48,18 +48,23 @@ void WriteLine(nlohmann::ordered_json line) {
   std::fflush(s.file);
 }
 
-void LoadServices() {
+// At start the document the other services read from the same file, when they have (a file they could
+// not read is an empty document there, which gives no values, as here); the file itself otherwise, and
+// at every reload. A fault of the file is logged once, not at every read.
+void LoadServices(bool reread) {
   AnalyticsState& s = TheAnalytics();
   s.ready = false;
   s.values.clear();
   if (s.dataDir.empty()) return;
-  // The file is read again at every reload; a fault of it is logged once, not at every read.
-  nlohmann::json doc;
-  if (!ServicesConfig::ReadDocument((fs::path(s.dataDir) / "services.json").string(), doc,
-                                    "the service values are not read"))
-    return;
-  auto a = doc.find("analytics");
-  if (a == doc.end() || !a->is_object()) return;
+  const std::string path = (fs::path(s.dataDir) / "services.json").string();
+  nlohmann::json read;
+  const nlohmann::json* doc = reread ? nullptr : ServicesConfig::LoadedFrom(path);
+  if (!doc) {
+    if (!ServicesConfig::ReadDocument(path, read, "the service values are not read")) return;
+    doc = &read;
+  }
+  auto a = doc->find("analytics");
+  if (a == doc->end() || !a->is_object()) return;
   auto ready = a->find("ready");
   if (ready == a->end() || !ready->is_boolean() || !ready->get<bool>()) return;
   s.ready = true;
@@ -84,7 +89,7 @@ void AnalyticsSdk::Open(const std::string& dataDir) {
   s.file = std::fopen(s.eventsPath.c_str(), "ab");
   if (!s.file) Log::Warning("analytics: cannot open " + s.eventsPath + "; events are dropped");
   s.open = true;
-  LoadServices();
+  LoadServices(false);
 }
 
 void AnalyticsSdk::Close() {
@@ -192,7 +197,7 @@ std::string AnalyticsSdk::RemoteValue(const std::string& key, const std::string&
 }
 
 void AnalyticsSdk::ReloadRemoteValues() {
-  LoadServices();
+  LoadServices(true);
   TheAnalytics().updated.Invoke();
 }
 

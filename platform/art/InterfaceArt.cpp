@@ -14,7 +14,7 @@ static SpriteArt Sliced(SpriteArt s, int l, int b, int r, int t) {
   return s;
 }
 
-static SpriteArt Button(const std::string& name, ArtColor base) {
+static SpriteArt ButtonSprite(const std::string& name, ArtColor base) {
   ArtCanvas c(240, 110);
   const ArtColor rim = Darker(base, 0.55f);
   const ArtShape lip = BoxAt(6, 14, 228, 88, 32);
@@ -132,10 +132,10 @@ static SpriteArt Hand() {
 }
 
 void AddInterfaceArt(ArtJobs& jobs) {
-  jobs.push_back([] { return Button("ui_button_green", ArtHex(0x5cc84a)); });
-  jobs.push_back([] { return Button("ui_button_blue", ArtHex(0x48a4ec)); });
-  jobs.push_back([] { return Button("ui_button_orange", ArtHex(0xf89a2c)); });
-  jobs.push_back([] { return Button("ui_button_grey", ArtHex(0xa8a4b0)); });
+  jobs.push_back([] { return ButtonSprite("ui_button_green", ArtHex(0x5cc84a)); });
+  jobs.push_back([] { return ButtonSprite("ui_button_blue", ArtHex(0x48a4ec)); });
+  jobs.push_back([] { return ButtonSprite("ui_button_orange", ArtHex(0xf89a2c)); });
+  jobs.push_back([] { return ButtonSprite("ui_button_grey", ArtHex(0xa8a4b0)); });
   jobs.push_back([] { return Panel(false); });
   jobs.push_back([] { return Panel(true); });
   jobs.push_back([] { return BarBg("ui_bar_bg", 128, 40, 3); });

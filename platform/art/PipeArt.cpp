@@ -99,6 +99,15 @@ static SpriteArt TowerStilt() {
   return MakeSprite("tower_stilt", c);
 }
 
+// A thin steel stay running left-right, the same all along (stretched and turned to hang a funnel from the
+// rock or dirt over it).
+static SpriteArt PipeStay() {
+  ArtCanvas c(32, 14);
+  c.Fill(BoxAt(-4, 0, 40, 14), ArtStyle::Ink());
+  c.Fill(BoxAt(-4, 3, 40, 8), Cylinder({0, 3}, {0, 11}, Darker(kSteel, 0.1f)));
+  return MakeSprite("pipe_stay", c);
+}
+
 // A quarter bend: comes down from the top and turns right, its pivot the middle of its right end, to meet
 // the inlet of an exit's elbow; the ends are open.
 static SpriteArt PipeBend() {
@@ -231,6 +240,7 @@ void AddPipeArt(ArtJobs& jobs) {
   jobs.push_back(PipeRun);
   jobs.push_back(PipeBend);
   jobs.push_back(TowerStilt);
+  jobs.push_back(PipeStay);
   jobs.push_back(PipeEntrance);
   jobs.push_back(PipeExit);
   jobs.push_back(PipeTower);

@@ -72,6 +72,16 @@ static SpriteArt PlatformRail() {
   return MakeSprite("platform_rail", c);
 }
 
+// The axle a turning platform swings on: a round steel hub with a bolt, the same at every angle.
+static SpriteArt PlatformPivot() {
+  ArtCanvas c(40, 40);
+  const ArtColor ink = ArtStyle::Ink();
+  c.FillOutlined(Circle({20, 20}, 15), Radial({15, 15}, 22, ArtHex(0xe8eef4), ArtHex(0x6e7c8c)), ink, 3);
+  c.Fill(Circle({20, 20}, 6), ink);
+  c.Fill(Circle({20, 20}, 4), Radial({18, 18}, 6, ArtHex(0xf0f4f8), ArtHex(0x8a98a8)));
+  return MakeSprite("platform_pivot", c);
+}
+
 static SpriteArt Gem() {
   ArtCanvas c(64, 64);
   const ArtColor ink = ArtStyle::Ink();
@@ -142,6 +152,7 @@ void AddPropArt(ArtJobs& jobs) {
   jobs.push_back(ButtonCap);
   jobs.push_back(Platform);
   jobs.push_back(PlatformRail);
+  jobs.push_back(PlatformPivot);
   jobs.push_back(Gem);
   jobs.push_back(Coin);
   jobs.push_back([] { return StarSprite(true); });

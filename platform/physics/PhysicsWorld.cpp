@@ -17,7 +17,7 @@ namespace {
 
 // A plain pointer, not a static object: colliders of templates are destroyed at exit in no set order
 // and must still find "no world" then.
-PhysicsWorld* s_instance = nullptr;
+PhysicsWorld* s_physicsWorld = nullptr;
 
 struct PairKey {
   Collider* a;
@@ -147,25 +147,25 @@ struct PhysicsWorldState {
 PhysicsWorld::PhysicsWorld() : m_state(std::make_unique<PhysicsWorldState>(this)) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
-PhysicsWorld* PhysicsWorld::Get() { return s_instance; }
-b2World* PhysicsBackend::World() { return s_instance ? &s_instance->m_state->world : nullptr; }
+PhysicsWorld* PhysicsWorld::Get() { return s_physicsWorld; }
+b2World* PhysicsBackend::World() { return s_physicsWorld ? &s_physicsWorld->m_state->world : nullptr; }
 
 PhysicsWorld* PhysicsWorld::Install() {
-  if (s_instance) return s_instance;
+  if (s_physicsWorld) return s_physicsWorld;
   PhysicsLayers::LoadFromResources();
-  s_instance = new PhysicsWorld();
-  Engine::Get().AddModule(s_instance, kModuleOrder);
-  s_instance->TakeInScene();
-  return s_instance;
+  s_physicsWorld = new PhysicsWorld();
+  Engine::Get().AddModule(s_physicsWorld, kModuleOrder);
+  s_physicsWorld->TakeInScene();
+  return s_physicsWorld;
 }
 
 void PhysicsWorld::Uninstall() {
-  if (!s_instance) return;
-  Engine::Get().RemoveModule(s_instance);
-  PhysicsWorldState& s = *s_instance->m_state;
+  if (!s_physicsWorld) return;
+  Engine::Get().RemoveModule(s_physicsWorld);
+  PhysicsWorldState& s = *s_physicsWorld->m_state;
   // Through DestroyFixtures, so colliders that keep fixture pointers of their own let go of them too.
   for (Collider* c : s.colliders) {
-    s_instance->DetachCollider(c);
+    s_physicsWorld->DetachCollider(c);
     c->m_worldIndex = -1;
   }
   for (auto& [key, pair] : s.pairs) {
@@ -178,8 +178,8 @@ void PhysicsWorld::Uninstall() {
     rb->m_body = nullptr;
     rb->m_worldIndex = -1;
   }
-  delete s_instance;
-  s_instance = nullptr;
+  delete s_physicsWorld;
+  s_physicsWorld = nullptr;
 }
 
 void PhysicsWorld::TakeInScene() {

@@ -194,7 +194,7 @@ size_t Renderer::CompositeBottom(const ViewKey& view) {
   m_lastView = view;
   if (!m_fastPaths) return 0;
   const std::vector<DrawKey>& now = m_lastBottom;
-  const bool holds = b.composite && !m_composited.empty() && view == m_compositedView &&
+  const bool holds = b.HasComposite() && !m_composited.empty() && view == m_compositedView &&
                      m_composited.size() <= now.size() &&
                      std::equal(m_composited.begin(), m_composited.end(), now.begin());
   if (holds && m_composited.size() >= stable) return m_composited.size();
@@ -244,8 +244,12 @@ void Renderer::OnDraw() {
   const size_t composited = CompositeBottom({g_view.center, g_view.orthographicSize, background, b.outputWidth,
                                              b.outputHeight});
   m_compositedDraws = int(composited);
-  b.BeginFrame(background, composited == 0);
-  if (composited > 0) b.DrawComposite();
+  if (b.bottomInOutput) {
+    b.bottomInOutput = false;  // just drawn into the output and kept: the frame goes on over it
+  } else {
+    b.BeginFrame(background, composited == 0);
+    if (composited > 0) b.DrawComposite();
+  }
   for (size_t k = composited; k < m_sorted.size(); k++) {
     Item& it = m_items[m_sorted[k]];
     int p = int(it.pass);
@@ -326,6 +330,19 @@ DirectDraw::Blend ToDirect(BlendMode b) {
 bool OffOutput(const Renderer::Backend& b, float cx, float cy, float radius) {
   return cx + radius < 0 || cy + radius < 0 || cx - radius > b.outputWidth || cy - radius > b.outputHeight;
 }
+// An upright picture on `dst` (output pixels, the texture's modes already set): blended from a
+// stretched copy of its own, or at its own size by our own copy loop. False when the caller draws it.
+bool CopyUpright(Renderer::Backend& b, const Sprite* s, SDL_Texture* tex, const SDL_FRect& dst, SDL_Color c,
+                 DirectDraw::Blend blend) {
+  const SDL_Rect whole{int(dst.x), int(dst.y), int(dst.w), int(dst.h)};
+  if (b.DrawStretched(s, tex, whole)) return true;
+  DirectDraw::Picture picture;
+  DirectDraw::Target direct;
+  if (!b.PictureOf(s, picture) || whole.w != picture.width || whole.h != picture.height || !b.DirectTarget(direct))
+    return false;
+  DirectDraw::Copy(direct, picture, whole.x, whole.y, {c.r, c.g, c.b, c.a}, blend);
+  return true;
+}
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------- drawing
@@ -360,14 +377,7 @@ void Renderer::DrawSprite(const Sprite* s, Vec2 center, Vec2 size, float rotatio
     const bool opaque = blend == BlendMode::Alpha && c.a == 255 && b.Opaque(s);
     if (opaque) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
     SnapToTexture(b, s, dst);
-    const SDL_Rect whole{int(dst.x), int(dst.y), int(dst.w), int(dst.h)};
-    if (b.DrawStretched(s, tex, whole)) return;
-    // At its own size: a blended copy by our own loop (a stretched one is left to the renderer's filter).
-    if (own && whole.w == picture.width && whole.h == picture.height && b.DirectTarget(direct)) {
-      DirectDraw::Copy(direct, picture, whole.x, whole.y, {c.r, c.g, c.b, c.a},
-                       opaque ? DirectDraw::Blend::Opaque : ToDirect(blend));
-      return;
-    }
+    if (CopyUpright(b, s, tex, dst, c, opaque ? DirectDraw::Blend::Opaque : ToDirect(blend))) return;
     SDL_RenderCopyF(b.sdl, tex, nullptr, &dst);
     return;
   }
@@ -582,8 +592,10 @@ void Renderer::DrawSpriteRect(const Sprite* s, Rect rect, Color color, bool nine
   }
   SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(tex, c.a);
-  if (c.a == 255 && b.Opaque(s)) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+  const bool opaque = c.a == 255 && b.Opaque(s);
+  if (opaque) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
   SnapToTexture(b, s, r);
+  if (CopyUpright(b, s, tex, r, c, opaque ? DirectDraw::Blend::Opaque : DirectDraw::Blend::Alpha)) return;
   SDL_RenderCopyF(b.sdl, tex, nullptr, &r);
 }
 
@@ -701,6 +713,12 @@ void Renderer::DrawText(const std::string& utf8, Rect box, float pixelSize, Colo
   SDL_Rect dst{int(std::lround(x)), int(std::lround(y)), e->width, e->height};
   if (OffOutput(b, dst.x + dst.w * 0.5f, dst.y + dst.h * 0.5f, float(dst.w + dst.h))) return;
   SDL_Color c = ToSdl(color);
+  DirectDraw::Target direct;
+  if (!e->pixels.empty() && b.DirectTarget(direct)) {
+    DirectDraw::Copy(direct, {e->pixels.data(), e->width, e->height, e->width}, dst.x, dst.y, {c.r, c.g, c.b, c.a},
+                     DirectDraw::Blend::Alpha);
+    return;
+  }
   SDL_SetTextureColorMod(e->texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(e->texture, c.a);
   SDL_RenderCopy(b.sdl, e->texture, nullptr, &dst);

@@ -19,15 +19,15 @@ DOUSE_COMPONENT(TrailRenderer) {
 }
 
 namespace {
-std::vector<TrailRenderer*>& EnabledRenderers() {
+std::vector<TrailRenderer*>& EnabledTrails() {
   static std::vector<TrailRenderer*> all;
   return all;
 }
 }  // namespace
 
-void TrailRenderer::OnEnable() { EnabledRenderers().push_back(this); }
+void TrailRenderer::OnEnable() { EnabledTrails().push_back(this); }
 void TrailRenderer::OnDisable() {
-  auto& all = EnabledRenderers();
+  auto& all = EnabledTrails();
   all.erase(std::remove(all.begin(), all.end(), this), all.end());
 }
 
@@ -81,6 +81,6 @@ void TrailRenderer::SubmitDraw() {
 }
 
 void TrailRenderer::SubmitAll() {
-  for (TrailRenderer* t : EnabledRenderers())
+  for (TrailRenderer* t : EnabledTrails())
     if (t->IsActiveAndEnabled()) t->SubmitDraw();
 }

@@ -17,15 +17,15 @@ DOUSE_COMPONENT(WorldText) {
 }
 
 namespace {
-std::vector<WorldText*>& EnabledRenderers() {
+std::vector<WorldText*>& EnabledWorldTexts() {
   static std::vector<WorldText*> all;
   return all;
 }
 }  // namespace
 
-void WorldText::OnEnable() { EnabledRenderers().push_back(this); }
+void WorldText::OnEnable() { EnabledWorldTexts().push_back(this); }
 void WorldText::OnDisable() {
-  auto& all = EnabledRenderers();
+  auto& all = EnabledWorldTexts();
   all.erase(std::remove(all.begin(), all.end(), this), all.end());
 }
 
@@ -41,6 +41,6 @@ void WorldText::SubmitDraw() {
 }
 
 void WorldText::SubmitAll() {
-  for (WorldText* t : EnabledRenderers())
+  for (WorldText* t : EnabledWorldTexts())
     if (t->IsActiveAndEnabled()) t->SubmitDraw();
 }

@@ -17,6 +17,12 @@ inline uint32_t DdDiv255(uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
 // One source pixel (not premultiplied) over one destination pixel.
 inline uint32_t DdBlendPixel(uint32_t d, uint32_t s, Tint t, bool tinted, Blend blend) {
   uint32_t sa = s >> 24, sr = (s >> 16) & 255, sg = (s >> 8) & 255, sb = s & 255;
+  if (blend == Blend::Premultiplied) {
+    if (sa == 0) return d;
+    const uint32_t inv = 255 - sa, da = d >> 24, dr = (d >> 16) & 255, dg = (d >> 8) & 255, db = d & 255;
+    return (sa + DdDiv255(da * inv)) << 24 | (sr + DdDiv255(dr * inv)) << 16 | (sg + DdDiv255(dg * inv)) << 8 |
+           (sb + DdDiv255(db * inv));
+  }
   if (tinted) {
     sr = DdDiv255(sr * t.r);
     sg = DdDiv255(sg * t.g);
@@ -72,15 +78,42 @@ void DdCopyRow(uint32_t* dst, const uint32_t* src, int n, Tint t, Blend blend) {
   }
   int x = 0;
 #ifdef __SSE2__
-  if (blend != Blend::Opaque) {
+  if (blend == Blend::Premultiplied) {
+    const __m128i zero = _mm_setzero_si128(), c255 = _mm_set1_epi16(255);
+    const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
+    // Two pixels: s + d * (255 - sa) / 255 in every lane.
+    auto over = [&](__m128i s16, __m128i d16) {
+      return _mm_add_epi16(s16, DdDiv255x8(_mm_mullo_epi16(d16, _mm_sub_epi16(c255, DdSpreadAlpha(s16)))));
+    };
+    for (; x + 4 <= n; x += 4) {
+      const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+      const __m128i alpha = _mm_and_si128(s, opaque);
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) continue;
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, opaque)) == 0xFFFF) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), s);
+        continue;
+      }
+      const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x),
+                       _mm_packus_epi16(over(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero)),
+                                        over(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero))));
+    }
+  } else if (blend != Blend::Opaque) {
     const __m128i zero = _mm_setzero_si128();
     // ARGB8888 words are B, G, R, A in memory.
     const __m128i tint = _mm_setr_epi16(short(t.b), short(t.g), short(t.r), short(t.a), short(t.b), short(t.g),
                                         short(t.r), short(t.a));
+    // Untinted and blended, four fully opaque pixels are copied as they are.
+    const bool copyOpaque = blend == Blend::Alpha && !tinted && t.a == 255;
+    const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
     for (; x + 4 <= n; x += 4) {
       const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
       // Four fully transparent pixels change nothing.
       if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(s, 24), zero)) == 0xFFFF) continue;
+      if (copyOpaque && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, opaque), opaque)) == 0xFFFF) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), s);
+        continue;
+      }
       const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x));
       __m128i out;
       if (blend == Blend::Additive) {
@@ -99,6 +132,12 @@ void DdCopyRow(uint32_t* dst, const uint32_t* src, int n, Tint t, Blend blend) {
   for (; x < n; x++) dst[x] = DdBlendPixel(dst[x], src[x], t, tinted, blend);
 }
 
+// The largest whole number not above f (for |f| well inside an int's range), without a call.
+inline int DdFloor(float f) {
+  const int i = int(f);
+  return float(i) > f ? i - 1 : i;
+}
+
 // Two pixels mixed: w of 256 parts of q, the rest of p, all four channels.
 inline uint32_t DdLerp(uint32_t p, uint32_t q, uint32_t w) {
   const uint32_t rb = (((p & 0xFF00FFu) * (256 - w) + (q & 0xFF00FFu) * w) >> 8) & 0xFF00FFu;
@@ -107,6 +146,14 @@ inline uint32_t DdLerp(uint32_t p, uint32_t q, uint32_t w) {
 }
 
 }  // namespace
+
+void Premultiply(uint32_t* pixels, size_t count) {
+  for (size_t k = 0; k < count; k++) {
+    const uint32_t p = pixels[k], a = p >> 24;
+    pixels[k] = a << 24 | DdDiv255(((p >> 16) & 255) * a) << 16 | DdDiv255(((p >> 8) & 255) * a) << 8 |
+                DdDiv255((p & 255) * a);
+  }
+}
 
 void Copy(const Target& target, const Picture& picture, int x, int y, Tint tint, Blend blend) {
   const int x0 = std::max(x, target.clipX), y0 = std::max(y, target.clipY);
@@ -171,15 +218,28 @@ void Quad(const Target& target, const Picture& picture, float tlx, float tly, fl
         float fx = a * w - 0.5f, fy = b * h - 0.5f;
         const float sx = dax * w, sy = dbx * h;
         for (int i = 0; i < n; i++, fx += sx, fy += sy) {
-          const float flx = std::floor(fx), fly = std::floor(fy);
-          const uint32_t wx = std::min(uint32_t((fx - flx) * 256.0f + 0.5f), 256u);
-          const uint32_t wy = std::min(uint32_t((fy - fly) * 256.0f + 0.5f), 256u);
-          const int ix = int(flx), iy = int(fly);
+          const int ix = DdFloor(fx), iy = DdFloor(fy);
+          const uint32_t wx = std::min(uint32_t((fx - float(ix)) * 256.0f + 0.5f), 256u);
+          const uint32_t wy = std::min(uint32_t((fy - float(iy)) * 256.0f + 0.5f), 256u);
           const int xa = std::clamp(ix, 0, lastX), xb = std::clamp(ix + 1, 0, lastX);
           const int ya = std::clamp(iy, 0, lastY), yb = std::clamp(iy + 1, 0, lastY);
           const uint32_t* ra = picture.pixels + size_t(ya) * size_t(picture.pitch);
           const uint32_t* rb = picture.pixels + size_t(yb) * size_t(picture.pitch);
+#ifdef __SSE2__
+          // The four texels in 16-bit lanes, mixed along the row and then down, as DdLerp mixes them.
+          const __m128i zero = _mm_setzero_si128();
+          const __m128i top = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(int(ra[xa])), _mm_cvtsi32_si128(int(ra[xb]))), zero);
+          const __m128i bottom = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(int(rb[xa])), _mm_cvtsi32_si128(int(rb[xb]))), zero);
+          const __m128i across = _mm_unpacklo_epi64(_mm_set1_epi16(short(256 - wx)), _mm_set1_epi16(short(wx)));
+          const __m128i mt = _mm_mullo_epi16(top, across), mb = _mm_mullo_epi16(bottom, across);
+          const __m128i t2 = _mm_srli_epi16(_mm_add_epi16(mt, _mm_srli_si128(mt, 8)), 8);
+          const __m128i b2 = _mm_srli_epi16(_mm_add_epi16(mb, _mm_srli_si128(mb, 8)), 8);
+          const __m128i mixed = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(t2, _mm_set1_epi16(short(256 - wy))),
+                                                             _mm_mullo_epi16(b2, _mm_set1_epi16(short(wy)))), 8);
+          run[i] = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(mixed, zero)));
+#else
           run[i] = DdLerp(DdLerp(ra[xa], ra[xb], wx), DdLerp(rb[xa], rb[xb], wx), wy);
+#endif
         }
       } else {
         // Texel coordinates in 16.16 fixed point, stepped along the row.

@@ -6,12 +6,15 @@
 //   alpha:    d = s * a / 255 + d * (255 - a) / 255 (alpha likewise, with s = 255)
 //   additive: d = min(255, d + s * a / 255) (alpha kept)
 //   opaque:   d = s.
+//   premultiplied: d = s + d * (255 - sa) / 255 (alpha too), for a picture made by Premultiply: the same
+//             pixels as the alpha blend of the picture before it, untinted, with half the work a pixel.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 namespace DirectDraw {
 
-enum class Blend { Opaque, Alpha, Additive };
+enum class Blend { Opaque, Alpha, Additive, Premultiplied };
 
 // Pixels being drawn into, and the part of them that may change.
 struct Target {
@@ -31,7 +34,10 @@ struct Tint {
   bool White() const { return r == 255 && g == 255 && b == 255; }
 };
 
-// The whole picture with its top-left corner on output pixel (x, y).
+// Straight colour to premultiplied, in place, rounded as the alpha blend rounds it (for Blend::Premultiplied).
+void Premultiply(uint32_t* pixels, size_t count);
+
+// The whole picture with its top-left corner on output pixel (x, y). A premultiplied picture takes no tint.
 void Copy(const Target& target, const Picture& picture, int x, int y, Tint tint, Blend blend);
 
 // The picture on the parallelogram whose corners are the picture's top-left, top-right and bottom-left

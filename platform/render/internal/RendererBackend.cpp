@@ -144,6 +144,8 @@ void Renderer::Backend::DropTextures() {
   if (composite) SDL_DestroyTexture(composite);
   composite = nullptr;
   compositeWidth = compositeHeight = 0;
+  bottom.clear();
+  bottomInOutput = false;
   for (auto& e : sprites) {
     if (e->texture) SDL_DestroyTexture(e->texture);
     e->texture = nullptr;
@@ -169,7 +171,18 @@ void Renderer::Backend::BeginFrame(Color background, bool clear) {
   inFrame = true;
 }
 
+bool Renderer::Backend::OwnBottom() const {
+  return directDraw && surface && !window && surface->format->format == SDL_PIXELFORMAT_ARGB8888 &&
+         !SDL_MUSTLOCK(surface);
+}
+
+bool Renderer::Backend::HasComposite() const {
+  if (OwnBottom()) return bottom.size() == size_t(outputWidth) * size_t(outputHeight);
+  return composite && compositeWidth == outputWidth && compositeHeight == outputHeight;
+}
+
 bool Renderer::Backend::MakeComposite() {
+  if (OwnBottom()) return true;
   if (composite && compositeWidth == outputWidth && compositeHeight == outputHeight) return true;
   if (composite) SDL_DestroyTexture(composite);
   composite = SDL_CreateTexture(sdl, kTextureFormat, SDL_TEXTUREACCESS_TARGET, outputWidth, outputHeight);
@@ -180,15 +193,41 @@ bool Renderer::Backend::MakeComposite() {
 }
 
 void Renderer::Backend::BeginComposite(Color background) {
+  if (OwnBottom()) {
+    BeginFrame(background, true);
+    drawingBottom = true;
+    return;
+  }
   SDL_SetRenderTarget(sdl, composite);
   SDL_RenderSetViewport(sdl, nullptr);
   SDL_RenderSetClipRect(sdl, nullptr);
   Clear(sdl, background);
 }
 
-void Renderer::Backend::EndComposite() { SDL_SetRenderTarget(sdl, target); }
+void Renderer::Backend::EndComposite() {
+  if (!OwnBottom()) {
+    SDL_SetRenderTarget(sdl, target);
+    return;
+  }
+  drawingBottom = false;
+  SDL_RenderFlush(sdl);
+  const int w = outputWidth;
+  bottom.resize(size_t(w) * size_t(outputHeight));
+  for (int y = 0; y < outputHeight; y++)
+    std::memcpy(bottom.data() + size_t(y) * size_t(w), static_cast<const Uint8*>(surface->pixels) + size_t(y) * size_t(surface->pitch),
+                size_t(w) * 4);
+  bottomInOutput = true;
+}
 
 void Renderer::Backend::DrawComposite() {
+  if (OwnBottom()) {
+    SDL_RenderFlush(sdl);
+    const int w = outputWidth;
+    for (int y = 0; y < outputHeight; y++)
+      std::memcpy(static_cast<Uint8*>(surface->pixels) + size_t(y) * size_t(surface->pitch),
+                  bottom.data() + size_t(y) * size_t(w), size_t(w) * 4);
+    return;
+  }
   SDL_SetTextureBlendMode(composite, SDL_BLENDMODE_NONE);
   SDL_RenderCopy(sdl, composite, nullptr, nullptr);
 }
@@ -234,7 +273,7 @@ bool Renderer::Backend::ReadFrame(Image& out) {
 }
 
 bool Renderer::Backend::BlendFill(SDL_Rect rect, SDL_Color color) {
-  if (!fastFills || !surface || window || !clipStack.empty() || SDL_GetRenderTarget(sdl) != nullptr ||
+  if (!fastFills || !surface || window || !clipStack.empty() || drawingBottom || SDL_GetRenderTarget(sdl) != nullptr ||
       surface->format->format != SDL_PIXELFORMAT_ARGB8888)
     return false;
   const SDL_Rect all{0, 0, surface->w, surface->h};
@@ -301,7 +340,7 @@ inline bool AnyAlpha(const Rgba* p) {
 }  // namespace
 
 bool Renderer::Backend::BlendArea(const Sprite* s, SDL_Rect src, SDL_Rect dst) {
-  if (!ownStretch || !s || !surface || window || !clipStack.empty() || SDL_GetRenderTarget(sdl) != nullptr ||
+  if (!ownStretch || !s || !surface || window || !clipStack.empty() || drawingBottom || SDL_GetRenderTarget(sdl) != nullptr ||
       surface->format->format != SDL_PIXELFORMAT_ARGB8888)
     return false;
   const SpriteEntry& e = *sprites[size_t(s->textureId)];
@@ -501,11 +540,21 @@ bool Renderer::Backend::DrawSlicedFromCache(const Sprite* s, SDL_Texture* tex, c
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
     SDL_RenderGeometry(sdl, tex, local.data(), int(local.size()), cells.data(), int(cells.size()));
     SDL_SetTextureBlendMode(tex, mode);
+    // Its pixels as drawn, for our own copy loop (the renderer's blended copy goes a pixel at a time).
+    std::vector<uint32_t> pixels(size_t(w) * size_t(h));
+    if (SDL_RenderReadPixels(sdl, nullptr, kTextureFormat, pixels.data(), w * 4) != 0) pixels.clear();
+    DirectDraw::Premultiply(pixels.data(), pixels.size());  // it is only ever drawn untinted
     SDL_SetRenderTarget(sdl, previous);
-    sliced.push_back({key, t, w, h, frameNumber});
+    sliced.push_back({key, t, w, h, frameNumber, std::move(pixels)});
     entry = &sliced.back();
   }
   entry->lastUsed = frameNumber;
+  DirectDraw::Target direct;
+  if (!entry->pixels.empty() && DirectTarget(direct)) {
+    DirectDraw::Copy(direct, {entry->pixels.data(), entry->width, entry->height, entry->width}, int(ox), int(oy), {},
+                     DirectDraw::Blend::Premultiplied);
+    return true;
+  }
   SDL_SetTextureBlendMode(entry->texture, SDL_BLENDMODE_BLEND);
   const SDL_Rect dst{int(ox), int(oy), entry->width, entry->height};
   SDL_RenderCopy(sdl, entry->texture, nullptr, &dst);
@@ -581,7 +630,7 @@ bool Renderer::Backend::DrawStretched(const Sprite* s, SDL_Texture* tex, SDL_Rec
 }
 
 bool Renderer::Backend::DirectTarget(DirectDraw::Target& out) {
-  if (!directDraw || !surface || window || SDL_GetRenderTarget(sdl) != nullptr ||
+  if (!directDraw || !surface || window || drawingBottom || SDL_GetRenderTarget(sdl) != nullptr ||
       surface->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(surface))
     return false;
   SDL_Rect clip{0, 0, surface->w, surface->h};

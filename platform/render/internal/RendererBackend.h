@@ -63,10 +63,21 @@ struct Renderer::Backend {
   void EndFrame();
   bool ReadFrame(Image& out);
 
-  // The composited bottom of the World pass: a target texture the size of the output.
+  // The composited bottom of the World pass: a target texture the size of the output, or offscreen
+  // (OwnBottom) our own copy of the output's pixels: there the bottom is drawn straight into the output,
+  // by the fast paths, and kept from there (bottomInOutput tells the frame it is drawn already), and a
+  // frame copies it back by a plain memory copy (the renderer's copy streams past the cache, so every draw
+  // over it then misses).
   SDL_Texture* composite = nullptr;
   int compositeWidth = 0, compositeHeight = 0;
-  bool MakeComposite();                  // false when the output cannot have one
+  std::vector<uint32_t> bottom;
+  bool bottomInOutput = false;
+  // While the bottom is drawn into the output, it is drawn as into a texture, by the renderer's own
+  // paths (our loops stand aside), so that it holds the same pixels either way.
+  bool drawingBottom = false;
+  bool OwnBottom() const;
+  bool HasComposite() const;              // one for the output's current size
+  bool MakeComposite();                   // false when the output cannot have one
   void BeginComposite(Color background);  // draws go into it, over the background colour
   void EndComposite();                    // draws go to the output again
   void DrawComposite();                   // copies it over the whole output
@@ -98,6 +109,7 @@ struct Renderer::Backend {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
     int64_t lastUsed = 0;
+    std::vector<uint32_t> pixels;  // the texture's pixels premultiplied, for DirectDraw::Copy (empty: copied by the renderer)
   };
   std::vector<SlicedEntry> sliced;
   std::vector<SlicedKey> slicedAsked, slicedAskedBefore;  // this frame's and the last frame's

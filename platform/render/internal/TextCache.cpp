@@ -1,6 +1,7 @@
 #include "platform/render/internal/TextCache.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/Log.h"
 
@@ -127,6 +128,13 @@ void TextCache::BreakLines(const std::string& utf8, int pixelSize, int wrapWidth
 
 Vec2 TextCache::Measure(const std::string& utf8, int pixelSize, int wrapWidth, bool display) {
   if (utf8.empty() || pixelSize < 1) return {0, 0};
+  // Layout measures the same texts every frame (a best fit tries several sizes): shaping is kept.
+  m_probe.text.assign(utf8);
+  m_probe.size = pixelSize;
+  m_probe.wrap = wrapWidth;
+  m_probe.align = 0;
+  m_probe.display = display;
+  if (auto it = m_measured.find(m_probe); it != m_measured.end()) return it->second;
   TTF_Font* f = FontFor(utf8, pixelSize, display);
   if (!f) return {0, 0};
   BreakLines(utf8, pixelSize, wrapWidth, display, m_lines);
@@ -134,7 +142,11 @@ Vec2 TextCache::Measure(const std::string& utf8, int pixelSize, int wrapWidth, b
   for (auto& l : m_lines) w = std::max(w, LineWidth(l, pixelSize, display));
   int lineSkip = TTF_FontLineSkip(f);
   int h = TTF_FontHeight(f) + lineSkip * int(m_lines.size() - 1);
-  return {float(w), float(h)};
+  constexpr size_t kMaxMeasured = 4096;  // a flood of one-off texts starts the list again
+  if (m_measured.size() >= kMaxMeasured) m_measured.clear();
+  const Vec2 size{float(w), float(h)};
+  m_measured.emplace(m_probe, size);
+  return size;
 }
 
 const TextCache::Entry* TextCache::Get(SDL_Renderer* r, const std::string& utf8, int pixelSize, int wrapWidth,
@@ -179,6 +191,10 @@ const TextCache::Entry* TextCache::Get(SDL_Renderer* r, const std::string& utf8,
         SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
         e.width = w;
         e.height = h;
+        e.pixels.resize(size_t(w) * size_t(h));
+        for (int y = 0; y < h; y++)
+          std::memcpy(e.pixels.data() + size_t(y) * size_t(w),
+                      static_cast<const uint8_t*>(block->pixels) + size_t(y) * size_t(block->pitch), size_t(w) * 4);
       }
       SDL_FreeSurface(block);
     }

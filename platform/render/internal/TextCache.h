@@ -18,6 +18,7 @@ class TextCache {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
     int64_t lastUsed = 0;
+    std::vector<uint32_t> pixels;  // the texture's ARGB8888 pixels, for drawing by our own copy loop
   };
 
   TextCache() = default;
@@ -56,6 +57,7 @@ class TextCache {
     }
   };
   std::unordered_map<Key, Entry, KeyHash> m_entries;
+  std::unordered_map<Key, Vec2, KeyHash> m_measured;  // Measure's answers (align 0)
   std::map<std::pair<int, int>, TTF_Font*> m_fonts;  // (face, size)
   bool m_ttfReady = false;
   bool m_ttfFailed = false;
