@@ -62,8 +62,8 @@ void SkinReward::UpdateVideoButton() { RewardButtons::UpdateVideoButton(BtnGet.G
 void SkinReward::SetNoThankVisible(bool b) { RewardButtons::SetNoThankVisible(BtnNoThank.Get(), b); }
 
 void SkinReward::OnClickUse() {
-  // While the video is fetched and shown, neither button acts: a decline then would close the popup
-  // and lose the house the player goes on to watch the video for. A failed request frees them again.
+  // From here neither button acts until a failed request frees them: a decline while the video is
+  // fetched and shown, or before the house is given, would close the popup and lose it.
   if (m_videoPending) return;
   int level = LevelBeingPlayed();
   if (GAWrapper* w = GAWrapper::Instance()) w->PE_ClickHouseRewardVideo(level, true);
@@ -75,8 +75,11 @@ void SkinReward::OnClickUse() {
       [self, level](bool isReqSucc, bool isRewarded, Advertiser) {
         if (Ads* a = Ads::Instance()) a->LastRewardVideoLevel = level;
         if (!self) return;
-        self->m_videoPending = false;
-        if (!isReqSucc) return;  // the popup stays, both buttons keep working
+        // A shown video ends the popup: the buttons stay still until it closes.
+        if (!isReqSucc) {
+          self->m_videoPending = false;
+          return;  // the popup stays, both buttons keep working
+        }
         if (isRewarded) self->StartRoutine(self->DoUseDelay());
         else self->StartRoutine(self->DoUseFailDelay());
       },

@@ -36,5 +36,5 @@ class SkinReward : public Component {
   int m_skinId = 0;
   float m_lastCheckVideoTime = 0;
   bool m_closed = false;
-  bool m_videoPending = false;  // the video asked for has not answered yet
+  bool m_videoPending = false;  // a video was asked for and has not failed
 };

@@ -51,8 +51,9 @@
 using nlohmann::json;
 
 namespace {
-// Drawing order of the pieces; dirt (2) and rock (3) are set by the level itself.
-constexpr int kHouseOrder = 4, kRailOrder = 5, kPipeOrder = 6, kBarOrder = 8, kHintOrder = 20;
+// Drawing order of the pieces; dirt (2) and rock (3) are set by the level itself. A platform's rail lies
+// under them, with the supports (1): where it runs through rock it goes behind it.
+constexpr int kHouseOrder = 4, kRailOrder = 1, kPipeOrder = 6, kBarOrder = 8, kHintOrder = 20;
 // The dig guide lies on the dirt (2), under every piece.
 constexpr int kGuideOrder = 3;
 constexpr float kGuideDotSpacing = 0.32f, kGuideDotSize = 0.13f, kGuideFingerSize = 1.1f;
@@ -551,8 +552,11 @@ void Builder::BuildHouse(const MapObject& o, SceneObject* s, Vec2 size) {
   if (house->waterToPutOutFire < 0) Fail(o.where, "property \"waterToPutOutFire\": must be 0 or more");
   house->isFloatingHouse = Bool(o, "isFloatingHouse", false);
   Box(s, size);
-  house->HouseSpriteRenderer =
-      Sprite(Child(*s, "Sprite"), house->isFloatingHouse ? "house_float_b_0" : "house_b_0", size, kHouseOrder);
+  // A house's picture stands on its base (its pivot), so it goes at the foot of the rectangle; a floating
+  // house's, on its cloud, is centred.
+  SceneObject* look = Child(*s, "Sprite");
+  if (!house->isFloatingHouse) look->SetLocalPosition({0, -size.y / 2, 0});
+  house->HouseSpriteRenderer = Sprite(look, house->isFloatingHouse ? "house_float_b_0" : "house_b_0", size, kHouseOrder);
   house->HouseSpriteRenderer->Color =
       ::Color(GameplayPrefabs::kScorched, GameplayPrefabs::kScorched, GameplayPrefabs::kScorched, 1);
   auto* putOut = s->AddComponent<Animation>();

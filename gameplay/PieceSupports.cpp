@@ -23,9 +23,8 @@ constexpr float kOutletWidth = 40.0f / 140, kOutletFoot = -0.5f;
 constexpr float kStayAcross = 0.4f, kStayUp = 0.32f, kStayThickness = 0.12f;
 // A turning platform's hub, and the thickness of the arm that holds it.
 constexpr float kPivotSize = 0.3f, kArmThickness = 0.14f;
-// The stops at a rail's ends, drawn over the rail (5) and under the platform that runs on it (6).
+// The stops at a rail's ends, with the rail under the ground (and after it, so over it).
 constexpr float kStopSize = 0.26f;
-constexpr int kRailStopOrder = 5;
 constexpr float kOutline = 0.06f;
 constexpr float kOverlap = 0.04f;                // each run starts a little inside the picture it leaves
 // The "pipe_tower" picture's legs: the foot of the left one from the picture's pivot, the way it slants
@@ -203,7 +202,7 @@ void PieceSupports::HoldRail(const SceneObject& platform, SceneObject& level, co
     auto* r = stop->AddComponent<SpriteRenderer>();
     r->SpriteName = "platform_pivot";
     r->Size = {kStopSize, kStopSize};
-    r->SortingOrder = kRailStopOrder;
+    r->SortingOrder = kRunOrder;
     Arm(level, end, platform.Position().XY(), platform.Name() + "_Arm");
   }
 }

@@ -65,6 +65,7 @@ void PutOutFireButton::PlayAnim(const char* state) {
 void PutOutFireButton::OnGameStart() {
   // A retry while tap mode was armed starts the new attempt with it off, as the button shows.
   SetTapMode(false);
+  EndUse();
   if (!GAWrapper::LevelItem() || CurrentLevel() < kFirstLevel) {
     if (Button) Button->SetActive(false);
     return;
@@ -121,7 +122,17 @@ void PutOutFireButton::PutOutFire(OnFireFinish* house) {
   if (m_isPutOutFire || !house) return;
   m_isPutOutFire = true;
   if (PutOutFireGuide && PutOutFireGuide->IsGuiding) PutOutFireGuide->Finish();
-  StartRoutine(UseSequence(house));
+  m_use = StartRoutine(UseSequence(house));
+}
+
+void PutOutFireButton::EndUse() {
+  // A use belongs to the level it was made on: a rebuilt level has none running (its charge was spent
+  // with the tap), and the extinguisher goes with the old house.
+  if (!m_isPutOutFire) return;
+  StopRoutine(m_use);
+  StopRoutine(m_feed);
+  m_isPutOutFire = false;
+  if (FireExtinguisher) FireExtinguisher->Object()->SetActive(false);
 }
 
 Routine PutOutFireButton::UseSequence(Ref<OnFireFinish> house) {
@@ -144,7 +155,7 @@ Routine PutOutFireButton::UseSequence(Ref<OnFireFinish> house) {
       rt->AnchoredPosition = ScreenToPanel(extinguisher->Parent(), {p.x, p.y}) + FireExtinguisherOffset;
     }
   }
-  if (house) StartRoutine(FeedSequence(house));
+  if (house) m_feed = StartRoutine(FeedSequence(house));
   co_await WaitSeconds(kUseTime);
   m_isPutOutFire = false;
   if (FireExtinguisher) FireExtinguisher->Object()->SetActive(false);

@@ -48,9 +48,11 @@ class PutOutFireButton : public Component {
 
  private:
   void Arm();
+  void EndUse();
   Routine UseSequence(Ref<OnFireFinish> house);
   Routine FeedSequence(Ref<OnFireFinish> house);
   void PlayAnim(const char* state);
 
   bool m_isPutOutFire = false;
+  RoutineId m_use, m_feed;  // the running use and its feeding of the house
 };

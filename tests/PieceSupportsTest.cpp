@@ -167,3 +167,15 @@ TEST(PieceSupportsTest, EntrancesHangAndTurningPlatformsSwingOnArmsThatCrossNoOt
   for (SceneObject* part : {root->Find("Hung/Stay"), root->Find("Flap/Pivot"), root->Find("Flap_Arm")})
     EXPECT_TRUE(part->GetComponents<Collider>().empty()) << part->Name();
 }
+
+// A house's picture stands on its base: drawn from the foot of the house's rectangle, not from its middle
+// (it hovered half a house over the floor); a floating house's picture, on its cloud, is centred.
+TEST(PieceSupportsTest, AHouseStandsOnTheFootOfItsRectangleAndAFloatingOneIsCentred) {
+  auto root = LevelMap::Build(Map({Obj(1, "Standing", "House", 100, 1300, 180, 200, {Prop("waterToPutOutFire", "int", 5)}),
+                                   Obj(2, "Floating", "House", 600, 1300, 180, 200,
+                                       {Prop("waterToPutOutFire", "int", 5), Prop("isFloatingHouse", "bool", true)})}),
+                              "houses.tmj", "houses");
+  auto mapY = [](SceneObject* o) { return LevelMap::kHeight / 2.0f - o->Position().y * LevelMap::kPixelsPerUnit; };
+  EXPECT_NEAR(mapY(root->Find("Standing/Sprite")), 1500, 0.5f);
+  EXPECT_NEAR(mapY(root->Find("Floating/Sprite")), 1400, 0.5f);
+}

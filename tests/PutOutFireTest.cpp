@@ -156,6 +156,31 @@ TEST_F(PutOutFireTest, ARetryWhileArmedStartsTheNewAttemptWithTapModeOff) {
   EXPECT_EQ(Power()->m_count.Value(), 2);
 }
 
+// A retry in the middle of a use ends it: the extinguisher goes with the old level, and the power
+// works on the rebuilt one at once instead of ignoring taps until the old use's 3 s are over.
+TEST_F(PutOutFireTest, ARetryDuringAUseEndsItAndThePowerWorksOnTheRebuiltLevel) {
+  GamePlay* game = Start(9, true);
+  GuideDone(2);
+  PutOutFireButton* power = Power();
+  power->OnClickPutOutFire();
+  power->PutOutFire(House(game));
+  Seconds(0.5f);
+  ASSERT_TRUE(power->FireExtinguisher->Object()->ActiveSelf());
+  Ui()->GameScreen->OnClickReset();
+  Frames(1);
+  EXPECT_FALSE(power->IsPutOutFire());
+  EXPECT_FALSE(power->FireExtinguisher->Object()->ActiveSelf());
+  EXPECT_EQ(power->m_count.Value(), 1);  // the charge went with the tap
+  power->OnClickPutOutFire();
+  ASSERT_TRUE(game->CanPutOutFire);
+  OnFireFinish* house = House(game);
+  power->PutOutFire(house);
+  EXPECT_TRUE(power->IsPutOutFire());
+  EXPECT_EQ(power->m_count.Value(), 0);
+  Seconds(2.3f);
+  EXPECT_TRUE(house->IsFirPutOut());
+}
+
 TEST(PutOutFireBinaryTest, APressAndATapOnTheHouseDouseItAndTheStoreKeepsTheRest) {
   // The house's place on the screen comes from the dump; level 9's lone house sits at (220, 1510).
   DouseRun run = PlayDouseStore(

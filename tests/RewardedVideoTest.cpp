@@ -149,21 +149,31 @@ TEST_F(RewardedVideoTest, ASecondPressWhileTheVideoLoadsKeepsTheCoinRewardOfTheW
   }
 }
 
-TEST_F(RewardedVideoTest, DecliningWhileTheVideoLoadsKeepsTheHouseOfTheWatchedVideo) {
-  GamePlay* game = StartWithAds(1);
-  Serve(true);
-  SkinReward* reward = Win<SkinReward>(game, false, 0, true);
-  ASSERT_NE(reward, nullptr);
-  Seconds(2.1f);
-  reward->OnClickUse();
-  Frames(1);
-  reward->OnClickCancel();
-  Frames(1);
-  EXPECT_EQ(game->CurrentLevel(), 1);
-  EndVideo(true);
-  Seconds(1.3f);
-  EXPECT_EQ(game->CurrentLevel(), 2);
-  EXPECT_EQ(Game::SkinManager().CurrentHouse.Value(), 1);
+// Declining while the video loads, or in the moment between its reward and the house being given,
+// must not lose the house the video was watched for.
+TEST_F(RewardedVideoTest, DecliningAroundAWatchedVideoKeepsItsHouse) {
+  for (bool afterTheVideo : {false, true}) {
+    GamePlay* game = StartWithAds(1);
+    Serve(true);
+    SkinReward* reward = Win<SkinReward>(game, false, 0, true);
+    ASSERT_NE(reward, nullptr);
+    Seconds(2.1f);
+    reward->OnClickUse();
+    Frames(1);
+    if (afterTheVideo) {
+      EndVideo(true);
+      Frames(3);  // the answer is in; the house comes 0.2 s later
+    }
+    reward->OnClickCancel();
+    Frames(1);
+    EXPECT_EQ(game->CurrentLevel(), 1) << afterTheVideo;
+    if (!afterTheVideo) EndVideo(true);
+    Seconds(1.3f);
+    EXPECT_EQ(game->CurrentLevel(), 2) << afterTheVideo;
+    EXPECT_EQ(Game::SkinManager().CurrentHouse.Value(), 1) << afterTheVideo;
+    TearDown();
+    SetUp();
+  }
 }
 
 TEST_F(RewardedVideoTest, AfterAFailedVideoRequestTheSkinRewardsButtonsStillWork) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the game and the tests for 64-bit ARM (aarch64) in build-arm64/ and plays levels there under
 # qemu-user; on demand, not in CI.
-#   tools/cross-arm64.sh [ROWS]   ROWS: the rows of each table to play by their solutions (default 1-15)
+#   tools/cross-arm64.sh [ROWS] [GROUPS]   ROWS: the rows of each table to play by their solutions (default
+#                                          1-15); GROUPS: the tables, by group letter (default b; all: abc)
 # It installs Debian's cross compiler (crossbuild-essential-arm64) and qemu-user-static on the host, and
 # unpacks Debian 12's arm64 builds of the libraries into build-arm64/sysroot with an apt of its own (its
 # lists and cache in build-arm64/apt), so the host's packages stay as they are. Extra CMake arguments
@@ -13,6 +14,7 @@ root=$PWD/build-arm64
 sysroot=$root/sysroot
 build=${DOUSE_ARM64_BUILD:-$root/build}
 rows=${1:-1-15}
+groups=${2:-b}
 
 host=(crossbuild-essential-arm64 qemu-user-static)
 missing=()
@@ -62,46 +64,55 @@ export QEMU_LD_PREFIX=$sysroot SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 qemu-aarch64-static "$build/tests/douse_tests" --gtest_brief=1 \
   --gtest_filter="${DOUSE_ARM64_TESTS:-Water*:Physics*:Terrain*:Metaball*:Random*}"
 
-# The level test: each row of group B's table by its solution from seed 1, on this machine's own build
-# and on arm64, each row in a fresh store; then the two dumps side by side.
+# The level test: each row of each group's table by its solution from seed 1, on this machine's own
+# build and on arm64, each row in a fresh store, the solution started one frame after the build (as
+# level_check and the slow tier start it); then the two dumps side by side. The debug console puts the
+# fresh store in the group's table (seed 1 alone would give group B).
 host_build=$(realpath -m "${DOUSE_HOST_BUILD:-build}")
 [ -x "$host_build/douse" ] || tools/build.sh douse
 out=$build/levels
 rm -rf "$out"
 mkdir -p "$out"
 first=${rows%-*} last=${rows#*-}
-play() {  # ARCH ROW
-  local dir="$out/$1-$2"
+play() {  # ARCH GROUP ROW
+  local dir="$out/$1-$2$3"
   mkdir -p "$dir/data"
-  printf 'frames 2\nlevel %s\nhint\nwaitwin 40\nframes 30\ndump %s\n' "$2" "$dir/dump.json" >"$dir/script.txt"
+  printf 'frames 2\nconsole press 关卡 Levels%s\nlevel %s\nframes 1\nhint\nwaitwin 40\nframes 30\ndump %s\n' \
+    "${2^^}" "$3" "$dir/dump.json" >"$dir/script.txt"
   local bin=("$host_build/douse")
   [ "$1" = arm64 ] && bin=(qemu-aarch64-static "$build/douse")
-  "${bin[@]}" --headless --seed 1 --data-dir "$dir/data" --script "$dir/script.txt" >"$dir/out.txt" 2>&1 || echo "$1 row $2: exit $?" >&2
+  "${bin[@]}" --headless --seed 1 --data-dir "$dir/data" --script "$dir/script.txt" >"$dir/out.txt" 2>&1 ||
+    echo "$1 group $2 row $3: exit $?" >&2
 }
 export -f play
 export out build host_build
-for r in $(seq "$first" "$last"); do echo "x86_64 $r"; echo "arm64 $r"; done | xargs -P "$jobs" -n 2 bash -c 'play "$0" "$1"'
-python3 - "$out" "$first" "$last" <<'PY'
+for g in $(echo "$groups" | grep -o .); do
+  for r in $(seq "$first" "$last"); do echo "x86_64 $g $r"; echo "arm64 $g $r"; done
+done | xargs -P "$jobs" -n 3 bash -c 'play "$0" "$1" "$2"'
+python3 - "$out" "$first" "$last" "$groups" <<'PY'
 import json, sys
-out, first, last = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
-def load(arch, r):
+out, first, last, groups = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4]
+def load(arch, g, r):
     try:
-        return json.load(open(f"{out}/{arch}-{r}/dump.json"))
+        return json.load(open(f"{out}/{arch}-{g}{r}/dump.json"))
     except Exception:
         return None
-same = won = 0
-print(f"{'row':>3}  {'won x86/arm':>11}  {'win time x86':>12} {'arm64':>8}  {'frames x86':>10} {'arm64':>6}  waterDigest")
-for r in range(first, last + 1):
-    a, b = load("x86_64", r), load("arm64", r)
+same = won = n = 0
+print(f"{'row':>4}  {'won x86/arm':>11}  {'win time x86':>12} {'arm64':>8}  {'frames x86':>10} {'arm64':>6}  waterDigest")
+for g, r in ((g, r) for g in groups for r in range(first, last + 1)):
+    n += 1
+    a, b = load("x86_64", g, r), load("arm64", g, r)
     if a is None or b is None:
-        print(f"{r:>3}  no dump ({'x86_64' if a is None else 'arm64'}): see {out}/*-{r}/out.txt"); continue
+        print(f"{g.upper()}{r:<3}  no dump ({'x86_64' if a is None else 'arm64'}): see {out}/*-{g}{r}/out.txt"); continue
+    if a.get("Group") != g.upper() or b.get("Group") != g.upper():
+        print(f"{g.upper()}{r:<3}  played in group {a.get('Group')} / {b.get('Group')}, not {g.upper()}"); continue
     eq = a.get("waterDigest") == b.get("waterDigest") and a.get("WinTime") == b.get("WinTime") and a.get("frame") == b.get("frame")
     same += eq
     wa, wb = a.get("Won") is True, b.get("Won") is True
     won += wb
-    print(f"{r:>3}  {str(wa):>5}/{str(wb):<5}  {a.get('WinTime')!s:>12} {b.get('WinTime')!s:>8}  "
+    print(f"{g.upper()}{r:<3}  {str(wa):>5}/{str(wb):<5}  {a.get('WinTime')!s:>12} {b.get('WinTime')!s:>8}  "
           f"{a.get('frame')!s:>10} {b.get('frame')!s:>6}  {'same' if eq else 'DIFFERENT'}")
-n = last - first + 1
 print(f"{same} of {n} rows end in the same state on both; {won} of {n} are won by their solutions on arm64")
-sys.exit(0 if won == n else 1)
+# A row that ends elsewhere on arm64 is a determinism fault, even when both win it.
+sys.exit(0 if won == n and same == n else 1)
 PY

@@ -70,6 +70,13 @@ inline __m128i DdBlendTwo(__m128i s, __m128i d, __m128i tint, bool tinted, Blend
 }
 #endif
 
+#ifdef __SSE2__
+// Two premultiplied pixels (16-bit lanes) over two: s + d * (255 - sa) / 255 in every lane.
+inline __m128i DdOverTwo(__m128i s, __m128i d) {
+  return _mm_add_epi16(s, DdDiv255x8(_mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(255), DdSpreadAlpha(s)))));
+}
+#endif
+
 void DdCopyRow(uint32_t* dst, const uint32_t* src, int n, Tint t, Blend blend) {
   const bool tinted = !t.White();
   if (blend == Blend::Opaque && !tinted && t.a == 255) {
@@ -79,12 +86,8 @@ void DdCopyRow(uint32_t* dst, const uint32_t* src, int n, Tint t, Blend blend) {
   int x = 0;
 #ifdef __SSE2__
   if (blend == Blend::Premultiplied) {
-    const __m128i zero = _mm_setzero_si128(), c255 = _mm_set1_epi16(255);
+    const __m128i zero = _mm_setzero_si128();
     const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
-    // Two pixels: s + d * (255 - sa) / 255 in every lane.
-    auto over = [&](__m128i s16, __m128i d16) {
-      return _mm_add_epi16(s16, DdDiv255x8(_mm_mullo_epi16(d16, _mm_sub_epi16(c255, DdSpreadAlpha(s16)))));
-    };
     for (; x + 4 <= n; x += 4) {
       const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
       const __m128i alpha = _mm_and_si128(s, opaque);
@@ -95,8 +98,8 @@ void DdCopyRow(uint32_t* dst, const uint32_t* src, int n, Tint t, Blend blend) {
       }
       const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x),
-                       _mm_packus_epi16(over(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero)),
-                                        over(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero))));
+                       _mm_packus_epi16(DdOverTwo(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero)),
+                                        DdOverTwo(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero))));
     }
   } else if (blend != Blend::Opaque) {
     const __m128i zero = _mm_setzero_si128();
@@ -152,6 +155,27 @@ void Premultiply(uint32_t* pixels, size_t count) {
     const uint32_t p = pixels[k], a = p >> 24;
     pixels[k] = a << 24 | DdDiv255(((p >> 16) & 255) * a) << 16 | DdDiv255(((p >> 8) & 255) * a) << 8 |
                 DdDiv255((p & 255) * a);
+  }
+}
+
+void Fill(const Target& target, int x, int y, int w, int h, uint32_t colour) {
+  const int x0 = std::max(x, target.clipX), y0 = std::max(y, target.clipY);
+  const int x1 = std::min(x + w, target.clipX + target.clipW), y1 = std::min(y + h, target.clipY + target.clipH);
+  if (x0 >= x1 || y0 >= y1 || colour >> 24 == 0) return;
+  for (int row = y0; row < y1; row++) {
+    uint32_t* d = target.pixels + size_t(row) * size_t(target.pitch) + x0;
+    const int n = x1 - x0;
+    int k = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i s = _mm_unpacklo_epi8(_mm_set1_epi32(int(colour)), zero);
+    for (; k + 4 <= n; k += 4) {
+      const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + k));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + k), _mm_packus_epi16(DdOverTwo(s, _mm_unpacklo_epi8(px, zero)),
+                                                                            DdOverTwo(s, _mm_unpackhi_epi8(px, zero))));
+    }
+#endif
+    for (; k < n; k++) d[k] = DdBlendPixel(d[k], colour, {}, false, Blend::Premultiplied);
   }
 }
 

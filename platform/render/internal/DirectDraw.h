@@ -37,6 +37,9 @@ struct Tint {
 // Straight colour to premultiplied, in place, rounded as the alpha blend rounds it (for Blend::Premultiplied).
 void Premultiply(uint32_t* pixels, size_t count);
 
+// A rectangle of one premultiplied colour (ARGB) blended over the target, as Blend::Premultiplied blends.
+void Fill(const Target& target, int x, int y, int w, int h, uint32_t colour);
+
 // The whole picture with its top-left corner on output pixel (x, y). A premultiplied picture takes no tint.
 void Copy(const Target& target, const Picture& picture, int x, int y, Tint tint, Blend blend);
 

@@ -280,36 +280,14 @@ bool Renderer::Backend::BlendFill(SDL_Rect rect, SDL_Color color) {
   SDL_Rect r;
   if (!SDL_IntersectRect(&rect, &all, &r)) return true;  // nothing of it is on the output
   SDL_RenderFlush(sdl);  // what was drawn before it
-  // Each channel: d * (255 - a) / 255 + c * a / 255, alpha too (as c = 255), exactly as the renderer does.
-  const unsigned a = color.a, inva = 255 - a;
-  const unsigned cr = color.r * a / 255, cg = color.g * a / 255, cb = color.b * a / 255;
-  auto div255 = [](unsigned x) { return (x + 1 + (x >> 8)) >> 8; };  // x / 255 for x <= 65025
+  // Each channel: d * (255 - a) / 255 + c * a / 255, alpha too (as c = 255), exactly as the renderer does:
+  // the colour premultiplied, blended over.
+  const unsigned a = color.a;
+  const uint32_t colour = a << 24 | (color.r * a / 255) << 16 | (color.g * a / 255) << 8 | (color.b * a / 255);
   if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-  for (int y = r.y; y < r.y + r.h; y++) {
-    Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + size_t(y) * size_t(surface->pitch)) + r.x;
-    int x = 0;
-#ifdef __SSE2__
-    const __m128i inv = _mm_set1_epi16(short(inva)), one = _mm_set1_epi16(1), zero = _mm_setzero_si128();
-    // ARGB8888 words are B, G, R, A in memory.
-    const __m128i add = _mm_setr_epi16(short(cb), short(cg), short(cr), short(a), short(cb), short(cg), short(cr),
-                                       short(a));
-    for (; x + 4 <= r.w; x += 4) {
-      __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
-      __m128i lo = _mm_mullo_epi16(_mm_unpacklo_epi8(px, zero), inv);
-      __m128i hi = _mm_mullo_epi16(_mm_unpackhi_epi8(px, zero), inv);
-      lo = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(lo, one), _mm_srli_epi16(lo, 8)), 8);
-      hi = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(hi, one), _mm_srli_epi16(hi, 8)), 8);
-      px = _mm_packus_epi16(_mm_add_epi16(lo, add), _mm_add_epi16(hi, add));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), px);
-    }
-#endif
-    for (; x < r.w; x++) {
-      const Uint32 d = row[x];
-      const unsigned da = d >> 24, dr = (d >> 16) & 255, dg = (d >> 8) & 255, db = d & 255;
-      row[x] = (div255(da * inva) + a) << 24 | (div255(dr * inva) + cr) << 16 | (div255(dg * inva) + cg) << 8 |
-               (div255(db * inva) + cb);
-    }
-  }
+  const DirectDraw::Target output{static_cast<uint32_t*>(surface->pixels), surface->pitch / 4, 0, 0, surface->w,
+                                  surface->h};
+  DirectDraw::Fill(output, r.x, r.y, r.w, r.h, colour);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   return true;
 }
