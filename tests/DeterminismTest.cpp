@@ -14,7 +14,7 @@ namespace {
 // The hash of the pinned state below. When you change the simulation on purpose (the water solver,
 // physics, the level's map or its solution), run this test, check that the level still plays as it
 // should, and paste the hash the failure prints here, saying why in the commit message.
-constexpr const char* kPinnedState = "9ba7ecdb2047f868";
+constexpr const char* kPinnedState = "3f434eff85a3d6fb";
 
 // The state that must come out the same: frame count, the level's result, every house, and where the
 // water is (the dump's waterDigest). Real time and the drawing stay out.

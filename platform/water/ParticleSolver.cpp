@@ -362,6 +362,7 @@ void ParticleSolver::Group(int n) {
   // while the grouping stays as it was (the list is picked again whenever it changes).
   m_prevClasses.swap(m_classes);
   m_classes.clear();
+  m_classes.reserve(32);  // one per substep count at most, so a new count takes nothing from the heap
   int indexOf[33] = {}, cursor[33] = {};
   for (int s = 1, first = 0; s <= 32; ++s) {
     if (count[s] == 0) continue;
@@ -478,16 +479,16 @@ void ParticleSolver::FilterPairs(int cls) {
   uint8_t* loose = m_loose.data();
   const SubstepClass& sc = m_classes[cls];
   const int* order = m_order.data() + sc.First;
+  int newlyLoose = 0;
   if (m_filterValid) {
     for (int t = 0; t < sc.Count; ++t) {
       const int k = order[t];
-      if (loose[k]) continue;
       const float fx = px[k] - m_fx[k], fy = py[k] - m_fy[k], bx = px[k] - m_bx[k], by = py[k] - m_by[k];
-      if (fx * fx + fy * fy > marginLimit2 || bx * bx + by * by > skinLimit2) {
-        loose[k] = 1;
-        ++m_looseCount;
-      }
+      const int out = (fx * fx + fy * fy > marginLimit2) | (bx * bx + by * by > skinLimit2);
+      newlyLoose += out & (loose[k] ^ 1);
+      loose[k] = static_cast<uint8_t>(loose[k] | out);
     }
+    m_looseCount += newlyLoose;
   }
   if (!m_filterValid || m_looseCount > cap) {
     // Pick again. Those beyond the skin stay loose, unless there are too many of them: then build.
@@ -523,14 +524,27 @@ void ParticleSolver::FilterPairs(int cls) {
     for (int k = 0; k < n; ++k) { m_fx[k] = px[k]; m_fy[k] = py[k]; }
     m_runsValid = false;
   }
-  if (!m_runsValid) SplitRuns();
+  if (!m_runsValid) {
+    SplitRuns();
+  } else if (newlyLoose > 0) {
+    // The class's kept pairs without those of the particles that have just come loose.
+    SubstepClass& run = m_classes[cls];
+    int* runA = m_runA.data(); int* runB = m_runB.data();
+    int count = run.NearStart;
+    for (int p = run.NearStart; p < run.NearEnd; ++p) {
+      const int i = runA[p], j = runB[p];
+      runA[count] = i; runB[count] = j;
+      count += (loose[i] | loose[j]) ^ 1;
+    }
+    run.NearEnd = count;
+  }
   GatherLoose(cls);
 }
 
 void ParticleSolver::GatherLoose(int cls) {
   // This sweep's pairs of the class's loose particles (see FilterPairs), by each loose particle in
   // class order and its partners cell by cell.
-  m_freshA.clear(); m_freshB.clear();
+  m_freshCount = 0;
   if (m_looseCount == 0) return;
   const SubstepClass& sc = m_classes[cls];
   const int* order = m_order.data() + sc.First;
@@ -543,13 +557,20 @@ void ParticleSolver::GatherLoose(int cls) {
   const float* px = m_px.data(); const float* py = m_py.data(); const float* pr = m_pr.data();
   const int* group = m_group.data();
   const int* sorted = m_sorted.data(); const int* start = m_bucketStart.data();
-  auto consider = [&](int k, int j) {
-    if (group[j] != group[k]) return;
+  // Each candidate is written at the end and kept by the test's outcome, as in the build.
+  if (m_freshA.size() < 256) { m_freshA.resize(256); m_freshB.resize(256); }
+  int* freshA = m_freshA.data(); int* freshB = m_freshB.data();
+  int count = 0, room = static_cast<int>(m_freshA.size());
+  auto consider = [&](int k, int j) __attribute__((always_inline)) {
+    if (count == room) [[unlikely]] {
+      m_freshA.resize(2 * static_cast<size_t>(room)); m_freshB.resize(2 * static_cast<size_t>(room));
+      freshA = m_freshA.data(); freshB = m_freshB.data(); room = static_cast<int>(m_freshA.size());
+    }
     const float dx = px[j] - px[k], dy = py[j] - py[k];
     const float reach = (pr[k] + pr[j]) * range;
-    if (dx * dx + dy * dy >= reach * reach) return;
-    m_freshA.push_back(std::min(j, k));
-    m_freshB.push_back(std::max(j, k));
+    freshA[count] = std::min(j, k);
+    freshB[count] = std::max(j, k);
+    count += (group[j] == group[k]) & (dx * dx + dy * dy < reach * reach);
   };
   // With the particles that are not loose, where the last build's grid holds them.
   const float inv = m_gridInv;
@@ -577,6 +598,7 @@ void ParticleSolver::GatherLoose(int cls) {
         }
     }
   }
+  m_freshCount = count;
   // With each other, on a grid of the pressure reach where they are now.
   if (m_looseList.size() < 2) return;
   const float cellInv = 1.0f / m_neighbourReach;
@@ -593,15 +615,18 @@ void ParticleSolver::GatherLoose(int cls) {
         for (int j = m_looseCells.Find(CellKey(cx + ox, cy + oy)); j >= 0; j = m_looseNext[j])
           if (j > k) consider(k, j);
   }
+  m_freshCount = count;
 }
 
 void ParticleSolver::SplitRuns() {
-  // The sweep pairs within one group, laid out run by run, each run's in list order.
+  // The sweep pairs within one group, laid out run by run, each run's in list order, without those of
+  // loose particles.
   m_runsValid = true;
   const int* group = m_group.data();
   const int* classOf = m_classOf.data();
   const int pairs = m_nearCount;
   const int* nearA = m_nearA.data(); const int* nearB = m_nearB.data();
+  const uint8_t* loose = m_loose.data();
   // Every pair is written at the next free place and kept only if it belongs there, so the lists hold
   // one place more than the pairs: the write after the last kept pair must land inside them.
   m_runA.resize(m_nearA.size() + 1); m_runB.resize(m_nearA.size() + 1);
@@ -614,7 +639,7 @@ void ParticleSolver::SplitRuns() {
     for (int p = 0; p < pairs; ++p) {
       const int i = nearA[p], j = nearB[p];
       runA[count] = i; runB[count] = j;
-      count += group[i] == group[j] && (every || classOf[i] == c) ? 1 : 0;
+      count += group[i] == group[j] && (every || classOf[i] == c) && !(loose[i] | loose[j]) ? 1 : 0;
     }
     m_classes[c].NearEnd = count;
   }
@@ -638,9 +663,9 @@ void ParticleSolver::Relax(int cls) {
     rho[k] = wallRho[k]; nearRho[k] = wallNear[k]; mx[k] = 0.0f; my[k] = 0.0f;
   }
   // The pairs within reach this sweep are copied out in list order, so the sweep's second half and the
-  // velocity smoothing walk only those, in the same order: the kept pairs of particles that are not
-  // loose, then the pairs of the loose ones found anew.
-  const int begin = sc.NearStart, pairs = sc.NearEnd - sc.NearStart, fresh = static_cast<int>(m_freshA.size());
+  // velocity smoothing walk only those, in the same order: the kept pairs (none of a loose particle),
+  // then the pairs of the loose ones found anew.
+  const int begin = sc.NearStart, pairs = sc.NearEnd - sc.NearStart, fresh = m_freshCount;
   if (m_liveI.size() < static_cast<size_t>(pairs + fresh)) {
     for (auto* v : {&m_liveNx, &m_liveNy, &m_liveW}) v->resize(static_cast<size_t>(pairs + fresh));
     m_liveI.resize(static_cast<size_t>(pairs + fresh)); m_liveJ.resize(static_cast<size_t>(pairs + fresh));
@@ -648,7 +673,6 @@ void ParticleSolver::Relax(int cls) {
   const int* pairA = m_runA.data() + begin; const int* pairB = m_runB.data() + begin;
   int* li = m_liveI.data(); int* lj = m_liveJ.data();
   float* pnx = m_liveNx.data(); float* pny = m_liveNy.data(); float* pa = m_liveW.data();
-  const uint8_t* loose = m_loose.data();
   int live = 0;
   auto pairUp = [&](int i, int j) __attribute__((always_inline)) {
     const float dx = px[j] - px[i], dy = py[j] - py[i];
@@ -669,13 +693,8 @@ void ParticleSolver::Relax(int cls) {
       ++live;
     }
   };
-  if (m_looseCount == 0) {
-    for (int p = 0; p < pairs; ++p) pairUp(pairA[p], pairB[p]);
-  } else {
-    for (int p = 0; p < pairs; ++p)
-      if (!(loose[pairA[p]] | loose[pairB[p]])) pairUp(pairA[p], pairB[p]);
-    for (int p = 0; p < fresh; ++p) pairUp(m_freshA[p], m_freshB[p]);
-  }
+  for (int p = 0; p < pairs; ++p) pairUp(pairA[p], pairB[p]);
+  for (int p = 0; p < fresh; ++p) pairUp(m_freshA[p], m_freshB[p]);
   m_liveCount = live;
   // Pressures. At rest in a hexagonal packing the density pressure is slightly negative, balancing the
   // near pressure; at a free surface it is held above -Tension, which gives water its cohesion.

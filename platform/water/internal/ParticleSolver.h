@@ -50,7 +50,7 @@ struct ParticleSettings {
   float MaxSpeed = 20.0f;        // hard cap, units per second
   float PushTransfer = 1.0f;     // share of the momentum a fixture takes out of the water that a dynamic body receives
   float Skin = 0.6f;             // neighbour list slack, as a multiple of the contact distance
-  float LooseShare = 0.1f;       // at most this share of the particles find their pairs anew each sweep
+  float LooseShare = 0.03f;      // at most this share of the particles find their pairs anew each sweep
   int Substeps = 4;              // most fluid substeps per step, taken by groups in fast motion
   int MinSubsteps = 1;           // fewest, taken by water at rest
   float SubstepTravel = 0.13f;   // a group substeps so that none of it moves more than this share of a radius in one
@@ -191,6 +191,7 @@ class ParticleSolver {
   std::vector<uint8_t> m_loose;
   int m_looseCount = 0;
   std::vector<int> m_looseList, m_looseNext, m_freshA, m_freshB;
+  int m_freshCount = 0;
   FlatIndex m_looseCells;
   // The grid of the last neighbour build: dense from (m_gridMinX, m_gridMinY), m_gridW x m_gridH cells,
   // or hashed by m_gridMask; cells of 1 / m_gridInv, particles listed in m_sorted by m_bucketStart.
