@@ -25,8 +25,9 @@ class PieceSupports {
   PieceSupports(std::vector<Outline> ground, Vec2 lo, Vec2 hi, std::vector<Rect> pieces = {})
       : m_ground(std::move(ground)), m_lo(lo), m_hi(hi), m_pieces(std::move(pieces)) {}
 
-  // Distance from `from` along the unit direction `dir` to the first ground outline, or to the level's
-  // edge past all ground (0 there too with `groundOnly`); 0 from inside ground or from outside the area.
+  // Distance from `from` along the unit direction `dir` to the first ground it meets (an outline edge with
+  // ground past it), or to the level's edge past all ground (0 there too with `groundOnly`); 0 from inside
+  // ground or from outside the area.
   float Reach(Vec2 from, Vec2 dir, bool groundOnly = false) const;
 
   // Adds the run (child "Run") of a pour pipe, whose picture is its child "Sprite".
@@ -54,8 +55,8 @@ class PieceSupports {
   static constexpr float kIntoGround = 0.3f;   // how far a run goes on under the ground it meets
   static constexpr float kBendCost = 0.3f;     // a run up through a bend is taken only when this much shorter
   static constexpr float kResting = 0.15f;     // an entrance this close above ground sits on it
-  static constexpr float kLongestEntranceRun = 2.0f;  // an entrance further from ground is left as it is
-  static constexpr float kLongestArm = 3.0f;
+  static constexpr float kLongestEntranceRun = 2.0f;  // the longest run or stay an entrance is held by
+  static constexpr float kLongestArm = 3.0f;          // the longest arm of a hub or a rail's end
 
  private:
   bool InGround(Vec2 p) const;

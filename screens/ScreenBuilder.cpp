@@ -326,8 +326,11 @@ SceneObject* ScreenBuilder::SettingScreenTemplate() {
 SceneObject* ScreenBuilder::PausedScreenTemplate() {
   std::unique_ptr<SceneObject> holder;
   SceneObject* root = Root("PausedScreen", holder);
-  // The whole screen takes the tap that closes it.
-  Picture(root->GetComponent<RectTransform>(), "", UiImageType::Simple)->Color = kDim;
+  // The whole screen takes the tap that closes it, and all of it is dimmed: a picture without a sprite
+  // keeps no aspect of its own.
+  UiImage* dim = Picture(root->GetComponent<RectTransform>(), "", UiImageType::Simple);
+  dim->Color = kDim;
+  dim->PreserveAspect = false;
   root->AddComponent<PausedScreen>();
   RectTransform* panel = Box("Panel", root, {0.5f, 0.5f}, {0, 0}, {720, 420});
   Picture(panel, "ui_panel", UiImageType::Sliced);

@@ -27,7 +27,7 @@ class CoinCounterLayoutTest : public ScreensFixture {};
 TEST_F(CoinCounterLayoutTest, TheBackgroundHoldsALongBalance) {
   StartGame(1);
   Ui()->ShowShopScreen();
-  Seconds(1);  // the panel has grown in
+  Seconds(0.4f);  // the panel has grown in
   SceneObject* shop = Ui()->Top->Find("ShopScreen");
   ASSERT_NE(shop, nullptr);
   CoinUI* counters[] = {Ui()->CoinUi->GetComponent<CoinUI>(), shop->GetComponentInChildren<CoinUI>()};

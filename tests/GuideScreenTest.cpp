@@ -61,7 +61,7 @@ TEST_F(GuideScreenTest, ATouchDigsAsOnTheTouchSurfaceAndLeadsToStepTwo) {
 // stay pressable under it: its second step points at the retry button.
 TEST_F(GuideScreenTest, TheGameScreensButtonsWorkUnderIt) {
   ASSERT_NE(Open(), nullptr);
-  auto tap = [this](const char* path) {
+  auto tap = [](const char* path) {
     SceneObject* button = Ui()->GameScreen->Object()->Find(path);
     EXPECT_NE(button, nullptr) << path;
     if (!button) return;

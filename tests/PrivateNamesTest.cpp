@@ -285,7 +285,8 @@ void NamesOf(const std::vector<Token>& head, bool inAnonymous, bool body, bool f
 
 // The private names a source file defines at namespace scope, in order of appearance; with `every`, the
 // names of all it declares there (functions, classes, constants).
-std::vector<PrivateName> PrivateNames(const std::string& source, bool every = false) {
+// With `globalOnly` too, only those outside every named namespace.
+std::vector<PrivateName> PrivateNames(const std::string& source, bool every = false, bool globalOnly = false) {
   const std::vector<Token> tokens = Tokens(CodeOnly(source));
   std::vector<PrivateName> out;
   std::vector<bool> anonymous = {false};  // the open namespaces, innermost last
@@ -299,6 +300,7 @@ std::vector<PrivateName> PrivateNames(const std::string& source, bool every = fa
     }
   };
   auto inAnonymous = [&] { return std::find(anonymous.begin(), anonymous.end(), true) != anonymous.end(); };
+  auto taking = [&] { return !globalOnly || std::find(anonymous.begin() + 1, anonymous.end(), false) == anonymous.end(); };
   for (size_t i = 0; i < tokens.size(); i++) {
     const std::string& t = tokens[i].text;
     if (t == "(") parens++;
@@ -306,7 +308,7 @@ std::vector<PrivateName> PrivateNames(const std::string& source, bool every = fa
     if (t == "{" && parens > 0) {  // a lambda among an initializer's arguments
       skipBraces(i);
     } else if (t == ";" && parens == 0) {
-      if (!taken) NamesOf(head, every || inAnonymous(), false, false, out);
+      if (!taken && taking()) NamesOf(head, every || inAnonymous(), false, false, out);
       head.clear();
       taken = false;
     } else if (t == "{" && !taken && !head.empty() &&
@@ -316,7 +318,7 @@ std::vector<PrivateName> PrivateNames(const std::string& source, bool every = fa
       head.clear();
     } else if (t == "{") {
       const bool function = IsFunctionHead(head);
-      if (!taken) NamesOf(head, every || inAnonymous(), true, function, out);
+      if (!taken && taking()) NamesOf(head, every || inAnonymous(), true, function, out);
       skipBraces(i);
       taken = !function;
       if (function) head.clear();
@@ -393,22 +395,6 @@ std::set<std::string> CompiledAlone(const std::string& cmakeLists) {
   return out;
 }
 
-// The code with the insides of its named namespaces blanked out (line breaks kept): what is left is
-// declared in the global namespace.
-std::string GlobalScopeOnly(const std::string& code) {
-  static const std::regex kOpen(R"(\bnamespace\s+[\w:]+\s*\{)");
-  std::string out = code;
-  for (auto it = std::sregex_iterator(code.begin(), code.end(), kOpen); it != std::sregex_iterator(); ++it) {
-    size_t k = size_t(it->position(0) + it->length(0));
-    if (out[k - 1] != '{') continue;  // inside a namespace already blanked
-    for (int depth = 1; k < out.size() && depth > 0; k++) {
-      depth += out[k] == '{' ? 1 : out[k] == '}' ? -1 : 0;
-      if (depth > 0 && out[k] != '\n') out[k] = ' ';
-    }
-  }
-  return out;
-}
-
 // What a header declares in the global namespace, which a source's private name of the same name meets
 // in a batch where another source includes the header: its classes (written at the start of a line, as
 // here), free functions and variables (those of a named namespace are not met unqualified):
@@ -431,7 +417,7 @@ std::multimap<std::string, HeaderGlobal> HeaderGlobals(const SourceTexts& source
         out.emplace(m[1], HeaderGlobal{file + ":" + std::to_string(n), ""});
       depth += int(std::count(line.begin(), line.end(), '{')) - int(std::count(line.begin(), line.end(), '}'));
     }
-    for (const PrivateName& p : PrivateNames(GlobalScopeOnly(CodeOnly(text)), true))
+    for (const PrivateName& p : PrivateNames(text, true, true))
       if (!p.params.empty() || !out.count(p.name))  // a class is found by both
         out.emplace(p.name, HeaderGlobal{file + ":" + std::to_string(p.line), p.params});
   }
@@ -457,15 +443,19 @@ std::map<std::string, int> NamespaceNames(const std::string& header, const std::
 // The macros a source defines and leaves defined at its end, which in a batch reach every source after
 // it: a second definition there, or a private name spelt the same, no longer compiles.
 std::vector<PrivateName> LeakedMacros(const std::string& source) {
-  static const std::regex kDirective(R"(^#\s*(define|undef)\s+(\w+))");
   std::vector<Directive> directives;
   CodeOnly(source, &directives);
   std::map<std::string, int> defined;
   for (const Directive& d : directives) {
-    std::smatch m;
-    if (!std::regex_search(d.text, m, kDirective)) continue;
-    if (m[1] == "define") defined[m[2]] = d.line;
-    else defined.erase(m[2]);
+    std::istringstream words(d.text.substr(1));  // after the `#`
+    std::string verb, name;
+    words >> verb;
+    if (verb != "define" && verb != "undef") continue;
+    std::getline(words >> std::ws, name);
+    name = name.substr(0, size_t(std::find_if_not(name.begin(), name.end(), IsWordChar) - name.begin()));
+    if (name.empty()) continue;
+    if (verb == "define") defined[name] = d.line;
+    else defined.erase(name);
   }
   std::vector<PrivateName> out;
   for (const auto& [name, line] : defined) out.push_back({name, line});

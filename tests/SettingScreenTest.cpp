@@ -1,4 +1,7 @@
+#include <string>
+
 #include "ScreensFixture.h"
+#include "platform/PlatformRuntime.h"
 #include "platform/Scene.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioListener.h"
@@ -88,6 +91,31 @@ TEST_F(SettingScreenTest, TheHomeScreensVibrationButtonShowsOffDifferently) {
   EXPECT_FALSE(Game::User().VibratorEnable.Value());
   EXPECT_NE(icon->SpriteName, onPicture);
   EXPECT_NE(Renderer::Get().FindSprite(icon->SpriteName), nullptr);
+}
+
+// The pause screen dims the whole screen, top to bottom (a picture without a sprite kept a square's
+// aspect and dimmed only a band across the middle).
+TEST_F(SettingScreenTest, ThePauseScreenDimsTheWholeScreen) {
+  std::string error;
+  ASSERT_TRUE(PlatformRuntime::Start(true, error)) << error;
+  struct Stop {
+    ~Stop() { PlatformRuntime::Shutdown(); }
+  } stop;
+  StartGame(1);
+  Frames(2);
+  Renderer& r = Renderer::Get();
+  Vec2 out = r.OutputSize();
+  const Vec2 places[] = {{800, 300}, {100, 1200}, {540, 1860}};  // sky, dirt, grass (reference pixels)
+  auto brightness = [&](Vec2 at) {
+    Rgba p = r.ReadPixel(int(at.x * out.x / 1080), int(at.y * out.y / 1920));
+    return int(p.r) + int(p.g) + int(p.b);
+  };
+  int before[3];
+  for (int i = 0; i < 3; i++) before[i] = brightness(places[i]);
+  Ui()->ShowPausedScreen();
+  Seconds(0.5f);  // real time: its clip runs while game time stands still
+  Frames(1);
+  for (int i = 0; i < 3; i++) EXPECT_LT(brightness(places[i]), before[i] * 3 / 4) << places[i].y;
 }
 
 }  // namespace

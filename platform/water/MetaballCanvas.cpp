@@ -301,7 +301,8 @@ void MetaballCanvas::Paint(const std::vector<MetaballDrop>& drops, Rect view, co
           const __m128 well = _mm_and_ps(_mm_cmpge_ps(D4, _mm_set1_ps(T * 0.6f)),
                                          _mm_and_ps(_mm_cmpgt_ps(in4, _mm_setzero_ps()),
                                                     _mm_cmpgt_ps(_mm_mul_ps(in4, in4), _mm_mul_ps(_mm_set1_ps(interior2), g24))));
-          const bool dry = px[x].a == 0 && px[x + 1].a == 0 && px[x + 2].a == 0 && px[x + 3].a == 0;
+          // The first liquid paints over a cleared picture.
+          const bool dry = k == 0 || (px[x].a == 0 && px[x + 1].a == 0 && px[x + 2].a == 0 && px[x + 3].a == 0);
           if (_mm_movemask_ps(well) == 15 && dry) {
             int* runs = m_run.data() + x;
             const __m128 ramp = _mm_setr_ps(m_depthRamp[size_t(std::min(runs[0], depthSteps))],

@@ -43,9 +43,8 @@ inline uint32_t DdBlendPixel(uint32_t d, uint32_t s, Tint t, bool tinted, Blend 
 }
 
 #ifdef __SSE2__
-inline __m128i DdDiv255x8(__m128i x) {
-  return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
-}
+// Eight lanes of x / 255 rounded down, exact for every 16-bit x: (x * 0x8081) >> 23.
+inline __m128i DdDiv255x8(__m128i x) { return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(short(0x8081))), 7); }
 // Each pixel's alpha (lanes 3 and 7 of eight 16-bit lanes) in all four of its lanes.
 inline __m128i DdSpreadAlpha(__m128i v) {
   v = _mm_shufflelo_epi16(v, _MM_SHUFFLE(3, 3, 3, 3));
@@ -141,12 +140,14 @@ inline int DdFloor(float f) {
   return float(i) > f ? i - 1 : i;
 }
 
+#ifndef __SSE2__
 // Two pixels mixed: w of 256 parts of q, the rest of p, all four channels.
 inline uint32_t DdLerp(uint32_t p, uint32_t q, uint32_t w) {
   const uint32_t rb = (((p & 0xFF00FFu) * (256 - w) + (q & 0xFF00FFu) * w) >> 8) & 0xFF00FFu;
   const uint32_t ag = (((p >> 8) & 0xFF00FFu) * (256 - w) + ((q >> 8) & 0xFF00FFu) * w) & 0xFF00FF00u;
   return rb | ag;
 }
+#endif
 
 }  // namespace
 
@@ -167,12 +168,15 @@ void Fill(const Target& target, int x, int y, int w, int h, uint32_t colour) {
     const int n = x1 - x0;
     int k = 0;
 #ifdef __SSE2__
+    // DdOverTwo with the colour's alpha worked out once.
     const __m128i zero = _mm_setzero_si128();
     const __m128i s = _mm_unpacklo_epi8(_mm_set1_epi32(int(colour)), zero);
+    const __m128i inv = _mm_set1_epi16(short(255 - (colour >> 24)));
     for (; k + 4 <= n; k += 4) {
       const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + k));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + k), _mm_packus_epi16(DdOverTwo(s, _mm_unpacklo_epi8(px, zero)),
-                                                                            DdOverTwo(s, _mm_unpackhi_epi8(px, zero))));
+      const __m128i lo = _mm_add_epi16(s, DdDiv255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(px, zero), inv)));
+      const __m128i hi = _mm_add_epi16(s, DdDiv255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(px, zero), inv)));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + k), _mm_packus_epi16(lo, hi));
     }
 #endif
     for (; k < n; k++) d[k] = DdBlendPixel(d[k], colour, {}, false, Blend::Premultiplied);

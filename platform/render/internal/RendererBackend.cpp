@@ -519,9 +519,14 @@ bool Renderer::Backend::DrawSlicedFromCache(const Sprite* s, SDL_Texture* tex, c
     SDL_RenderGeometry(sdl, tex, local.data(), int(local.size()), cells.data(), int(cells.size()));
     SDL_SetTextureBlendMode(tex, mode);
     // Its pixels as drawn, for our own copy loop (the renderer's blended copy goes a pixel at a time).
-    std::vector<uint32_t> pixels(size_t(w) * size_t(h));
-    if (SDL_RenderReadPixels(sdl, nullptr, kTextureFormat, pixels.data(), w * 4) != 0) pixels.clear();
-    DirectDraw::Premultiply(pixels.data(), pixels.size());  // it is only ever drawn untinted
+    // Offscreen only: a window's renderer never lets our loops draw, and reading a texture back from a
+    // graphics card stalls it.
+    std::vector<uint32_t> pixels;
+    if (surface && !window) {
+      pixels.resize(size_t(w) * size_t(h));
+      if (SDL_RenderReadPixels(sdl, nullptr, kTextureFormat, pixels.data(), w * 4) != 0) pixels.clear();
+      DirectDraw::Premultiply(pixels.data(), pixels.size());  // it is only ever drawn untinted
+    }
     SDL_SetRenderTarget(sdl, previous);
     sliced.push_back({key, t, w, h, frameNumber, std::move(pixels)});
     entry = &sliced.back();
