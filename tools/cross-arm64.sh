@@ -73,19 +73,23 @@ host_build=$(realpath -m "${DOUSE_HOST_BUILD:-build}")
 out=$build/levels
 rm -rf "$out"
 mkdir -p "$out"
+# The games play copies, so that a build into either folder meanwhile does not pull a binary from under
+# a running game.
+cp "$host_build/douse" "$out/douse-x86_64"
+cp "$build/douse" "$out/douse-arm64"
 first=${rows%-*} last=${rows#*-}
 play() {  # ARCH GROUP ROW
   local dir="$out/$1-$2$3"
   mkdir -p "$dir/data"
   printf 'frames 2\nconsole press 关卡 Levels%s\nlevel %s\nframes 1\nhint\nwaitwin 40\nframes 30\ndump %s\n' \
     "${2^^}" "$3" "$dir/dump.json" >"$dir/script.txt"
-  local bin=("$host_build/douse")
-  [ "$1" = arm64 ] && bin=(qemu-aarch64-static "$build/douse")
+  local bin=("$out/douse-x86_64")
+  [ "$1" = arm64 ] && bin=(qemu-aarch64-static "$out/douse-arm64")
   "${bin[@]}" --headless --seed 1 --data-dir "$dir/data" --script "$dir/script.txt" >"$dir/out.txt" 2>&1 ||
     echo "$1 group $2 row $3: exit $?" >&2
 }
 export -f play
-export out build host_build
+export out
 for g in $(echo "$groups" | grep -o .); do
   for r in $(seq "$first" "$last"); do echo "x86_64 $g $r"; echo "arm64 $g $r"; done
 done | xargs -P "$jobs" -n 3 bash -c 'play "$0" "$1" "$2"'
