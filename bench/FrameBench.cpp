@@ -10,7 +10,8 @@
 // which a loaded machine inflates less), both means over the measured frames, and `particles`; the
 // stages of `cpu_ms` (StageClock): `input_ms`, `physics_ms`, `water_ms` (the particle step), `logic_ms`,
 // `picture_ms` (the water's picture and dug ground painted) and `draw_ms`; `composited`, the draws the
-// composited bottom of the world stood for per frame, and `rebuilds`, how often it was made.
+// composited bottom of the world stood for per frame, and `rebuilds`, how often it was made;
+// `neighbour_builds`, the water's neighbour list builds per frame, and `pair_picks`, its sweep lists picked.
 // The `Plain` runs are the same with the renderer's fast paths off: every draw drawn every frame.
 // The game is seeded with a fixed number (kBenchSeed), so a level is won on the same frame every run.
 // With DOUSE_BENCH_SHOTS set to a folder, each benchmark saves its last frame there (stress1000.png, level4_played_plain.png and so on), for
@@ -130,7 +131,7 @@ void BM_Frame(benchmark::State& state, int level, int stressParticles, bool hint
   }
 
   double wall = 0, cpu = 0;
-  int64_t frames = 0, particles = 0, composited = 0;
+  int64_t frames = 0, particles = 0, composited = 0, neighbourBuilds = 0, pairPicks = 0;
   Renderer& renderer = Renderer::Get();
   renderer.SetFastPaths(fastPaths);
   StageClock::SetOn(true);
@@ -146,6 +147,10 @@ void BM_Frame(benchmark::State& state, int level, int stressParticles, bool hint
     worst = std::max(worst, took);
     cpu += ThreadMs() - c0;
     particles += WaterSystem::Get() ? WaterSystem::Get()->ActiveCount() : 0;
+    if (WaterSystem::Get() && WaterSystem::Get()->Solver()) {
+      neighbourBuilds += WaterSystem::Get()->Solver()->LastNeighbourBuilds();
+      pairPicks += WaterSystem::Get()->Solver()->LastPairPicks();
+    }
     composited += renderer.CompositedDraws();
     ++frames;
   };
@@ -180,6 +185,8 @@ void BM_Frame(benchmark::State& state, int level, int stressParticles, bool hint
   state.counters["particles"] = frames ? static_cast<double>(particles) / static_cast<double>(frames) : 0.0;
   state.counters["composited"] = frames ? static_cast<double>(composited) / static_cast<double>(frames) : 0.0;
   state.counters["rebuilds"] = static_cast<double>(renderer.CompositeRebuilds() - rebuilds0);
+  state.counters["neighbour_builds"] = frames ? static_cast<double>(neighbourBuilds) / static_cast<double>(frames) : 0.0;
+  state.counters["pair_picks"] = frames ? static_cast<double>(pairPicks) / static_cast<double>(frames) : 0.0;
   for (int k = 0; k < StageClock::kStages; ++k) {
     const auto stage = static_cast<StageClock::Stage>(k);
     state.counters[std::string(StageClock::Name(stage)) + "_ms"] =

@@ -36,6 +36,7 @@ void water_scenes::Tune<ParticleSolver>(ParticleSolver& water) {
     else if (key == "MaxSpeed") s.MaxSpeed = v;
     else if (key == "Damping") s.Damping = v;
     else if (key == "Skin") s.Skin = v;
+    else if (key == "LooseShare") s.LooseShare = v;
     else if (key == "Substeps") s.Substeps = static_cast<int>(v);
     else if (key == "MinSubsteps") s.MinSubsteps = static_cast<int>(v);
     else if (key == "SubstepTravel") s.SubstepTravel = v;

@@ -70,14 +70,18 @@ TEST_F(MetaballRendererTest, StillWaterIsDrawnAgainWithoutBeingPaintedAndAMovePa
   EXPECT_FALSE(SamePicture(Renderer::Get().CaptureFrame(), frozen));
 }
 
-// A fast drop stopped short by the pool splashes; the pool resting there does not.
+// A fast drop stopped short by the pool splashes; the pool resting there does not. Whether one drop
+// loses enough of its speed within a single frame hangs on how it meets the particles it lands on, so
+// three fall, onto different places.
 TEST_F(MetaballRendererTest, AFallingDropSplashesWhereItLandsAndRestingWaterDoesNot) {
   Seconds(1.5f);
   EXPECT_EQ(water->SplashesStarted(), 0);
-  WaterParticle* drop = WaterSystem::Get()->Acquire();
-  drop->LifeTime = 0;
-  drop->Object()->SetPosition({0, 4, 0});
-  drop->Object()->SetActive(true);
+  for (float x : {-1.0f, 0.0f, 1.0f}) {
+    WaterParticle* drop = WaterSystem::Get()->Acquire();
+    drop->LifeTime = 0;
+    drop->Object()->SetPosition({x, 4, 0});
+    drop->Object()->SetActive(true);
+  }
   Seconds(1.5f);
   EXPECT_GT(water->SplashesStarted(), 0);
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "bench/WaterScenes.h"
 #include "platform/terrain/TerrainCollider.h"
@@ -333,4 +334,62 @@ TEST(Water, HostileNumbersLeaveTheRestOfTheWaterAlone) {
   scene.water.Create({0.5f, 1}, {-INFINITY, 1e38f}, kRadius);
   scene.Run(1.0f);
   EXPECT_NEAR(scene.water.Position(normal).y, 0.25f + kRadius, 0.03f);
+}
+
+TEST(Water, FastParticlesMeetWaterAsIfTheNeighbourListWereBuiltEverySweep) {
+  // A particle that outruns the neighbour list finds its pairs anew each sweep: with the still water
+  // through the grid of the last build (dense, or hashed when the water is spread far apart) and with
+  // other fast particles among themselves. Each must push into the water it meets just as it does
+  // when the list is built again every sweep, and not pass through it.
+  struct Shot { Vec2 from, velocity; };
+  struct Case { const char* name; std::vector<Shot> shots; bool spreadFar; };
+  const Case cases[] = {
+      {"into a still block from the side", {{{-1.5f, 0.3f}, {15, 0}}}, false},
+      {"into a still block from above", {{{0.4f, 3}, {0, -18}}}, false},
+      {"into a still block from above, hashed grid", {{{0.4f, 3}, {0, -18}}}, true},
+      {"two fast ones head on, away from the block", {{{-1.2f, 3}, {6, 0}}, {{1.2f, 3}, {-6, 0}}}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    struct Run {
+      b2World world{b2Vec2(0, 0)};
+      ParticleSolver water{&world};
+    };
+    Run kept, everySweep;
+    for (Run* r : {&kept, &everySweep}) r->water.SetGravity({0, 0});
+    ParticleSettings loose = kept.water.Settings();
+    loose.LooseShare = 1.0f;  // however many outrun the list, it is never picked or built again
+    kept.water.SetSettings(loose);
+    ParticleSettings rebuild = everySweep.water.Settings();
+    rebuild.Skin = 0.0f;
+    rebuild.LooseShare = 0.0f;
+    everySweep.water.SetSettings(rebuild);
+    std::vector<int> shots;
+    for (Run* r : {&kept, &everySweep}) {
+      for (int k = 0; k < 12; ++k)  // a still block, four wide and three high, hexagonally packed
+        r->water.Create({(k % 4) * 2 * kRadius + (k / 4 % 2) * kRadius, (k / 4) * 1.7320508f * kRadius}, {}, kRadius);
+      if (c.spreadFar) r->water.Create({500, 0}, {}, kRadius);
+      for (int s = 0; s < 100; ++s) r->water.Step(kDt);  // until the block holds still
+      shots.clear();
+      for (const Shot& s : c.shots) shots.push_back(r->water.Create(s.from, s.velocity, kRadius));
+    }
+    const int steps = 15;
+    int keptBuilds = 0;
+    for (int s = 0; s < steps; ++s) {
+      for (Run* r : {&kept, &everySweep}) r->water.Step(kDt);
+      keptBuilds += kept.water.LastNeighbourBuilds();
+    }
+    EXPECT_EQ(keptBuilds, 1) << "only the first step should have built the list";
+    for (int id = 0; id < kept.water.Capacity(); ++id) {
+      SCOPED_TRACE(id);
+      const Vec2 a = kept.water.Position(id), b = everySweep.water.Position(id);
+      EXPECT_NEAR(a.x, b.x, 0.005f);
+      EXPECT_NEAR(a.y, b.y, 0.005f);
+    }
+    for (size_t k = 0; k < shots.size(); ++k) {
+      const Vec2 free = c.shots[k].from + c.shots[k].velocity * (steps * kDt);
+      const Vec2 d = kept.water.Position(shots[k]) - free;
+      EXPECT_GT(std::sqrt(d.x * d.x + d.y * d.y), 4 * kRadius) << "shot " << k << " passed through";
+    }
+  }
 }

@@ -705,7 +705,8 @@ void Renderer::DrawText(const std::string& utf8, Rect box, float pixelSize, Colo
   int px = int(std::lround(pixelSize * scale));
   if (px < 1) return;
   int wrap = wrapWidth > 0 ? std::max(1, int(std::lround(wrapWidth * scale))) : 0;
-  const TextCache::Entry* e = b.text.Get(b.sdl, utf8, px, wrap, hAlign, m_framesDrawn, display);
+  // Offscreen our copy loop draws it from a copy of its pixels; a window's renderer draws it itself.
+  const TextCache::Entry* e = b.text.Get(b.sdl, utf8, px, wrap, hAlign, m_framesDrawn, display, b.surface && !b.window);
   if (!e || !e->texture) return;
   SDL_FRect r = OutputRect(*this, box);
   float x = hAlign == 1 ? r.x + (r.w - e->width) * 0.5f : hAlign == 2 ? r.x + r.w - e->width : r.x;

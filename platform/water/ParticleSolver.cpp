@@ -135,6 +135,7 @@ void ParticleSolver::Step(float dt) {
   m_lastGroups = 0;
   m_lastParticleSubsteps = 0;
   m_lastBuilds = 0;
+  m_lastPicks = 0;
   std::fill(m_stepSubsteps.begin(), m_stepSubsteps.end(), 0);
   if (!(dt > 0.0f) || !std::isfinite(dt)) return;
   m_dt = dt;
@@ -160,6 +161,7 @@ void ParticleSolver::Step(float dt) {
                   &m_gap, &m_wallRho, &m_wallNear})
     v->resize(n);
   m_cellX.resize(n); m_cellY.resize(n); m_cellOf.resize(n); m_sorted.resize(n);
+  m_loose.resize(n); m_looseNext.resize(n);
   m_particleCell.assign(n, -1);
   m_particleKey.assign(n, INT64_MIN);
   m_lastContact.assign(n, nullptr);
@@ -298,6 +300,7 @@ void ParticleSolver::Group(int n) {
     ox = CellOf(minX * inv) - 5;
     oy = CellOf(minY * inv) - 5;
     w = static_cast<int>(spanX) + 1;
+    m_groupGrid.reserve(8 * static_cast<size_t>(n) + 4096 + 8200);  // the largest this branch takes
     m_groupGrid.assign(static_cast<size_t>(w) * static_cast<size_t>(static_cast<int>(spanY) + 1), -1);
   } else {
     m_groupCells.Clear();
@@ -359,6 +362,7 @@ void ParticleSolver::Group(int n) {
   // while the grouping stays as it was (the list is picked again whenever it changes).
   m_prevClasses.swap(m_classes);
   m_classes.clear();
+  m_classes.reserve(32);  // one per substep count at most, so a new count takes nothing from the heap
   int indexOf[33] = {}, cursor[33] = {};
   for (int s = 1, first = 0; s <= 32; ++s) {
     if (count[s] == 0) continue;
@@ -408,18 +412,9 @@ void ParticleSolver::Substep(float h, int s, int substeps, int cls) {
     px[k] += sx; py[k] += sy;
   }
 
-  // The neighbour list holds every pair within reach plus a skin, so it stays complete for a pair until
-  // one of its two has moved half the skin since it was built. Only this run's pairs are used here.
-  bool rebuild = m_buildReach < 0.0f;
-  if (!rebuild) {
-    const float limit = 0.5f * (m_buildReach - m_neighbourReach), limit2 = limit * limit;
-    for (int t = 0; t < count && !rebuild; ++t) {
-      const int k = order[t];
-      const float dx = px[k] - m_bx[k], dy = py[k] - m_by[k];
-      rebuild = dx * dx + dy * dy > limit2;
-    }
-  }
-  if (rebuild) BuildPairs(static_cast<int>(m_ids.size()));
+  // The neighbour list is built by the first substep after the particles changed; from then on the
+  // sweeps keep it complete (see FilterPairs).
+  if (m_buildReach < 0.0f) BuildPairs(static_cast<int>(m_ids.size()));
 
   if (st.WallDensity > 0.0f) {
     for (int t = 0; t < count; ++t) {
@@ -447,8 +442,8 @@ void ParticleSolver::Substep(float h, int s, int substeps, int cls) {
   // XSPH: neighbours agree a little on velocity, weighted by the last relaxation's kernel.
   if (st.Viscosity > 0.0f) {
     const float c = 0.5f * st.Viscosity;
-    const int* li = m_liveI.data() + m_liveBegin; const int* lj = m_liveJ.data() + m_liveBegin;
-    const float* w = m_liveW.data() + m_liveBegin;
+    const int* li = m_liveI.data(); const int* lj = m_liveJ.data();
+    const float* w = m_liveW.data();
     for (int p = 0; p < m_liveCount; ++p) {
       const int i = li[p], j = lj[p];
       const float f = c * w[p];
@@ -459,55 +454,179 @@ void ParticleSolver::Substep(float h, int s, int substeps, int cls) {
 }
 
 void ParticleSolver::FilterPairs(int cls) {
-  // The pairs a sweep looks at: those of the neighbour list within reach plus a thin margin when they were
-  // picked, in list order, kept until one of the run's particles has moved nearly half the margin. A pair
-  // left out is then still out of reach, so a sweep over these finds exactly what one over the whole list
-  // would. Each run of a substep count sweeps those of them within one of its groups, in the same order.
+  // The pairs a sweep looks at come from two places.
+  //  - Kept: the pairs of the neighbour list within reach plus a thin margin when they were picked, in
+  //    list order. The neighbour list holds every pair that was within reach plus the skin where it was
+  //    built, so two particles that have each moved less than half the skin since then and less than
+  //    half the margin since the pick are within reach only if their pair was kept.
+  //  - Fresh: a particle that has moved further than either (a splash, a falling drop) is loose until
+  //    the next pick. Its pairs in the kept list are passed over, and every sweep finds them anew: with
+  //    the particles that are not loose through the grid of the last build (each is within half the skin
+  //    of where that grid holds it, and a grid cell is the reach plus the whole skin, so the cells
+  //    around the loose particle's own hold every one within reach), and with the other loose ones
+  //    through a grid of their own. So a pair within reach is swept exactly once, either way.
+  // Loose particles are looked at every sweep; once more than a share of all are loose, the kept list
+  // is picked again, and the neighbour list built again if more than half of that share are beyond
+  // its skin. A few fast particles so cost a few look-ups each instead of a build of the whole list.
+  // Each run of a substep count sweeps the kept pairs within one of its groups, in the same order.
+  const int n = static_cast<int>(m_ids.size());
   const float margin = 2.0f * m_maxRadius * kFilterMargin;
+  const float skin = m_buildReach - m_neighbourReach;
+  const float marginLimit = 0.45f * margin, skinLimit = 0.5f * skin;
+  const float marginLimit2 = marginLimit * marginLimit, skinLimit2 = skinLimit * skinLimit;
   const float* px = m_px.data(); const float* py = m_py.data();
+  const int cap = static_cast<int>(std::max(0.0f, m_settings.LooseShare) * static_cast<float>(n));
+  uint8_t* loose = m_loose.data();
+  const SubstepClass& sc = m_classes[cls];
+  const int* order = m_order.data() + sc.First;
+  int newlyLoose = 0;
   if (m_filterValid) {
-    const SubstepClass& sc = m_classes[cls];
-    const int* order = m_order.data() + sc.First;
-    const float limit = 0.45f * margin, limit2 = limit * limit;
-    bool moved = false;
     for (int t = 0; t < sc.Count; ++t) {
       const int k = order[t];
-      const float dx = px[k] - m_fx[k], dy = py[k] - m_fy[k];
-      moved |= dx * dx + dy * dy > limit2;
+      const float fx = px[k] - m_fx[k], fy = py[k] - m_fy[k], bx = px[k] - m_bx[k], by = py[k] - m_by[k];
+      const int out = (fx * fx + fy * fy > marginLimit2) | (bx * bx + by * by > skinLimit2);
+      newlyLoose += out & (loose[k] ^ 1);
+      loose[k] = static_cast<uint8_t>(loose[k] | out);
     }
-    if (!moved) {
-      if (!m_runsValid) SplitRuns();
-      return;
-    }
+    m_looseCount += newlyLoose;
   }
-  m_filterValid = true;
+  if (!m_filterValid || m_looseCount > cap) {
+    // Pick again. Those beyond the skin stay loose, unless there are too many of them: then build.
+    int beyond = 0;
+    if (m_filterValid)
+      for (int k = 0; k < n; ++k) {
+        const float bx = px[k] - m_bx[k], by = py[k] - m_by[k];
+        loose[k] = bx * bx + by * by > skinLimit2 ? 1 : 0;
+        beyond += loose[k];
+      }
+    if (beyond > cap / 2) {
+      BuildPairs(n);
+      beyond = 0;
+    }
+    m_looseCount = beyond;
+    ++m_lastPicks;
+    m_filterValid = true;
+    const float range = std::max(1.05f, m_settings.KernelRange);
+    const float* pr = m_pr.data();
+    const int pairs = static_cast<int>(m_pairA.size());
+    const int* pairA = m_pairA.data(); const int* pairB = m_pairB.data();
+    m_nearA.resize(m_pairA.size()); m_nearB.resize(m_pairA.size());
+    int* nearA = m_nearA.data(); int* nearB = m_nearB.data();
+    int count = 0;
+    for (int p = 0; p < pairs; ++p) {
+      const int i = pairA[p], j = pairB[p];
+      const float dx = px[j] - px[i], dy = py[j] - py[i];
+      const float reach = (pr[i] + pr[j]) * range + margin;
+      nearA[count] = i; nearB[count] = j;
+      count += (dx * dx + dy * dy < reach * reach) & !(loose[i] | loose[j]) ? 1 : 0;
+    }
+    m_nearCount = count;
+    for (int k = 0; k < n; ++k) { m_fx[k] = px[k]; m_fy[k] = py[k]; }
+    m_runsValid = false;
+  }
+  if (!m_runsValid) {
+    SplitRuns();
+  } else if (newlyLoose > 0) {
+    // The class's kept pairs without those of the particles that have just come loose.
+    SubstepClass& run = m_classes[cls];
+    int* runA = m_runA.data(); int* runB = m_runB.data();
+    int count = run.NearStart;
+    for (int p = run.NearStart; p < run.NearEnd; ++p) {
+      const int i = runA[p], j = runB[p];
+      runA[count] = i; runB[count] = j;
+      count += (loose[i] | loose[j]) ^ 1;
+    }
+    run.NearEnd = count;
+  }
+  GatherLoose(cls);
+}
+
+void ParticleSolver::GatherLoose(int cls) {
+  // This sweep's pairs of the class's loose particles (see FilterPairs), by each loose particle in
+  // class order and its partners cell by cell.
+  m_freshCount = 0;
+  if (m_looseCount == 0) return;
+  const SubstepClass& sc = m_classes[cls];
+  const int* order = m_order.data() + sc.First;
+  const uint8_t* loose = m_loose.data();
+  m_looseList.clear();
+  for (int t = 0; t < sc.Count; ++t)
+    if (loose[order[t]]) m_looseList.push_back(order[t]);
+  if (m_looseList.empty()) return;
   const float range = std::max(1.05f, m_settings.KernelRange);
-  const float* pr = m_pr.data();
-  const int pairs = static_cast<int>(m_pairA.size());
-  const int* pairA = m_pairA.data(); const int* pairB = m_pairB.data();
-  m_nearA.resize(m_pairA.size()); m_nearB.resize(m_pairA.size());
-  int* nearA = m_nearA.data(); int* nearB = m_nearB.data();
-  int count = 0;
-  for (int p = 0; p < pairs; ++p) {
-    const int i = pairA[p], j = pairB[p];
-    const float dx = px[j] - px[i], dy = py[j] - py[i];
-    const float reach = (pr[i] + pr[j]) * range + margin;
-    nearA[count] = i; nearB[count] = j;
-    count += dx * dx + dy * dy < reach * reach ? 1 : 0;
+  const float* px = m_px.data(); const float* py = m_py.data(); const float* pr = m_pr.data();
+  const int* group = m_group.data();
+  const int* sorted = m_sorted.data(); const int* start = m_bucketStart.data();
+  // Each candidate is written at the end and kept by the test's outcome, as in the build.
+  if (m_freshA.size() < 256) { m_freshA.resize(256); m_freshB.resize(256); }
+  int* freshA = m_freshA.data(); int* freshB = m_freshB.data();
+  int count = 0, room = static_cast<int>(m_freshA.size());
+  auto consider = [&](int k, int j) __attribute__((always_inline)) {
+    if (count == room) [[unlikely]] {
+      m_freshA.resize(2 * static_cast<size_t>(room)); m_freshB.resize(2 * static_cast<size_t>(room));
+      freshA = m_freshA.data(); freshB = m_freshB.data(); room = static_cast<int>(m_freshA.size());
+    }
+    const float dx = px[j] - px[k], dy = py[j] - py[k];
+    const float reach = (pr[k] + pr[j]) * range;
+    freshA[count] = std::min(j, k);
+    freshB[count] = std::max(j, k);
+    count += (group[j] == group[k]) & (dx * dx + dy * dy < reach * reach);
+  };
+  // With the particles that are not loose, where the last build's grid holds them.
+  const float inv = m_gridInv;
+  for (int k : m_looseList) {
+    if (m_gridDense) {
+      const int cx = CellOf((px[k] - m_gridMinX) * inv), cy = CellOf((py[k] - m_gridMinY) * inv);
+      const int x0 = std::max(cx - 1, 0), x1 = std::min(cx + 1, m_gridW - 1);
+      const int y0 = std::max(cy - 1, 0), y1 = std::min(cy + 1, m_gridH - 1);
+      for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+          const int c = y * m_gridW + x;
+          for (int s = start[c], e = start[c + 1]; s < e; ++s)
+            if (!loose[sorted[s]]) consider(k, sorted[s]);
+        }
+    } else {
+      const int cx = CellOf(px[k] * inv), cy = CellOf(py[k] * inv);
+      for (int oy = -1; oy <= 1; ++oy)
+        for (int ox = -1; ox <= 1; ++ox) {
+          const int nx = cx + ox, ny = cy + oy;
+          const uint32_t b = HashCell(nx, ny) & m_gridMask;
+          for (int s = start[b], e = start[b + 1]; s < e; ++s) {
+            const int j = sorted[s];
+            if (!loose[j] && m_cellX[j] == nx && m_cellY[j] == ny) consider(k, j);
+          }
+        }
+    }
   }
-  m_nearCount = count;
-  const int n = static_cast<int>(m_ids.size());
-  for (int k = 0; k < n; ++k) { m_fx[k] = px[k]; m_fy[k] = py[k]; }
-  SplitRuns();
+  m_freshCount = count;
+  // With each other, on a grid of the pressure reach where they are now.
+  if (m_looseList.size() < 2) return;
+  const float cellInv = 1.0f / m_neighbourReach;
+  m_looseCells.Clear();
+  for (int k : m_looseList) {
+    const uint64_t key = CellKey(CellOf(px[k] * cellInv), CellOf(py[k] * cellInv));
+    m_looseNext[k] = m_looseCells.Find(key);
+    m_looseCells.Insert(key, k);
+  }
+  for (int k : m_looseList) {
+    const int cx = CellOf(px[k] * cellInv), cy = CellOf(py[k] * cellInv);
+    for (int oy = -1; oy <= 1; ++oy)
+      for (int ox = -1; ox <= 1; ++ox)
+        for (int j = m_looseCells.Find(CellKey(cx + ox, cy + oy)); j >= 0; j = m_looseNext[j])
+          if (j > k) consider(k, j);
+  }
+  m_freshCount = count;
 }
 
 void ParticleSolver::SplitRuns() {
-  // The sweep pairs within one group, laid out run by run, each run's in list order.
+  // The sweep pairs within one group, laid out run by run, each run's in list order, without those of
+  // loose particles.
   m_runsValid = true;
   const int* group = m_group.data();
   const int* classOf = m_classOf.data();
   const int pairs = m_nearCount;
   const int* nearA = m_nearA.data(); const int* nearB = m_nearB.data();
+  const uint8_t* loose = m_loose.data();
   // Every pair is written at the next free place and kept only if it belongs there, so the lists hold
   // one place more than the pairs: the write after the last kept pair must land inside them.
   m_runA.resize(m_nearA.size() + 1); m_runB.resize(m_nearA.size() + 1);
@@ -520,7 +639,7 @@ void ParticleSolver::SplitRuns() {
     for (int p = 0; p < pairs; ++p) {
       const int i = nearA[p], j = nearB[p];
       runA[count] = i; runB[count] = j;
-      count += group[i] == group[j] && (every || classOf[i] == c) ? 1 : 0;
+      count += group[i] == group[j] && (every || classOf[i] == c) && !(loose[i] | loose[j]) ? 1 : 0;
     }
     m_classes[c].NearEnd = count;
   }
@@ -544,18 +663,22 @@ void ParticleSolver::Relax(int cls) {
     rho[k] = wallRho[k]; nearRho[k] = wallNear[k]; mx[k] = 0.0f; my[k] = 0.0f;
   }
   // The pairs within reach this sweep are copied out in list order, so the sweep's second half and the
-  // velocity smoothing walk only those, in the same order.
-  const int begin = sc.NearStart, pairs = sc.NearEnd - sc.NearStart;
+  // velocity smoothing walk only those, in the same order: the kept pairs (none of a loose particle),
+  // then the pairs of the loose ones found anew.
+  const int begin = sc.NearStart, pairs = sc.NearEnd - sc.NearStart, fresh = m_freshCount;
+  if (m_liveI.size() < static_cast<size_t>(pairs + fresh)) {
+    for (auto* v : {&m_liveNx, &m_liveNy, &m_liveW}) v->resize(static_cast<size_t>(pairs + fresh));
+    m_liveI.resize(static_cast<size_t>(pairs + fresh)); m_liveJ.resize(static_cast<size_t>(pairs + fresh));
+  }
   const int* pairA = m_runA.data() + begin; const int* pairB = m_runB.data() + begin;
-  int* li = m_liveI.data() + begin; int* lj = m_liveJ.data() + begin;
-  float* pnx = m_liveNx.data() + begin; float* pny = m_liveNy.data() + begin; float* pa = m_liveW.data() + begin;
+  int* li = m_liveI.data(); int* lj = m_liveJ.data();
+  float* pnx = m_liveNx.data(); float* pny = m_liveNy.data(); float* pa = m_liveW.data();
   int live = 0;
-  for (int p = 0; p < pairs; ++p) {
-    const int i = pairA[p], j = pairB[p];
+  auto pairUp = [&](int i, int j) __attribute__((always_inline)) {
     const float dx = px[j] - px[i], dy = py[j] - py[i];
     const float reach = (pr[i] + pr[j]) * range;
     const float d2 = dx * dx + dy * dy;
-    if (d2 >= reach * reach) continue;
+    if (d2 >= reach * reach) return;
     float d = std::sqrt(d2);
     float nx, ny;
     if (d > 1e-6f) { nx = dx / d; ny = dy / d; }
@@ -569,8 +692,9 @@ void ParticleSolver::Relax(int cls) {
       li[live] = i; lj[live] = j; pnx[live] = nx; pny[live] = ny; pa[live] = a;
       ++live;
     }
-  }
-  m_liveBegin = begin;
+  };
+  for (int p = 0; p < pairs; ++p) pairUp(pairA[p], pairB[p]);
+  for (int p = 0; p < fresh; ++p) pairUp(m_freshA[p], m_freshB[p]);
   m_liveCount = live;
   // Pressures. At rest in a hexagonal packing the density pressure is slightly negative, balancing the
   // near pressure; at a free surface it is held above -Tension, which gives water its cohesion.
@@ -676,11 +800,17 @@ void ParticleSolver::BuildPairs(int n) {
     count += dx * dx + dy * dy < reach * reach ? 1 : 0;
   };
   const float spanX = (maxX - minX) * inv, spanY = (maxY - minY) * inv;
-  if (spanX < 4096.0f && spanY < 4096.0f && (spanX + 1.0f) * (spanY + 1.0f) < 4.0f * static_cast<float>(n) + 4096.0f) {
+  m_gridInv = inv;
+  m_gridDense = spanX < 4096.0f && spanY < 4096.0f && (spanX + 1.0f) * (spanY + 1.0f) < 4.0f * static_cast<float>(n) + 4096.0f;
+  if (m_gridDense) {
     // A dense grid over the particles, filled by counting sort. Each cell pairs with itself and with
     // the four cells after it (right, and the three above), so every pair is found once.
     const int w = static_cast<int>(spanX) + 1, h = static_cast<int>(spanY) + 1;
     const int cells = w * h;
+    m_gridMinX = minX; m_gridMinY = minY; m_gridW = w; m_gridH = h;
+    // Room for the largest grid this branch takes, so a splash that widens it takes nothing from the heap.
+    m_bucketStart.reserve(4 * static_cast<size_t>(n) + 4098);
+    m_cursor.reserve(m_bucketStart.capacity());
     m_bucketStart.assign(static_cast<size_t>(cells) + 1, 0);
     for (int k = 0; k < n; ++k) {
       const int cx = std::min(w - 1, static_cast<int>((m_px[k] - minX) * inv));
@@ -714,6 +844,7 @@ void ParticleSolver::BuildPairs(int n) {
     uint32_t tableSize = 64;
     while (tableSize < static_cast<uint32_t>(2 * n)) tableSize <<= 1;
     const uint32_t mask = tableSize - 1;
+    m_gridMask = mask;
     m_bucketStart.assign(tableSize + 1, 0);
     for (int k = 0; k < n; ++k) {
       const int cx = CellOf(m_px[k] * inv), cy = CellOf(m_py[k] * inv);
@@ -741,11 +872,9 @@ void ParticleSolver::BuildPairs(int n) {
     }
   }
   m_pairA.resize(count); m_pairB.resize(count);
-  const size_t pairs = count;
-  for (auto* v : {&m_liveNx, &m_liveNy, &m_liveW}) v->resize(pairs);
-  m_liveI.resize(pairs); m_liveJ.resize(pairs);
-  m_liveBegin = 0;
   m_liveCount = 0;
+  std::fill(m_loose.begin(), m_loose.end(), 0);
+  m_looseCount = 0;
   m_filterValid = false;
 }
 

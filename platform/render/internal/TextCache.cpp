@@ -150,7 +150,7 @@ Vec2 TextCache::Measure(const std::string& utf8, int pixelSize, int wrapWidth, b
 }
 
 const TextCache::Entry* TextCache::Get(SDL_Renderer* r, const std::string& utf8, int pixelSize, int wrapWidth,
-                                       int hAlign, int64_t frame, bool display) {
+                                       int hAlign, int64_t frame, bool display, bool keepPixels) {
   m_probe.text.assign(utf8);  // keeps its capacity: no allocation for a text seen before
   m_probe.size = pixelSize;
   m_probe.wrap = wrapWidth;
@@ -191,10 +191,12 @@ const TextCache::Entry* TextCache::Get(SDL_Renderer* r, const std::string& utf8,
         SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
         e.width = w;
         e.height = h;
-        e.pixels.resize(size_t(w) * size_t(h));
-        for (int y = 0; y < h; y++)
-          std::memcpy(e.pixels.data() + size_t(y) * size_t(w),
-                      static_cast<const uint8_t*>(block->pixels) + size_t(y) * size_t(block->pitch), size_t(w) * 4);
+        if (keepPixels) {
+          e.pixels.resize(size_t(w) * size_t(h));
+          for (int y = 0; y < h; y++)
+            std::memcpy(e.pixels.data() + size_t(y) * size_t(w),
+                        static_cast<const uint8_t*>(block->pixels) + size_t(y) * size_t(block->pitch), size_t(w) * 4);
+        }
       }
       SDL_FreeSurface(block);
     }

@@ -18,7 +18,7 @@ class TextCache {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
     int64_t lastUsed = 0;
-    std::vector<uint32_t> pixels;  // the texture's ARGB8888 pixels, for drawing by our own copy loop
+    std::vector<uint32_t> pixels;  // the texture's ARGB8888 pixels, for our own copy loop (empty: not kept)
   };
 
   TextCache() = default;
@@ -27,9 +27,10 @@ class TextCache {
   ~TextCache();
   // The text as a white texture (tinted at draw time): lines broken at '\n' and, with wrapWidth > 0, at
   // that width; each line placed by hAlign inside the block. Null when nothing is visible or fonts fail.
-  // `display` sets it in the display face (titles, numbers, buttons) instead of the body face.
+  // `display` sets it in the display face (titles, numbers, buttons) instead of the body face;
+  // `keepPixels` keeps a copy of a new entry's pixels (Entry::pixels) for our own copy loop.
   const Entry* Get(SDL_Renderer* r, const std::string& utf8, int pixelSize, int wrapWidth, int hAlign,
-                   int64_t frame, bool display = false);
+                   int64_t frame, bool display = false, bool keepPixels = false);
   // Pixel size of the block at this font size.
   Vec2 Measure(const std::string& utf8, int pixelSize, int wrapWidth, bool display = false);
   // Frees textures not drawn for a while.

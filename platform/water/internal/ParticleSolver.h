@@ -2,8 +2,9 @@
 // predict their motion, then a pressure term spreads them: double-density relaxation over a neighbour
 // list (a density pressure that keeps the water at its rest density and a near pressure that keeps
 // particles from clumping). Neighbours agree a little on velocity (XSPH smoothing), which takes the
-// jitter out. The neighbour list is found on a hashed grid once with a skin
-// and reused until someone has moved half the skin. Optionally a solid adds to the density of the water by
+// jitter out. The neighbour list is found on a hashed grid once with a skin and reused across substeps
+// and steps; the few particles that outrun it (splashes, falling drops) find their pairs anew each sweep
+// until so many have that the list is built again. Optionally a solid adds to the density of the water by
 // it what the water would if it went on into the solid (from the nearest surface of the collision pass).
 //
 // Particles collide with the world's fixtures through a per-step cache of the broadphase. A particle's
@@ -49,6 +50,7 @@ struct ParticleSettings {
   float MaxSpeed = 20.0f;        // hard cap, units per second
   float PushTransfer = 1.0f;     // share of the momentum a fixture takes out of the water that a dynamic body receives
   float Skin = 0.6f;             // neighbour list slack, as a multiple of the contact distance
+  float LooseShare = 0.03f;      // at most this share of the particles find their pairs anew each sweep
   int Substeps = 4;              // most fluid substeps per step, taken by groups in fast motion
   int MinSubsteps = 1;           // fewest, taken by water at rest
   float SubstepTravel = 0.13f;   // a group substeps so that none of it moves more than this share of a radius in one
@@ -100,6 +102,7 @@ class ParticleSolver {
   // The substeps the particle's group took in the last Step; 0 if it did not take part.
   int SubstepsOf(int id) const;
   int LastNeighbourBuilds() const { return m_lastBuilds; }  // neighbour list builds in the last Step
+  int LastPairPicks() const { return m_lastPicks; }          // sweep lists picked from it in the last Step
 
   int ActiveCount() const;
   int Capacity() const { return static_cast<int>(m_x.size()); }
@@ -148,6 +151,7 @@ class ParticleSolver {
   void Substep(float h, int s, int substeps, int cls);
   void BuildPairs(int n);
   void FilterPairs(int cls);
+  void GatherLoose(int cls);
   void SplitRuns();
   void Relax(int cls);
   void Collide(int cls, float h, int s, int substeps);
@@ -182,6 +186,19 @@ class ParticleSolver {
   std::vector<int> m_liveI, m_liveJ;                               // the pairs within reach at the last sweep,
   std::vector<float> m_liveNx, m_liveNy, m_liveW;                  // their direction and kernel weight (1 - q)
   int m_liveCount = 0;
+  // Particles that have outrun the kept lists since the last pick (see FilterPairs), their count, those
+  // of the class being swept, and this sweep's pairs of them found anew.
+  std::vector<uint8_t> m_loose;
+  int m_looseCount = 0;
+  std::vector<int> m_looseList, m_looseNext, m_freshA, m_freshB;
+  int m_freshCount = 0;
+  FlatIndex m_looseCells;
+  // The grid of the last neighbour build: dense from (m_gridMinX, m_gridMinY), m_gridW x m_gridH cells,
+  // or hashed by m_gridMask; cells of 1 / m_gridInv, particles listed in m_sorted by m_bucketStart.
+  bool m_gridDense = true;
+  float m_gridMinX = 0.0f, m_gridMinY = 0.0f, m_gridInv = 1.0f;
+  int m_gridW = 1, m_gridH = 1;
+  uint32_t m_gridMask = 0;
   std::vector<int> m_nearA, m_nearB;  // the pairs the sweeps look at (see FilterPairs)
   std::vector<float> m_fx, m_fy;      // positions when they were picked
   int m_nearCount = 0;
@@ -196,7 +213,6 @@ class ParticleSolver {
   std::vector<int> m_stepSubsteps;  // per id: the substeps of its group last Step
   FlatIndex m_groupCells;
   std::vector<int> m_groupGrid;
-  int m_liveBegin = 0;
   std::vector<int> m_cellX, m_cellY, m_cellOf, m_sorted, m_bucketStart, m_cursor;
   std::vector<int> m_pairA, m_pairB;
   std::vector<int> m_particleCell;   // fixture cache entry per particle
@@ -226,6 +242,7 @@ class ParticleSolver {
   int m_lastGroups = 0;
   double m_lastParticleSubsteps = 0;
   int m_lastBuilds = 0;
+  int m_lastPicks = 0;
   float m_maxRadius = 0.0f;
   float m_neighbourReach = 0.0f;  // KernelRange * contact distance of the largest particles
   float m_buildReach = 0.0f;      // the same plus the skin, at the last build
