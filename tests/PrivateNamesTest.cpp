@@ -410,15 +410,16 @@ std::multimap<std::string, HeaderGlobal> HeaderGlobals(const SourceTexts& source
     std::istringstream lines(CodeOnly(text));
     int n = 0;
     int depth = 0;  // of braces, at the start of the line
+    std::set<std::string> classes;
     for (std::string line; std::getline(lines, line);) {
       n++;
       std::smatch m;
-      if (depth == 0 && std::regex_search(line, m, kClass))
+      if (depth == 0 && std::regex_search(line, m, kClass) && classes.insert(m[1]).second)
         out.emplace(m[1], HeaderGlobal{file + ":" + std::to_string(n), ""});
       depth += int(std::count(line.begin(), line.end(), '{')) - int(std::count(line.begin(), line.end(), '}'));
     }
     for (const PrivateName& p : PrivateNames(text, true, true))
-      if (!p.params.empty() || !out.count(p.name))  // a class is found by both
+      if (!p.params.empty() || !classes.count(p.name))  // a class is found above
         out.emplace(p.name, HeaderGlobal{file + ":" + std::to_string(p.line), p.params});
   }
   return out;

@@ -7,7 +7,8 @@
 # unpacks Debian 12's arm64 builds of the libraries into build-arm64/sysroot with an apt of its own (its
 # lists and cache in build-arm64/apt), so the host's packages stay as they are. Extra CMake arguments
 # (e.g. -DDOUSE_FP_CONTRACT=fast, to see what contraction does) go in DOUSE_ARM64_CMAKE_ARGS; the build folder is
-# DOUSE_ARM64_BUILD (default build-arm64/build).
+# DOUSE_ARM64_BUILD (default build-arm64/build); DOUSE_ARM64_START is how many frames after the build
+# each solution starts (default 1; level_check's late start is 4).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD/build-arm64
@@ -81,15 +82,16 @@ first=${rows%-*} last=${rows#*-}
 play() {  # ARCH GROUP ROW
   local dir="$out/$1-$2$3"
   mkdir -p "$dir/data"
-  printf 'frames 2\nconsole press 关卡 Levels%s\nlevel %s\nframes 1\nhint\nwaitwin 40\nframes 30\ndump %s\n' \
-    "${2^^}" "$3" "$dir/dump.json" >"$dir/script.txt"
+  printf 'frames 2\nconsole press 关卡 Levels%s\nlevel %s\nframes %s\nhint\nwaitwin 40\nframes 30\ndump %s\n' \
+    "${2^^}" "$3" "$start" "$dir/dump.json" >"$dir/script.txt"
   local bin=("$out/douse-x86_64")
   [ "$1" = arm64 ] && bin=(qemu-aarch64-static "$out/douse-arm64")
   "${bin[@]}" --headless --seed 1 --data-dir "$dir/data" --script "$dir/script.txt" >"$dir/out.txt" 2>&1 ||
     echo "$1 group $2 row $3: exit $?" >&2
 }
 export -f play
-export out
+start=${DOUSE_ARM64_START:-1}
+export out start
 for g in $(echo "$groups" | grep -o .); do
   for r in $(seq "$first" "$last"); do echo "x86_64 $g $r"; echo "arm64 $g $r"; done
 done | xargs -P "$jobs" -n 3 bash -c 'play "$0" "$1" "$2"'
