@@ -377,18 +377,22 @@ TEST_F(RenderTest, TextDrawsInsideItsBoxAndMeasuresByLines) {
   EXPECT_GT(inside, 200);
   EXPECT_EQ(outside, 0);
 
-  // Text is blended by our own loop: tinted, translucent, over a picture and cut by the output's edge, it
-  // looks as the renderer draws it, to the two levels a blended copy may round apart.
+  // Text is blended by our own loop: tinted, translucent, over a still picture (composited after a frame)
+  // and cut by the output's edge, frame after frame, it looks as the renderer draws it, to the two levels
+  // a blended copy may round apart.
   Solid("test_text_under", kBlue);
   Place("test_text_under", {0, 0}, 0)->Size = {12, 20};
-  Renderer::Get().Submit(DrawPass::Screen, 0, [] {
-    Renderer::Get().DrawText("Level 12", {-150, 300, 600, 200}, 90, Color(1, 0.6f, 0.2f, 0.7f), 0, 1);
-  });
-  Frames(1);
+  auto text = [] {
+    Renderer::Get().Submit(DrawPass::Screen, 0, [] {
+      Renderer::Get().DrawText("Level 12", {-150, 300, 600, 200}, 90, Color(1, 0.6f, 0.2f, 0.7f), 0, 1);
+    });
+  };
+  for (int k = 0; k < 3; k++) {
+    text();
+    Frames(1);
+  }
   Image shown, direct;
-  Renderer::Get().Submit(DrawPass::Screen, 0, [] {
-    Renderer::Get().DrawText("Level 12", {-150, 300, 600, 200}, 90, Color(1, 0.6f, 0.2f, 0.7f), 0, 1);
-  });
+  text();
   ShownAndDirect(shown, direct);
   EXPECT_LE(CompareFrames(shown, direct, 2).worst, 2) << CompareFrames(shown, direct, 2);
 
