@@ -9,6 +9,7 @@
 
 #include "analytics/GAWrapper.h"
 #include "platform/Log.h"
+#include "platform/Quote.h"
 #include "platform/analytics/AnalyticsSdk.h"
 #include "platform/device/DeviceInfo.h"
 
@@ -165,6 +166,7 @@ std::string AdsRemoteConfig::GetConfigStr(const std::string& jsonText, AdPlaceme
   auto fault = [&](std::string what) {
     if (auto close = what.find("] "); what.rfind("[json.exception.", 0) == 0 && close != std::string::npos)
       what.erase(0, close + 2);
+    what = Quote::Text(what, 160);  // the parser's "last read" may quote a long stretch of the value
     const std::string key = GetRemoteConfigKey(placement);
     auto [it, fresh] = s_reportedFaults.try_emplace(key, jsonText);
     if (fresh || it->second != jsonText) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "AdsTestSupport.h"
 
 namespace {
@@ -149,13 +151,15 @@ TEST_F(AdsRemoteConfigTest, ABrokenServicesFileIsNamedAndTheDefaultsServe) {
 // same (the banner asks again every half second), and the fallback order serves.
 TEST_F(AdsRemoteConfigTest, AnUnreadableRemoteDocumentIsNamedOnce) {
   struct Case {
-    const char* value;
+    std::string value;
     const char* named;
   } cases[] = {
       {"{not json", "ad order document \"ad_hous\" (HouseReward): parse error at line 1, column 3"},
       {"[1]", "ad order document \"ad_hous\" (HouseReward): the document is not a JSON object"},
       {"{\\\"default\\\": 7}", "ad order document \"ad_hous\" (HouseReward): member \"default\" is not a text"},
       {"{\\\"fr\\\": [], \\\"default\\\": \\\"a1\\\"}", "member \"fr\" is not a text"},
+      // A long unterminated member name, which the parser's message quotes.
+      {"{\\\"" + std::string(5000, 'x'), "ad order document \"ad_hous\" (HouseReward): parse error"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
@@ -172,6 +176,7 @@ TEST_F(AdsRemoteConfigTest, AnUnreadableRemoteDocumentIsNamedOnce) {
       if (level != LogLevel::Error) continue;
       errors++;
       EXPECT_NE(line.find(c.named), std::string::npos) << line;
+      EXPECT_LT(line.size(), 300u);
     }
     EXPECT_EQ(errors, 1);
   }

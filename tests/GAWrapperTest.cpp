@@ -272,17 +272,21 @@ TEST_F(GAWrapperRemoteTest, AWrongTypedMemberIsNamedOnceAndReadAsAbsent) {
       {R"({"analytics": {"ready": true, "values": ["show_ad", "0"]}})", "services.json: analytics.values:", true},
       {R"({"analytics": {"ready": true, "values": {"show_ad": ["0"], "in_startlv": "7"}}})",
        "services.json: analytics.values.show_ad:", true},
+      {"long key", "services.json: analytics.values.kkkk", true},
   };
+  const std::string longKey = R"({"analytics": {"ready": true, "values": {")" + std::string(100000, 'k') +
+                              R"(": {}, "in_startlv": "7"}}})";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);
     Log::ClearCaptured();
-    Services(c.json);
+    Services(std::string(c.json) == "long key" ? longKey : c.json);
     AnalyticsSdk::ReloadRemoteValues();
     int named = 0, errors = 0;
     for (auto& [level, line] : Log::Captured()) {
       if (level != LogLevel::Error) continue;
       errors++;
       named += line.find(c.place) != std::string::npos;
+      EXPECT_LT(line.size(), 300u);  // a bad value is quoted short
     }
     EXPECT_EQ(errors, 1);
     EXPECT_EQ(named, 1);

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Log.h"
+#include "platform/Quote.h"
 #include "platform/ServicesConfig.h"
 #include "platform/Time.h"
 
@@ -83,7 +84,7 @@ void LoadServices(bool reread) {
     for (auto it = values->begin(); it != values->end(); ++it) {
       if (it->is_string()) s.values[it.key()] = it->get<std::string>();
       else if (it->is_number() || it->is_boolean()) s.values[it.key()] = it->dump();
-      else complain(".values." + it.key(), "not a text, number or true/false");
+      else complain(".values." + Quote::Text(it.key()), "not a text, number or true/false");
     }
   };
   readSection();
