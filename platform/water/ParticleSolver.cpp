@@ -518,7 +518,7 @@ void ParticleSolver::FilterPairs(int cls) {
       const float dx = px[j] - px[i], dy = py[j] - py[i];
       const float reach = (pr[i] + pr[j]) * range + margin;
       nearA[count] = i; nearB[count] = j;
-      count += (dx * dx + dy * dy < reach * reach) & !(loose[i] | loose[j]) ? 1 : 0;
+      count += static_cast<int>(dx * dx + dy * dy < reach * reach) & ((loose[i] | loose[j]) ^ 1);
     }
     m_nearCount = count;
     for (int k = 0; k < n; ++k) { m_fx[k] = px[k]; m_fy[k] = py[k]; }
