@@ -67,6 +67,7 @@ std::string FormatTime(int64_t unixMs) {
 void AdsRemoteConfig::ResetForTests() {
   s_remoteReady = false;
   s_dependencyStatus = RemoteDependencyStatus::UnavailableOther;
+  s_reportedFaults.clear();
 }
 
 void AdsRemoteConfig::Init() {
@@ -159,19 +160,37 @@ std::string AdsRemoteConfig::GetISOCode() {
 std::string AdsRemoteConfig::GetConfigStr(const std::string& jsonText, AdPlacement placement) {
   const std::string code = ToLower(GetISOCode());
   Log::Info("country: " + code);
+  // A document that cannot be read is named by its remote key and the place of the fault, once per key
+  // and text: the banner asks again every half second while no network fills.
+  auto fault = [&](std::string what) {
+    if (auto close = what.find("] "); what.rfind("[json.exception.", 0) == 0 && close != std::string::npos)
+      what.erase(0, close + 2);
+    const std::string key = GetRemoteConfigKey(placement);
+    auto [it, fresh] = s_reportedFaults.try_emplace(key, jsonText);
+    if (fresh || it->second != jsonText) {
+      it->second = jsonText;
+      Log::Error("ad order document \"" + key + "\" (" + EnumName(placement) + "): " + what + "; the order " +
+                 default_config + " is used");
+    }
+    ConfigGetEvent(false, placement);
+    return default_config;
+  };
+  nlohmann::json doc;
   try {
-    nlohmann::json doc = nlohmann::json::parse(jsonText);
-    if (!doc.is_object()) throw std::runtime_error("the order document is not a JSON object");
-    ConfigGetEvent(!doc.contains(local), placement);
-    if (auto it = doc.find(code); it != doc.end()) return it->get<std::string>();
-    if (auto it = doc.find("default"); it != doc.end()) return it->get<std::string>();
-    ConfigGetEvent(false, placement);
-    return default_config;
+    doc = nlohmann::json::parse(jsonText);
   } catch (const std::exception& e) {
-    Log::Error(std::string("ad order document for ") + EnumName(placement) + ": " + e.what());
-    ConfigGetEvent(false, placement);
-    return default_config;
+    return fault(e.what());
   }
+  if (!doc.is_object()) return fault("the document is not a JSON object");
+  ConfigGetEvent(!doc.contains(local), placement);
+  for (const std::string& member : {code, std::string("default")}) {
+    auto it = doc.find(member);
+    if (it == doc.end()) continue;
+    if (!it->is_string()) return fault("member \"" + member + "\" is not a text");
+    return it->get<std::string>();
+  }
+  ConfigGetEvent(false, placement);
+  return default_config;
 }
 
 void AdsRemoteConfig::ConfigGetEvent(bool remote, AdPlacement placement) {

@@ -4,6 +4,7 @@
 // documents come from the remote-configuration service once it is ready; the built-in ones serve before
 // that, when it is unavailable, and as the defaults registered with it.
 #pragma once
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,4 +49,6 @@ class AdsRemoteConfig {
 
   static inline bool s_remoteReady = false;
   static inline RemoteDependencyStatus s_dependencyStatus = RemoteDependencyStatus::UnavailableOther;
+  // Per remote key, the unreadable document last logged.
+  static inline std::map<std::string, std::string> s_reportedFaults;
 };

@@ -145,4 +145,36 @@ TEST_F(AdsRemoteConfigTest, ABrokenServicesFileIsNamedAndTheDefaultsServe) {
   }
 }
 
+// An unreadable remote document is named by its key with the place of the fault, once while it stays the
+// same (the banner asks again every half second), and the fallback order serves.
+TEST_F(AdsRemoteConfigTest, AnUnreadableRemoteDocumentIsNamedOnce) {
+  struct Case {
+    const char* value;
+    const char* named;
+  } cases[] = {
+      {"{not json", "ad order document \"ad_hous\" (HouseReward): parse error at line 1, column 3"},
+      {"[1]", "ad order document \"ad_hous\" (HouseReward): the document is not a JSON object"},
+      {"{\\\"default\\\": 7}", "ad order document \"ad_hous\" (HouseReward): member \"default\" is not a text"},
+      {"{\\\"fr\\\": [], \\\"default\\\": \\\"a1\\\"}", "member \"fr\" is not a text"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    AdsRemoteConfig::ResetForTests();
+    Log::ClearCaptured();
+    Services(std::string(R"({"device": {"platform": "android", "country": "fr"},
+               "remoteConfig": {"checkSeconds": 0, "fetchSeconds": 0, "values": {"ad_hous": ")") + c.value + "\"}}}");
+    StartRemote();
+    for (int i = 0; i < 3; i++)
+      EXPECT_EQ(AdsRemoteConfig::GetRewardedVideoOrder(AdPlacement::HouseReward), "a1,a2,a3,f1,f2,u");
+    EXPECT_EQ(ConfigEvents().back(), "ads:config:local:HouseReward");
+    int errors = 0;
+    for (auto& [level, line] : Log::Captured()) {
+      if (level != LogLevel::Error) continue;
+      errors++;
+      EXPECT_NE(line.find(c.named), std::string::npos) << line;
+    }
+    EXPECT_EQ(errors, 1);
+  }
+}
+
 }  // namespace

@@ -258,4 +258,38 @@ TEST_F(GAWrapperRemoteTest, AMalformedFileIsLoggedOnceWithItsPlaceAndTreatedAsAb
   EXPECT_FALSE(AnalyticsSdk::RemoteValuesReady());
 }
 
+// A member of the wrong type is named with its place in one line, read as absent, and not logged again by
+// a reload of the same file.
+TEST_F(GAWrapperRemoteTest, AWrongTypedMemberIsNamedOnceAndReadAsAbsent) {
+  struct Case {
+    const char* json;
+    const char* place;
+    bool ready;
+  };
+  const Case cases[] = {
+      {R"({"analytics": ["ready"]})", "services.json: analytics: not an object", false},
+      {R"({"analytics": {"ready": "yes", "values": {"show_ad": "0"}}})", "services.json: analytics.ready:", false},
+      {R"({"analytics": {"ready": true, "values": ["show_ad", "0"]}})", "services.json: analytics.values:", true},
+      {R"({"analytics": {"ready": true, "values": {"show_ad": ["0"], "in_startlv": "7"}}})",
+       "services.json: analytics.values.show_ad:", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    Log::ClearCaptured();
+    Services(c.json);
+    AnalyticsSdk::ReloadRemoteValues();
+    int named = 0, errors = 0;
+    for (auto& [level, line] : Log::Captured()) {
+      if (level != LogLevel::Error) continue;
+      errors++;
+      named += line.find(c.place) != std::string::npos;
+    }
+    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(named, 1);
+    EXPECT_EQ(AnalyticsSdk::RemoteValuesReady(), c.ready);
+    EXPECT_TRUE(GAWrapper::ShowAd());
+  }
+  EXPECT_EQ(GAWrapper::InterstitialStartLevel(), 7);  // the well-typed values next to a wrong one are kept
+}
+
 }  // namespace

@@ -31,6 +31,7 @@ struct AnalyticsState {
   std::map<std::string, std::string> values;
   std::map<std::string, Timer> timers;
   Signal<> updated;
+  std::string lastFaults;  // the wrong-typed members last logged, so an unchanged reload says nothing more
 };
 
 AnalyticsState& TheAnalytics() {
@@ -63,17 +64,33 @@ void LoadServices(bool reread) {
     if (!ServicesConfig::ReadDocument(path, read, "the service values are not read")) return;
     doc = &read;
   }
-  auto a = doc->find("analytics");
-  if (a == doc->end() || !a->is_object()) return;
-  auto ready = a->find("ready");
-  if (ready == a->end() || !ready->is_boolean() || !ready->get<bool>()) return;
-  s.ready = true;
-  auto values = a->find("values");
-  if (values == a->end() || !values->is_object()) return;
-  for (auto it = values->begin(); it != values->end(); ++it) {
-    if (it->is_string()) s.values[it.key()] = it->get<std::string>();
-    else if (it->is_number() || it->is_boolean()) s.values[it.key()] = it->dump();
-  }
+  // A member of the wrong type is named in one line and read as absent, as the other services do.
+  std::string faults;
+  auto complain = [&](const std::string& key, const std::string& what) {
+    faults += path + ": analytics" + key + ": " + what + "; the default is used\n";
+  };
+  auto readSection = [&] {
+    auto a = doc->find("analytics");
+    if (a == doc->end() || a->is_null()) return;
+    if (!a->is_object()) return complain("", "not an object");
+    auto ready = a->find("ready");
+    if (ready != a->end() && !ready->is_boolean()) complain(".ready", "not true or false");
+    if (ready == a->end() || !ready->is_boolean() || !ready->get<bool>()) return;
+    s.ready = true;
+    auto values = a->find("values");
+    if (values == a->end() || values->is_null()) return;
+    if (!values->is_object()) return complain(".values", "not an object");
+    for (auto it = values->begin(); it != values->end(); ++it) {
+      if (it->is_string()) s.values[it.key()] = it->get<std::string>();
+      else if (it->is_number() || it->is_boolean()) s.values[it.key()] = it->dump();
+      else complain(".values." + it.key(), "not a text, number or true/false");
+    }
+  };
+  readSection();
+  if (faults == s.lastFaults) return;
+  s.lastFaults = faults;
+  std::istringstream lines(faults);
+  for (std::string line; std::getline(lines, line);) Log::Error(line);
 }
 
 double RealSeconds() { return double(Time::RealTime()); }
@@ -101,6 +118,7 @@ void AnalyticsSdk::Close() {
   s.ready = false;
   s.values.clear();
   s.timers.clear();
+  s.lastFaults.clear();
   s.dataDir.clear();
   s.eventsPath.clear();
 }

@@ -460,7 +460,7 @@ void ParticleSolver::FilterPairs(int cls) {
   //    built, so two particles that have each moved less than half the skin since then and less than
   //    half the margin since the pick are within reach only if their pair was kept.
   //  - Fresh: a particle that has moved further than either (a splash, a falling drop) is loose until
-  //    the next pick. Its pairs are taken out of the kept list, and every sweep finds them anew: with
+  //    the next pick. Its pairs in the kept list are passed over, and every sweep finds them anew: with
   //    the particles that are not loose through the grid of the last build (each is within half the skin
   //    of where that grid holds it, and a grid cell is the reach plus the whole skin, so the cells
   //    around the loose particle's own hold every one within reach), and with the other loose ones
@@ -518,7 +518,7 @@ void ParticleSolver::FilterPairs(int cls) {
       const float dx = px[j] - px[i], dy = py[j] - py[i];
       const float reach = (pr[i] + pr[j]) * range + margin;
       nearA[count] = i; nearB[count] = j;
-      count += static_cast<int>(dx * dx + dy * dy < reach * reach) & ((loose[i] | loose[j]) ^ 1);
+      count += ((dx * dx + dy * dy < reach * reach) & !(loose[i] | loose[j])) ? 1 : 0;
     }
     m_nearCount = count;
     for (int k = 0; k < n; ++k) { m_fx[k] = px[k]; m_fy[k] = py[k]; }
