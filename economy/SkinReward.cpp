@@ -7,6 +7,7 @@
 #include "economy/RewardButtons.h"
 #include "economy/SkinManager.h"
 #include "gameplay/GamePlay.h"
+#include "platform/PrefStore.h"
 #include "platform/SceneObject.h"
 #include "platform/Time.h"
 #include "platform/TypeRegistry.h"
@@ -89,13 +90,18 @@ void SkinReward::OnClickUse() {
 Routine SkinReward::DoUseDelay() {
   co_await WaitRealSeconds(0.2f);
   User& user = Game::User();
-  user.SkinRewardToPlayed.SetValue(-1);
-  user.LastSkinRewardLevel.SetValue(user.LevelNum());
+  {
+    // The reward is spent and the house given in one commit: a process killed between them would
+    // otherwise leave the reward used up and the old house.
+    PrefStore::Batch batch;
+    user.SkinRewardToPlayed.SetValue(-1);
+    user.LastSkinRewardLevel.SetValue(user.LevelNum());
+    Game::SkinManager().CurrentHouse.SetValue(m_skinId);
+  }
   if (GAWrapper* w = GAWrapper::Instance()) {
     w->RE_VideoSkin();
     w->PE_SKinRewardGet(LevelBeingPlayed());
   }
-  Game::SkinManager().CurrentHouse.SetValue(m_skinId);
   if (Anim) Anim->Play("Get", 0, 0);
   co_await WaitRealSeconds(1.01f);
   Close();

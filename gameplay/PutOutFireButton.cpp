@@ -66,6 +66,7 @@ void PutOutFireButton::OnGameStart() {
   // A retry while tap mode was armed starts the new attempt with it off, as the button shows.
   SetTapMode(false);
   EndUse();
+  m_videoPending = false;  // a request never answered does not keep the button dead on the next level
   if (!GAWrapper::LevelItem() || CurrentLevel() < kFirstLevel) {
     if (Button) Button->SetActive(false);
     return;
@@ -98,11 +99,14 @@ void PutOutFireButton::Arm() {
 void PutOutFireButton::OnClickPutOutFire() {
   if (TapMode()) return;
   if (m_count.Value() <= 0) {
+    if (m_videoPending) return;
     Ads* ads = Ads::Instance();
     if (!ads) return;
+    m_videoPending = true;
     Ref<PutOutFireButton> self = this;
     ads->ShowRewardedVideo(
         [self](bool isReqSucc, bool isRewarded, Advertiser) {
+          if (self) self->m_videoPending = false;
           if (!self || !isReqSucc || !isRewarded) return;
           int level = CurrentLevel();
           if (Ads* a = Ads::Instance()) a->LastRewardVideoLevel = level;

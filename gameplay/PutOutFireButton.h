@@ -54,5 +54,8 @@ class PutOutFireButton : public Component {
   void PlayAnim(const char* state);
 
   bool m_isPutOutFire = false;
+  // A video request is running: a second press would hand the network a second request, and the network
+  // answers only the last one it was handed, so the reward of the video on show would be lost.
+  bool m_videoPending = false;
   RoutineId m_use, m_feed;  // the running use and its feeding of the house
 };

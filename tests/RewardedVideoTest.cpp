@@ -82,6 +82,41 @@ TEST_F(RewardedVideoTest, WithNoChargeAWatchedVideoGivesOneAndArmsTapModeARefuse
   }
 }
 
+// A double tap on the power button while its video is fetched: the network answers only the last request
+// handed to it, so a second request must not take the reward of the video on show.
+TEST_F(RewardedVideoTest, ASecondPressWhileThePowersVideoLoadsKeepsItsReward) {
+  m_dir.Write("services.json", R"({"analytics": {"ready": true, "values": {"fct": "1"}}})");
+  AnalyticsSdk::Open(m_dir.Dir());
+  GamePlay* game = StartWithAds(1, 9);
+  PutOutFireButton* power = Ui()->GameScreen->PutOutFireButton.Get();
+  power->PutOutFireGuide->HasDoGuide.SetValue(true);
+  power->m_count.SetValue(0);
+  game->Restart();
+  Frames(1);
+  Serve(true);
+  power->OnClickPutOutFire();
+  Frames(1);
+  power->OnClickPutOutFire();
+  Frames(1);
+  Serve(false);  // the one video is on show
+  Frames(4);
+  EndVideo(true);
+  Frames(2);
+  EXPECT_EQ(power->m_count.Value(), 1);
+  EXPECT_TRUE(game->CanPutOutFire);
+  // Answered, the button asks again.
+  power->m_count.SetValue(0);
+  game->CanPutOutFire = false;
+  power->CancelPutOut();
+  Serve(true);
+  power->OnClickPutOutFire();
+  Frames(2);
+  EndVideo(true);
+  Frames(2);
+  EXPECT_EQ(power->m_count.Value(), 1);
+  EXPECT_TRUE(game->CanPutOutFire);
+}
+
 TEST_F(RewardedVideoTest, TheSkinRewardMovesTheHouseOnOnlyForAWatchedVideo) {
   const struct {
     int from;
