@@ -49,7 +49,9 @@ Color ToColor(const nlohmann::json& j) {
   if (j.is_string()) {
     std::string s = j.get<std::string>();
     if (!s.empty() && s[0] == '#') s = s.substr(1);
-    if (s.size() != 6 && s.size() != 8) throw std::runtime_error("a colour text is #RRGGBB or #RRGGBBAA");
+    // Hex digits only: stoul alone would take a sign, spaces or "0x" and stop at the first other letter.
+    if ((s.size() != 6 && s.size() != 8) || s.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+      throw std::runtime_error("a colour text is #RRGGBB or #RRGGBBAA, not " + j.dump());
     unsigned long v = std::stoul(s, nullptr, 16);
     if (s.size() == 6) return Color::Hex(unsigned(v));
     return Color::Hex(unsigned(v >> 8), float(v & 255) / 255.0f);

@@ -16,6 +16,7 @@ struct Linker : Component {
   Ref<SceneObject> other;
   Ref<Target> target;
   std::vector<Ref<SceneObject>> list;
+  Color tint;
   bool targetSeenInAwake = false;
   void Awake() override { targetSeenInAwake = bool(target); }
 };
@@ -28,6 +29,7 @@ DOUSE_COMPONENT(Linker) {
   t.Field("other", &Linker::other);
   t.Field("target", &Linker::target);
   t.Field("list", &Linker::list);
+  t.Field("tint", &Linker::tint);
 }
 
 using Templates = EngineFixture;
@@ -74,6 +76,10 @@ TEST_F(Templates, BadDataNamesThePlace) {
       {R"({"name": "R", "components": [{"type": "Linker", "cnt": 1}]})", "Linker has no field \"cnt\""},
       {R"({"name": "R", "components": [{"type": "Linker", "other": "Missing"}]})", "test/R: Linker.other"},
       {R"({"name": "R", "components": [{"type": "Linker", "count": "many"}]})", "Linker.count"},
+      // A colour text of six or eight hex digits, nothing else.
+      {R"({"name": "R", "components": [{"type": "Linker", "tint": "#12345z"}]})", "Linker.tint: a colour text"},
+      {R"({"name": "R", "components": [{"type": "Linker", "tint": "-12345"}]})", "Linker.tint: a colour text"},
+      {R"({"name": "R", "components": [{"type": "Linker", "tint": "0x1234"}]})", "Linker.tint: a colour text"},
   };
   for (const Case& c : cases) {
     try {

@@ -26,8 +26,20 @@ struct WaterAllocationCounter {
 };
 }  // namespace
 
+// Every form that a plain delete may free is replaced, so the sanitizers see each block freed the way
+// it was taken (their own nothrow forms would otherwise meet our delete).
 void* operator new(std::size_t n) { return WaterAllocCounted(n); }
 void* operator new[](std::size_t n) { return WaterAllocCounted(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+  if (t_waterAllocCounting > 0) ++t_waterAllocCount;
+  return std::malloc(n ? n : 1);
+}
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
+  if (t_waterAllocCounting > 0) ++t_waterAllocCount;
+  return std::malloc(n ? n : 1);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
