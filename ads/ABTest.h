@@ -22,6 +22,8 @@ class ABTest {
 
   // The stored value: 0 is A, 1 is B, 2 is C; -1 before Init.
   int Value() const { return m_value ? m_value->Value() : -1; }
+  // Init has run (a stored value may still lie outside 0..2).
+  bool Bound() const { return m_value != nullptr; }
   // "A", "B" or "C"; a stored value outside 0..2 counts as C, as for every reader that tests A and B first.
   const char* Letter() const { return A() ? "A" : B() ? "B" : "C"; }
   // The group a uniform draw v in [0, 1] falls into.

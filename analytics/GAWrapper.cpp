@@ -27,7 +27,7 @@ void AddGroupDump() {
   if (added) return;
   added = true;
   Engine::Get().AddDumpProvider([](nlohmann::json& j) {
-    if (GAWrapper* w = GAWrapper::Instance(); w && w->ABLevel.Value() >= 0) j["Group"] = w->ABLevel.Letter();
+    if (GAWrapper* w = GAWrapper::Instance(); w && w->ABLevel.Bound()) j["Group"] = w->ABLevel.Letter();
   });
 }
 }  // namespace

@@ -64,6 +64,20 @@ TEST_F(GAWrapperTest, StartUpDrawsTheGroupAndSetsTheDimension) {
   EXPECT_EQ(GAWrapper::Instance(), m_ga);
 }
 
+// A stored group outside 0..2 (a damaged store) is read as C by every reader, the dump included.
+TEST_F(AnalyticsFixture, AStoredGroupOutOfRangeCountsAsCEverywhere) {
+  for (int stored : {-1, 7}) {
+    PrefStore::SetInt("ABLevel", stored);
+    AnalyticsSdk::Open(m_dir.Dir());
+    GAWrapper* ga = MakeWrapper();
+    EXPECT_EQ(Engine::Get().Dump()["Group"], "C") << stored;
+    EXPECT_EQ(Events().back()["value"], "level-c") << stored;
+    EXPECT_EQ(PrefStore::GetInt("ABLevel"), stored);  // kept as it was
+    SceneObject::Destroy(ga->Object());
+    Frames(1);
+  }
+}
+
 TEST_F(GAWrapperTest, EventsAreWrittenAsOneJsonLineEach) {
   struct Case {
     std::function<void(GAWrapper&)> send;
