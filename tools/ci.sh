@@ -49,7 +49,7 @@ step "slow tests, pin, examples"
 (cd build && ctest --output-on-failure -j "$jobs" -L slow &&
   ctest --output-on-failure -j "$jobs" -L fast -R "^Determinism\.|$examples_tests")
 step "sanitizer build"
-tools/sanitize-build.sh douse douse_tests douse_slow_tests fuzz_all
+tools/sanitize-build.sh douse douse_tests douse_alloc_tests douse_slow_tests fuzz_all
 step "fast tests, sanitized"
 source tools/sanitize/env.sh
 (cd build-sanitize && ctest --output-on-failure -j "$jobs" -L fast -E "$examples_tests" &&

@@ -27,11 +27,11 @@ done
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 jobs=$(nproc 2>/dev/null || echo 2)
 if ((sanitize)); then
-  if ((fast)); then tools/sanitize-build.sh douse_tests; else tools/sanitize-build.sh all; fi
+  if ((fast)); then tools/sanitize-build.sh douse_tests douse_alloc_tests; else tools/sanitize-build.sh all; fi
   source tools/sanitize/env.sh
   cd build-sanitize
 elif ((fast)); then
-  tools/build.sh douse_tests
+  tools/build.sh douse_tests douse_alloc_tests
   cd build
 else
   tools/build.sh

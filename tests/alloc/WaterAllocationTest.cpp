@@ -1,6 +1,7 @@
 // Counts the heap allocations made on this thread while a WaterAllocationCounter is alive, by replacing
-// the global operator new of the test binary (a plain malloc underneath, so the sanitizers still see
-// every block).
+// the global operator new of its own test binary, douse_alloc_tests (a plain malloc underneath, so the
+// sanitizers still see every block; the other tests keep the sanitizers' new and delete, which also
+// catch a block freed by the wrong form of delete).
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
