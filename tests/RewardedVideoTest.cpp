@@ -26,6 +26,21 @@ class RewardedVideoTest : public VideoFixture {
     Seconds(3.05f);
     return ScreensFixture::Popup()->GetComponentInChildren<Popup>();
   }
+
+  // A level with the put-out-fire power switched on, its guide seen and no charge left, rebuilt so its
+  // button offers a video, and a video ready to serve.
+  PutOutFireButton* StartPowerWithNoCharge(GamePlay*& game) {
+    m_dir.Write("services.json", R"({"analytics": {"ready": true, "values": {"fct": "1"}}})");
+    AnalyticsSdk::Open(m_dir.Dir());
+    game = StartWithAds(1, 9);
+    PutOutFireButton* power = Ui()->GameScreen->PutOutFireButton.Get();
+    power->PutOutFireGuide->HasDoGuide.SetValue(true);
+    power->m_count.SetValue(0);
+    game->Restart();
+    Frames(1);
+    Serve(true);
+    return power;
+  }
 };
 
 TEST_F(RewardedVideoTest, TheCoinRewardsVideoButtonFollowsTheVideoWithinHalfASecond) {
@@ -61,15 +76,8 @@ TEST_F(RewardedVideoTest, AWatchedVideoDoublesTheCoinsAndAnUnfinishedOneGivesThe
 
 TEST_F(RewardedVideoTest, WithNoChargeAWatchedVideoGivesOneAndArmsTapModeARefusedOneNothing) {
   for (bool watched : {true, false}) {
-    m_dir.Write("services.json", R"({"analytics": {"ready": true, "values": {"fct": "1"}}})");
-    AnalyticsSdk::Open(m_dir.Dir());
-    GamePlay* game = StartWithAds(1, 9);
-    PutOutFireButton* power = Ui()->GameScreen->PutOutFireButton.Get();
-    power->PutOutFireGuide->HasDoGuide.SetValue(true);
-    power->m_count.SetValue(0);
-    game->Restart();
-    Frames(1);
-    Serve(true);
+    GamePlay* game = nullptr;
+    PutOutFireButton* power = StartPowerWithNoCharge(game);
     power->OnClickPutOutFire();
     Frames(1);
     EndVideo(watched);
@@ -85,15 +93,8 @@ TEST_F(RewardedVideoTest, WithNoChargeAWatchedVideoGivesOneAndArmsTapModeARefuse
 // A double tap on the power button while its video is fetched: the network answers only the last request
 // handed to it, so a second request must not take the reward of the video on show.
 TEST_F(RewardedVideoTest, ASecondPressWhileThePowersVideoLoadsKeepsItsReward) {
-  m_dir.Write("services.json", R"({"analytics": {"ready": true, "values": {"fct": "1"}}})");
-  AnalyticsSdk::Open(m_dir.Dir());
-  GamePlay* game = StartWithAds(1, 9);
-  PutOutFireButton* power = Ui()->GameScreen->PutOutFireButton.Get();
-  power->PutOutFireGuide->HasDoGuide.SetValue(true);
-  power->m_count.SetValue(0);
-  game->Restart();
-  Frames(1);
-  Serve(true);
+  GamePlay* game = nullptr;
+  PutOutFireButton* power = StartPowerWithNoCharge(game);
   power->OnClickPutOutFire();
   Frames(1);
   power->OnClickPutOutFire();
