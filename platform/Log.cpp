@@ -113,3 +113,11 @@ bool Log::CapturedContains(LogLevel level, const std::string& text) {
   }
   return false;
 }
+
+int Log::CapturedCount(LogLevel level) {
+  LogState& s = TheLogState();
+  std::lock_guard lock(s.mutex);
+  int n = 0;
+  for (const auto& entry : s.captured) n += entry.first == level;
+  return n;
+}

@@ -27,6 +27,8 @@ class Log {
   static void ClearCaptured();
   // True when a captured line of this level contains the text (tests).
   static bool CapturedContains(LogLevel level, const std::string& text);
+  // How many captured lines are of this level (tests).
+  static int CapturedCount(LogLevel level);
 
   static const char* LevelName(LogLevel level);
 

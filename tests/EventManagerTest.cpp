@@ -58,13 +58,6 @@ struct IntEvent : AEvent<int> {
   void Run(const int* a) override { g_calls.push_back(a ? "int:" + std::to_string(*a) : "int:none"); }
 };
 
-int ErrorCount() {
-  int n = 0;
-  for (auto& [level, line] : Log::Captured())
-    if (level == LogLevel::Error) n++;
-  return n;
-}
-
 class EventManagerTest : public GameFixture {
  protected:
   void SetUp() override {
@@ -93,13 +86,13 @@ TEST_F(EventManagerTest, ListenersGetTheirKindOfSendAndTheOtherKindIsLogged) {
 
   bus.Send(EventName::CoinChanged);
   EXPECT_EQ(g_calls, (std::vector<std::string>{"plain"}));
-  EXPECT_EQ(ErrorCount(), 1);
+  EXPECT_EQ(Log::CapturedCount(LogLevel::Error), 1);
 
   g_calls.clear();
   Log::ClearCaptured();
   bus.Send(EventName::CoinChanged, 5);
   EXPECT_EQ(g_calls, (std::vector<std::string>{"arg:5"}));
-  EXPECT_EQ(ErrorCount(), 1);
+  EXPECT_EQ(Log::CapturedCount(LogLevel::Error), 1);
 }
 
 TEST_F(EventManagerTest, AFailingReceiverIsLoggedAndTheOthersStillRun) {
@@ -116,7 +109,7 @@ TEST_F(EventManagerTest, AFailingReceiverIsLoggedAndTheOthersStillRun) {
   // An event object sent with the wrong arity fails the same guarded way.
   Log::ClearCaptured();
   bus.Send("EventName.Test", 1);
-  EXPECT_EQ(ErrorCount(), 1);
+  EXPECT_EQ(Log::CapturedCount(LogLevel::Error), 1);
 }
 
 TEST_F(EventManagerTest, UnregisterKeepsTheOthersInOrderAndSweepsDestroyedComponents) {
@@ -177,7 +170,7 @@ TEST_F(EventManagerTest, InitRebuildsTheTableAndDropsListeners) {
   Log::ClearCaptured();
   bus.Send("Typed", std::string("three"));  // wrong type: logged
   EXPECT_EQ(g_calls, (std::vector<std::string>{"int:3", "int:none"}));
-  EXPECT_EQ(ErrorCount(), 1);
+  EXPECT_EQ(Log::CapturedCount(LogLevel::Error), 1);
 }
 
 }  // namespace

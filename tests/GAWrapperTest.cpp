@@ -216,11 +216,6 @@ TEST_F(GAWrapperRemoteTest, ReadyValuesAreReadAtEveryAsk) {
 // At start the analytics stand-in takes the document the other services read from the same file (as
 // the game starts them); a reload reads the file again.
 TEST_F(GAWrapperRemoteTest, AtStartTheServicesDocumentIsTakenAndAReloadReadsTheFileAgain) {
-  auto errors = [] {
-    int n = 0;
-    for (auto& [level, line] : Log::Captured()) n += level == LogLevel::Error;
-    return n;
-  };
   m_dir.Write("services.json", R"({"analytics": {"ready": true, "values": {"show_ad": "0"}}})");
   ServicesConfig::Load(m_dir.Dir());
   m_dir.Write("services.json", R"({"analytics": {"ready": true, "values": {"show_ad": "2"}}})");
@@ -235,12 +230,12 @@ TEST_F(GAWrapperRemoteTest, AtStartTheServicesDocumentIsTakenAndAReloadReadsTheF
   ServicesConfig::Load(m_dir.Dir());
   AnalyticsSdk::Open(m_dir.Dir());
   EXPECT_FALSE(AnalyticsSdk::RemoteValuesReady());
-  EXPECT_EQ(errors(), 1);
+  EXPECT_EQ(Log::CapturedCount(LogLevel::Error), 1);
   AnalyticsSdk::ReloadRemoteValues();
-  EXPECT_EQ(errors(), 1);
+  EXPECT_EQ(Log::CapturedCount(LogLevel::Error), 1);
   m_dir.Write("services.json", "{\"analytics\": {]}");
   AnalyticsSdk::ReloadRemoteValues();
-  EXPECT_EQ(errors(), 2);
+  EXPECT_EQ(Log::CapturedCount(LogLevel::Error), 2);
   EXPECT_FALSE(AnalyticsSdk::RemoteValuesReady());
   ServicesConfig::Clear();
 }
@@ -253,22 +248,16 @@ TEST_F(GAWrapperRemoteTest, AMalformedFileIsLoggedOnceWithItsPlaceAndTreatedAsAb
   for (auto& [level, line] : Log::Captured())
     if (level == LogLevel::Error && line.find("services.json:2:") != std::string::npos) errors++;
   EXPECT_EQ(errors, 1);
-  auto allErrors = [] {
-    int n = 0;
-    for (auto& [level, line] : Log::Captured())
-      if (level == LogLevel::Error) n++;
-    return n;
-  };
   GAWrapper::ShowAd();
   GAWrapper::LevelItem();
-  EXPECT_EQ(allErrors(), 1);
+  EXPECT_EQ(Log::CapturedCount(LogLevel::Error), 1);
   // A reload reads the file again: unchanged, it says nothing more; changed and still malformed, it is
   // logged again.
   AnalyticsSdk::ReloadRemoteValues();
-  EXPECT_EQ(allErrors(), 1);
+  EXPECT_EQ(Log::CapturedCount(LogLevel::Error), 1);
   m_dir.Write("services.json", "{\"analytics\": [}");
   AnalyticsSdk::ReloadRemoteValues();
-  EXPECT_EQ(allErrors(), 2);
+  EXPECT_EQ(Log::CapturedCount(LogLevel::Error), 2);
   EXPECT_FALSE(AnalyticsSdk::RemoteValuesReady());
 }
 
