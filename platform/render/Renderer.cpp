@@ -369,9 +369,6 @@ void Renderer::DrawSprite(const Sprite* s, Vec2 center, Vec2 size, float rotatio
   float px = flipX ? 1.0f - s->pivot.x : s->pivot.x;
   float py = flipY ? s->pivot.y : 1.0f - s->pivot.y;  // from the top
   SDL_FRect dst{p.x - px * w, p.y - py * h, w, h};
-  DirectDraw::Picture picture;
-  DirectDraw::Target direct;
-  const bool own = b.PictureOf(s, picture);
   if (rotationDeg == 0 && !flipX && !flipY) {
     // An opaque picture drawn straight needs no blending (a turned one has empty corners in software).
     const bool opaque = blend == BlendMode::Alpha && c.a == 255 && b.Opaque(s);
@@ -381,7 +378,9 @@ void Renderer::DrawSprite(const Sprite* s, Vec2 center, Vec2 size, float rotatio
     SDL_RenderCopyF(b.sdl, tex, nullptr, &dst);
     return;
   }
-  if (own && b.DirectTarget(direct)) {
+  DirectDraw::Picture picture;
+  DirectDraw::Target direct;
+  if (b.PictureOf(s, picture) && b.DirectTarget(direct)) {
     // Turned or mirrored: the picture's corners turned about the pivot, sampled in place.
     const float rc = std::cos(rotationDeg * kDeg2Rad), rs = std::sin(rotationDeg * kDeg2Rad);
     const Vec2 at{dst.x + px * w, dst.y + py * h};
