@@ -67,8 +67,6 @@ void CoinReward::OnDestroy() {
   if (m_held) m_held->ShowAll();
 }
 
-int CoinReward::HeldAmount() const { return m_held ? m_held->Amount() : 0; }
-
 void CoinReward::Update() {
   float now = Time::GameTime();
   if (now - m_lastCheckVideoTime <= kVideoCheckInterval) return;

@@ -39,8 +39,6 @@ class CoinReward : public Component {
   void NextLevel(bool coin);
 
   int BaseAmount() const { return m_num; }
-  // Coins stored but not shown on the counters yet.
-  int HeldAmount() const;
 
  private:
   Routine FlyCoinsCo();
