@@ -715,6 +715,13 @@ void PrefStore::SetString(const std::string& key, const std::string& v) {
   Put(key, std::move(r));
 }
 
+void PrefStore::KeepAside(const std::string& key) {
+  Store& s = ThePrefs();
+  std::lock_guard lock(s.mutex);
+  EnsureUsable(s);
+  if (auto it = s.rows.find(key); it != s.rows.end()) it->second.unread = true;
+}
+
 bool PrefStore::HasKey(const std::string& key) {
   Store& s = ThePrefs();
   std::lock_guard lock(s.mutex);

@@ -43,6 +43,9 @@ class PrefStore {
   static void SetInt(const std::string& key, int v);
   static void SetFloat(const std::string& key, float v);
   static void SetString(const std::string& key, const std::string& v);
+  // The stored row of `key` is copied into prefs_aside when a set next replaces it, as an unreadable row
+  // is (for a value its owner could read only in part, such as a list with pieces that are no number).
+  static void KeepAside(const std::string& key);
   static bool HasKey(const std::string& key);
   static void DeleteKey(const std::string& key);
   static void DeleteAll();

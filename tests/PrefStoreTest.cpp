@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "ScratchDir.h"
+#include "framework/IntListAttrValue.h"
 #include "platform/InstanceLock.h"
 #include "platform/Log.h"
 
@@ -412,6 +413,15 @@ TEST(PrefStore, AnUnreadableRowIsKeptAsideBeforeItIsReplaced) {
   PrefStore::DeleteAll();  // clearing the store leaves what was kept aside
   PrefStore::Close();
   EXPECT_EQ(AsideRows(data.File()), kept);
+
+  // A list read only in part is normalised, and its stored text kept.
+  PrefStore::Open(data.Dir());
+  PrefStore::SetString("UnlockedSkin", "3|x|5");
+  IntListAttrValue owned("UnlockedSkin", "");
+  owned.Init();
+  EXPECT_EQ(PrefStore::GetString("UnlockedSkin"), "3|0|5");
+  PrefStore::Close();
+  EXPECT_EQ(AsideRows(data.File()).back(), "UnlockedSkin string '3|x|5'");
 }
 
 TEST(PrefStore, AStoreThatCannotBeOpenedKeepsValuesInMemoryAndSaysSo) {
