@@ -170,7 +170,9 @@ TEST_F(RewardedVideoTest, TheSkinRewardMovesTheHouseOnOnlyForAWatchedVideo) {
     reward->OnClickUse();
     Frames(1);
     EndVideo(c.watched);
-    Seconds(c.closesAfter - 0.05f);
+    Frames(1);
+    EXPECT_EQ(PrefStore::GetInt(AttrName::CurrentHouse), c.to) << "stored as the video ends";
+    Seconds(c.closesAfter - 0.05f - 1.0f / 60);
     EXPECT_EQ(game->CurrentLevel(), 1) << c.from << " " << c.watched;
     Seconds(0.1f);
     EXPECT_EQ(game->CurrentLevel(), 2) << c.from << " " << c.watched;
