@@ -94,6 +94,7 @@ void PutOutFireButton::Hide() {
 void PutOutFireButton::Arm() {
   PlayAnim("Anim1");
   SetTapMode(true);
+  m_arms++;
 }
 
 void PutOutFireButton::OnClickPutOutFire() {
@@ -140,6 +141,7 @@ void PutOutFireButton::EndUse() {
 }
 
 Routine PutOutFireButton::UseSequence(Ref<OnFireFinish> house) {
+  const int armsBefore = m_arms;
   m_count.SetValue(m_count.Value() - 1);
   if (m_count.Value() <= 0) {
     m_count.SetValue(0);
@@ -163,6 +165,9 @@ Routine PutOutFireButton::UseSequence(Ref<OnFireFinish> house) {
   co_await WaitSeconds(kUseTime);
   m_isPutOutFire = false;
   if (FireExtinguisher) FireExtinguisher->Object()->SetActive(false);
+  // Tap mode armed again during the use (a video watched for a charge, or a press after a dig left tap
+  // mode) belongs to the next tap, not to this use: it stays armed, and so does the button's look.
+  if (m_arms != armsBefore && TapMode()) co_return;
   PlayAnim(m_count.Value() <= 0 ? "Anim4" : "Anim3");
   SetTapMode(false);
 }

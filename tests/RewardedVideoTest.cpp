@@ -6,6 +6,7 @@
 #include "economy/CoinReward.h"
 #include "economy/SkinReward.h"
 #include "gameplay/LayerPrefab.h"
+#include "gameplay/OnFireFinish.h"
 #include "gameplay/PutOutFireButton.h"
 #include "gameplay/PutOutFireGuide.h"
 #include "platform/ui/Button.h"
@@ -27,12 +28,12 @@ class RewardedVideoTest : public VideoFixture {
     return ScreensFixture::Popup()->GetComponentInChildren<Popup>();
   }
 
-  // A level with the put-out-fire power switched on, its guide seen and no charge left, rebuilt so its
-  // button offers a video, and a video ready to serve.
-  PutOutFireButton* StartPowerWithNoCharge(GamePlay*& game) {
+  // A level (9 unless given) with the put-out-fire power switched on, its guide seen and no charge
+  // left, rebuilt so its button offers a video, and a video ready to serve.
+  PutOutFireButton* StartPowerWithNoCharge(GamePlay*& game, int level = 9) {
     m_dir.Write("services.json", R"({"analytics": {"ready": true, "values": {"fct": "1"}}})");
     AnalyticsSdk::Open(m_dir.Dir());
-    game = StartWithAds(1, 9);
+    game = StartWithAds(1, level);
     PutOutFireButton* power = Ui()->GameScreen->PutOutFireButton.Get();
     power->PutOutFireGuide->HasDoGuide.SetValue(true);
     power->m_count.SetValue(0);
@@ -222,6 +223,29 @@ TEST_F(RewardedVideoTest, AfterAFailedVideoRequestTheSkinRewardsButtonsStillWork
   reward->OnClickCancel();
   Frames(1);
   EXPECT_EQ(game->CurrentLevel(), 2);
+}
+
+// The last charge spent on a house, a video watched for the next one while that use still runs: the
+// end of the use leaves the new charge's tap mode armed.
+TEST_F(RewardedVideoTest, AVideoWatchedDuringAUseKeepsItsTapModeAfterTheUse) {
+  GamePlay* game = nullptr;
+  PutOutFireButton* power = StartPowerWithNoCharge(game, 14);  // two houses: putting one out wins nothing
+  power->m_count.SetValue(1);
+  power->OnClickPutOutFire();
+  OnFireFinish* house = game->Level->Object()->GetComponentInChildren<OnFireFinish>();
+  ASSERT_NE(house, nullptr);
+  power->PutOutFire(house);
+  EXPECT_FALSE(game->CanPutOutFire);
+  Seconds(0.5f);
+  power->OnClickPutOutFire();
+  Frames(1);
+  EndVideo(true);
+  Frames(2);
+  ASSERT_TRUE(game->CanPutOutFire);
+  Seconds(3);
+  EXPECT_FALSE(power->IsPutOutFire());
+  EXPECT_TRUE(game->CanPutOutFire);
+  EXPECT_EQ(power->m_count.Value(), 1);
 }
 
 class HintSkipTest : public RewardedVideoTest {
