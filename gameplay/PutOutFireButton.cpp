@@ -3,7 +3,9 @@
 #include "ads/Ads.h"
 #include "analytics/GAWrapper.h"
 #include "data/AttrName.h"
+#include "gameplay/DigGuide.h"
 #include "gameplay/GamePlay.h"
+#include "gameplay/LayerPrefab.h"
 #include "gameplay/OnFireFinish.h"
 #include "gameplay/PutOutFireGuide.h"
 #include "platform/SceneObject.h"
@@ -74,6 +76,8 @@ void PutOutFireButton::OnGameStart() {
   if (PutOutFireGuide && !PutOutFireGuide->HasDoGuide.Value()) {
     if (m_count.Value() <= 1) m_count.SetValue(2);
     PutOutFireGuide->StartGuide();
+    // One lesson at a time: the level's dig guide does not slide its finger under the power's marker.
+    if (GamePlay* game = GamePlay::Instance(); game && game->Level) DigGuide::RemoveIn(game->Level->Object());
   }
   if (Button) Button->SetActive(true);
   PlayAnim("Idle");
