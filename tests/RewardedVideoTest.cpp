@@ -254,14 +254,6 @@ class HintSkipTest : public RewardedVideoTest {
   static SkipButton* Skip() { return Ui()->GameScreen->SkipButton.Get(); }
 };
 
-TEST_F(HintSkipTest, WithTheShippedMediatorBothButtonsStayHidden) {
-  StartWithAds(1, 5);
-  Serve(true);
-  Seconds(1.5f);
-  EXPECT_FALSE(Hint()->Button->ActiveSelf());
-  EXPECT_FALSE(Skip()->Button->ActiveSelf());
-}
-
 TEST_F(HintSkipTest, TheButtonsShowFromTheirLevelWhenAVideoIsReady) {
   const struct {
     int level;
@@ -275,7 +267,7 @@ TEST_F(HintSkipTest, TheButtonsShowFromTheirLevelWhenAVideoIsReady) {
       m_dir.Write("services.json", R"({"analytics": {"ready": true, "values": {"show_ad": "0"}}})");
       AnalyticsSdk::Open(m_dir.Dir());
     }
-    GamePlay* game = StartWithAds(1, c.level, true);
+    GamePlay* game = StartWithAds(1, c.level);
     game->LevelData.Help = c.help;
     Serve(true);
     Seconds(0.6f);
@@ -291,7 +283,7 @@ TEST_F(HintSkipTest, TheButtonsShowFromTheirLevelWhenAVideoIsReady) {
 }
 
 TEST_F(HintSkipTest, ASkipVideoPassesTheLevelWithoutCoins) {
-  GamePlay* game = StartWithAds(1, 4, true);
+  GamePlay* game = StartWithAds(1, 4);
   Game::User().Coins.SetValue(3);
   game->CoinsGet = 20;
   Serve(true);
@@ -309,7 +301,7 @@ TEST_F(HintSkipTest, ASkipVideoPassesTheLevelWithoutCoins) {
 }
 
 TEST_F(HintSkipTest, AHintVideoReplaysTheLevelWithItsHintShownAndNoInterstitialAfter) {
-  GamePlay* game = StartWithAds(1, 4, true);
+  GamePlay* game = StartWithAds(1, 4);
   Serve(true);
   Seconds(0.6f);
   ASSERT_TRUE(Hint()->Button->ActiveSelf());
@@ -329,7 +321,7 @@ TEST_F(HintSkipTest, AHintVideoReplaysTheLevelWithItsHintShownAndNoInterstitialA
 }
 
 TEST_F(HintSkipTest, AnUnfinishedVideoGivesNothing) {
-  GamePlay* game = StartWithAds(1, 4, true);
+  GamePlay* game = StartWithAds(1, 4);
   Serve(true);
   Seconds(0.6f);
   Skip()->OnClickSkip();
@@ -341,7 +333,7 @@ TEST_F(HintSkipTest, AnUnfinishedVideoGivesNothing) {
 }
 
 TEST_F(HintSkipTest, ADisabledHintButtonIsLeftAsItWas) {
-  StartWithAds(1, 4, true);
+  StartWithAds(1, 4);
   Hint()->Enable = false;
   Hint()->Button->SetActive(true);
   Serve(false);
