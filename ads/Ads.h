@@ -49,7 +49,7 @@ class Ads : public Component {
   // video is ready for it. PutFire comes first: a placement without a list walks the first one.
   std::vector<AdPlacement> rewardedVideoPlacements{AdPlacement::PutFire,    AdPlacement::CoinReward,
                                                    AdPlacement::HouseReward, AdPlacement::HintReward,
-                                                   AdPlacement::SkipReward};
+                                                   AdPlacement::SkipReward,  AdPlacement::Revive};
 
   void Awake() override;
   void OnDestroy() override;

@@ -67,10 +67,11 @@ TEST_F(AdAdaptersTest, GoogleRewardedVideoPaysOnlyWhenWatchedToTheEnd) {
   EXPECT_TRUE(durationSent);
 }
 
-TEST_F(AdAdaptersTest, GooglePreloadsTheHintAndSkipVideosTheSkipWithTheHintUnit) {
+TEST_F(AdAdaptersTest, GooglePreloadsTheHintSkipAndReviveVideosTheLastTwoWithTheHintUnit) {
   Ads* ads = Start();
-  Seconds(7);  // five placements, up to 2.5 s apart
+  Seconds(8);  // six placements, up to 2.5 s apart
   EXPECT_TRUE(ads->IsRewardedVideoReady(AdPlacement::HintReward));
+  EXPECT_TRUE(ads->IsRewardedVideoReady(AdPlacement::Revive));
   ASSERT_TRUE(ads->IsRewardedVideoReady(AdPlacement::SkipReward));
   Log::ClearCaptured();
   ads->ShowRewardedVideo(Record(), AdPlacement::SkipReward);

@@ -29,7 +29,7 @@ TEST_F(AdsMediatorTest, TheShippedListsLeaveOnlyGoogleAndATurkishDeviceGetsItsTh
   EXPECT_EQ(ads->Adapters()[0]->Advertiser(), Advertiser::AdMob);
   EXPECT_EQ(Ads::Join(ads->InterstitialAds()), "AdMob_1,AdMob_0,AdMob_2");
   EXPECT_EQ(Ads::Join(ads->BannerAds()), "AdMob_1,AdMob_0");
-  ASSERT_EQ(ads->RewardedVideoAds().size(), 5u);
+  ASSERT_EQ(ads->RewardedVideoAds().size(), 6u);
   EXPECT_EQ(ads->RewardedVideoAds()[0].first, AdPlacement::PutFire);
   EXPECT_EQ(Ads::Join(*ads->RewardedVideoAds()[0].second), "AdMob_1,AdMob_0,AdMob_2");
 }

@@ -10,6 +10,7 @@
 #include "gameplay/PutOutFireButton.h"
 #include "gameplay/PutOutFireGuide.h"
 #include "platform/ui/Button.h"
+#include "screens/FailScreen.h"
 #include "screens/GameScreen.h"
 #include "screens/HintButton.h"
 #include "screens/SkipButton.h"
@@ -246,6 +247,36 @@ TEST_F(RewardedVideoTest, AVideoWatchedDuringAUseKeepsItsTapModeAfterTheUse) {
   EXPECT_FALSE(power->IsPutOutFire());
   EXPECT_TRUE(game->CanPutOutFire);
   EXPECT_EQ(power->m_count.Value(), 1);
+}
+
+// The fail screen's revive, opened as the console opens it: a watched video plays the same level on, one
+// closed early restarts it; where no video is ready the revive is not offered.
+TEST_F(RewardedVideoTest, AReviveVideoPlaysTheLevelOnAndAnUnwatchedOneRestartsIt) {
+  for (bool watched : {true, false}) {
+    GamePlay* game = StartWithAds(1, 4);
+    SceneObject* level = game->Level->Object();
+    Serve(false);
+    Ui()->ShowFailUI();
+    EXPECT_FALSE(FailScreen::CanRevive());
+    Serve(true);
+    ASSERT_TRUE(FailScreen::CanRevive());
+    FailScreen* screen = FailScreen::Instance();
+    screen->Show(true);
+    Seconds(1);
+    screen->BtnRevive->GetComponent<Button>()->OnClick.Invoke();
+    EXPECT_FALSE(screen->CountdownRunning());
+    EXPECT_FALSE(screen->BtnRevive->ActiveSelf());
+    Frames(1);
+    EndVideo(watched);
+    Seconds(0.3f);
+    EXPECT_EQ(FailScreen::Instance(), nullptr) << watched;
+    EXPECT_EQ(game->GameState, GameState::Gaming);
+    EXPECT_TRUE(Ui()->GameScreen->Object()->ActiveSelf());
+    EXPECT_EQ(game->Level->Object() == level, watched) << watched;
+    EXPECT_EQ(Ads::Instance()->LastRewardVideoLevel, watched ? 4 : 0) << watched;
+    TearDown();
+    SetUp();
+  }
 }
 
 class HintSkipTest : public RewardedVideoTest {
