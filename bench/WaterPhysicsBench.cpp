@@ -41,14 +41,6 @@ void water_scenes::Tune<ParticleSolver>(ParticleSolver& water) {
     else if (key == "MinSubsteps") s.MinSubsteps = static_cast<int>(v);
     else if (key == "SubstepTravel") s.SubstepTravel = v;
     else if (key == "WaveTravel") s.WaveTravel = v;
-    else if (key == "StackShare") s.StackShare = v;
-    else if (key == "StackMode") s.StackMode = static_cast<int>(v);
-    else if (key == "CarryGain") s.CarryGain = v;
-    else if (key == "CarryDrop") s.CarryDrop = v;
-    else if (key == "CarryLeak") s.CarryLeak = v;
-    else if (key == "DepthPressure") s.DepthPressure = v;
-    else if (key == "DepthFloor") s.DepthFloor = v;
-    else if (key == "DepthLoad") s.DepthLoad = v;
     else if (key == "PressureIterations") s.PressureIterations = static_cast<int>(v);
   }
   water.SetSettings(s);

@@ -89,14 +89,12 @@ int ParticleSolver::Create(Vec2 pos, Vec2 vel, float radius) {
     m_free.pop_back();
   } else {
     id = static_cast<int>(m_x.size());
-    for (auto* v : {&m_x, &m_y, &m_vx, &m_vy, &m_r, &m_gapById, &m_carryById, &m_loadById}) v->push_back(0);
+    for (auto* v : {&m_x, &m_y, &m_vx, &m_vy, &m_r, &m_gapById}) v->push_back(0);
     m_alive.push_back(0); m_active.push_back(0);
   }
   m_x[id] = pos.x; m_y[id] = pos.y; m_vx[id] = vel.x; m_vy[id] = vel.y;
   m_r[id] = std::isfinite(radius) ? std::clamp(radius, 0.005f, 10.0f) : 0.09f;
   m_gapById[id] = FLT_MAX;
-  m_carryById[id] = 0.0f;
-  m_loadById[id] = 1.0f;
   m_alive[id] = 1;
   m_active[id] = 1;
   return id;
@@ -160,7 +158,7 @@ void ParticleSolver::Step(float dt) {
   // The same particles as last step keep last step's neighbour list while it is still complete.
   const bool sameParticles = m_ids == m_prevIds;
   for (auto* v : {&m_px, &m_py, &m_ox, &m_oy, &m_wx, &m_wy, &m_pr, &m_bx, &m_by, &m_fx, &m_fy, &m_rho, &m_near, &m_dx, &m_dy,
-                  &m_gap, &m_wallRho, &m_wallNear, &m_carry, &m_load, &m_v0x, &m_v0y})
+                  &m_gap, &m_wallRho, &m_wallNear})
     v->resize(n);
   m_cellX.resize(n); m_cellY.resize(n); m_cellOf.resize(n); m_sorted.resize(n);
   m_loose.resize(n); m_looseNext.resize(n);
@@ -170,10 +168,7 @@ void ParticleSolver::Step(float dt) {
   for (int k = 0; k < n; ++k) {
     const int id = m_ids[k];
     m_px[k] = m_x[id]; m_py[k] = m_y[id]; m_wx[k] = m_vx[id]; m_wy[k] = m_vy[id]; m_pr[k] = m_r[id];
-    m_v0x[k] = m_vx[id]; m_v0y[k] = m_vy[id];
     m_gap[k] = m_gapById[id];
-    m_carry[k] = m_carryById[id];
-    m_load[k] = m_settings.DepthLoad > 0.0f ? m_loadById[id] : 1.0f;
   }
 
   // The rest density: what a particle feels in a hexagonal packing at contact distance, raised by the
@@ -188,16 +183,6 @@ void ParticleSolver::Step(float dt) {
       if (q < 1.0f) lattice += (1.0f - q) * (1.0f - q);
     }
   m_restDensity = lattice;
-  {
-    float sum = 0.0f;
-    for (int j = -3; j <= 3; ++j)
-      for (int i = -3; i <= 3; ++i) {
-        if (i == 0 && j == 0) continue;
-        const float x = i + 0.5f * j, y = 0.8660254f * j, r = std::sqrt(x * x + y * y), q = r / range;
-        if (q < 1.0f) sum += (1.0f - q) * y * y / r;
-      }
-    m_depthLattice = sum;
-  }
   m_neighbourReach = 2.0f * m_maxRadius * range;
   if (range != m_wallTableRange) BuildWallTable(range);
 
@@ -226,15 +211,6 @@ void ParticleSolver::Step(float dt) {
     const int id = m_ids[k];
     m_x[id] = m_px[k]; m_y[id] = m_py[k]; m_vx[id] = m_wx[k]; m_vy[id] = m_wy[k];
     m_gapById[id] = m_gap[k];
-    m_carryById[id] = m_carry[k];
-    {
-      const float gl = std::sqrt(m_settings.Gravity.x * m_settings.Gravity.x + m_settings.Gravity.y * m_settings.Gravity.y);
-      if (gl > 0.0f) {
-        const float acc = -((m_wx[k] - m_v0x[k]) * m_settings.Gravity.x + (m_wy[k] - m_v0y[k]) * m_settings.Gravity.y) / (gl * dt);
-        const float f = std::clamp(1.0f + acc / gl, 0.0f, 2.0f);
-        m_loadById[id] = m_loadById[id] + m_settings.DepthLoad * (f - m_loadById[id]);
-      }
-    }
   }
   for (const BodyImpulse& b : m_bodies) {
     if (!b.Dynamic || (b.Jx == 0.0f && b.Jy == 0.0f && b.L == 0.0f)) continue;
@@ -725,67 +701,19 @@ void ParticleSolver::Relax(int cls) {
   const float inv0 = 1.0f / m_restDensity;
   const float a0 = 1.0f - 1.0f / range;
   const float nearRest = st.NearStiffness * a0;  // near pressure at rest, which the density pressure balances
-  const float gl = std::sqrt(st.Gravity.x * st.Gravity.x + st.Gravity.y * st.Gravity.y);
-  if (st.DepthPressure > 0.0f && gl > 0.0f) {
-    float* depth = m_carry.data();
-    const float ux = -st.Gravity.x / gl, uy = -st.Gravity.y / gl;
-    for (int p = 0; p < live; ++p) {
-      const int i = li[p], j = lj[p];
-      const float up = (px[j] - px[i]) * ux + (py[j] - py[i]) * uy;
-      const float w = pa[p] * (pnx[p] * ux + pny[p] * uy);
-      if (up > 0.0f) { mx[i] += w * (depth[j] + up * m_load[j]); my[i] += w; }
-      else { mx[j] -= w * (depth[i] - up * m_load[i]); my[j] -= w; }
-    }
-    const float d0 = 2.0f * m_maxRadius;
-    const float sweeps = static_cast<float>(std::clamp(st.PressureIterations, 1, 8));
-    const float kappa = st.DepthPressure * gl * m_h * m_h / (sweeps * 0.25f * d0 * d0 * m_depthLattice);
-    for (int t = 0; t < count; ++t) {
-      const int k = order[t];
-      const float error = rho[k] * inv0 - 1.0f;
-      const float dk = my[k] > 0.0f ? mx[k] / my[k] : 0.0f;
-      depth[k] = dk;
-      mx[k] = 0.0f; my[k] = 0.0f;
-      rho[k] = std::max(st.Stiffness * error - nearRest * a0 + kappa * dk, -st.Tension + kappa * std::min(dk, st.DepthFloor * d0));
-      nearRho[k] = st.NearStiffness * nearRho[k] * inv0;
-    }
-  } else if (st.CarryGain > 0.0f) {
-    float* carry = m_carry.data();
-    const float gain = st.CarryGain * st.Stiffness, leak = 1.0f - st.CarryLeak;
-    for (int t = 0; t < count; ++t) {
-      const int k = order[t];
-      const float error = rho[k] * inv0 - 1.0f;
-      rho[k] = std::max(st.Stiffness * error - nearRest * a0 + carry[k], -st.Tension);
-      nearRho[k] = st.NearStiffness * nearRho[k] * inv0;
-      carry[k] = error < -st.CarryDrop ? 0.0f : std::max(0.0f, carry[k] * leak + gain * error);
-    }
-  } else {
-    for (int t = 0; t < count; ++t) {
-      const int k = order[t];
-      const float error = rho[k] * inv0 - 1.0f;
-      rho[k] = std::max(st.Stiffness * error - nearRest * a0, -st.Tension);
-      nearRho[k] = st.NearStiffness * nearRho[k] * inv0;
-    }
+  for (int t = 0; t < count; ++t) {
+    const int k = order[t];
+    const float error = rho[k] * inv0 - 1.0f;
+    rho[k] = std::max(st.Stiffness * error - nearRest * a0, -st.Tension);
+    nearRho[k] = st.NearStiffness * nearRho[k] * inv0;
   }
-  if (st.StackShare > 0.0f) {
-    const float c = std::min(st.StackShare, 1.0f);
-    for (int p = 0; p < live; ++p) {
-      const float a = pa[p];
-      const int i = li[p], j = lj[p];
-      const float d0 = pr[i] + pr[j];
-      const float move = 0.25f * d0 * ((rho[i] + rho[j]) * a + (nearRho[i] + nearRho[j]) * a * a);
-      const float ux = pnx[p] * move, uy = pny[p] * move;
-      const float sj = (st.StackMode == 1 && move < 0.0f) ? 0.0f : c * pny[p];
-      mx[i] -= ux * (1.0f - sj); my[i] -= uy * (1.0f - sj); mx[j] += ux * (1.0f + sj); my[j] += uy * (1.0f + sj);
-    }
-  } else {
-    for (int p = 0; p < live; ++p) {
-      const float a = pa[p];
-      const int i = li[p], j = lj[p];
-      const float d0 = pr[i] + pr[j];
-      const float move = 0.25f * d0 * ((rho[i] + rho[j]) * a + (nearRho[i] + nearRho[j]) * a * a);
-      const float ux = pnx[p] * move, uy = pny[p] * move;
-      mx[i] -= ux; my[i] -= uy; mx[j] += ux; my[j] += uy;
-    }
+  for (int p = 0; p < live; ++p) {
+    const float a = pa[p];
+    const int i = li[p], j = lj[p];
+    const float d0 = pr[i] + pr[j];
+    const float move = 0.25f * d0 * ((rho[i] + rho[j]) * a + (nearRho[i] + nearRho[j]) * a * a);
+    const float ux = pnx[p] * move, uy = pny[p] * move;
+    mx[i] -= ux; my[i] -= uy; mx[j] += ux; my[j] += uy;
   }
   float* wx = m_px.data(); float* wy = m_py.data();
   for (int t = 0; t < count; ++t) {

@@ -40,22 +40,6 @@ struct ParticleSettings {
   float NearStiffness = 0.25f;   // near pressure: keeps particles apart at close range
   float Tension = 0.04f;         // most negative pressure allowed: the water's cohesion
   int PressureIterations = 2;    // relaxation sweeps per substep
-  // Trials of ways to hold a column's weight without pressing it (all off by default, measured in
-  // docs/PERFORMANCE.md, not kept):
-  // - StackShare: the upper particle of a pair takes 1 + StackShare * (the pair's vertical direction) of
-  //   its push, the lower one 1 - that (StackMode 1: only pushes that repel);
-  // - CarryGain: each particle carries a pressure from sweep to sweep, raised by CarryGain times the
-  //   density pressure, never below 0, dropped where the density error is below -CarryDrop, multiplied
-  //   by 1 - CarryLeak each sweep;
-  // - DepthPressure: a pressure from the depth of water above the particle (averaged over the pairs
-  //   above it, found anew each sweep), scaled so that 1 carries a packed column's weight; DepthFloor
-  //   (in diameters) lifts the pressure's lower clamp by that depth pressure up to that depth; DepthLoad
-  //   scales the depth added by each particle above by 1 + its vertical acceleration / g (smoothed by
-  //   DepthLoad per step).
-  float StackShare = 0.0f;
-  int StackMode = 0;
-  float CarryGain = 0.0f, CarryDrop = 1.0f, CarryLeak = 0.0f;
-  float DepthPressure = 0.0f, DepthFloor = 0.0f, DepthLoad = 0.0f;
   // How much a solid counts toward the density of the water by it: 1 as if the water went on into it, so a
   // particle on the floor or by a wall is not starved of density and drawn into the bulk. Off (0) by
   // default: a deep pool then stands at one spacing top to bottom, but it sloshes for longer (the walls
@@ -199,7 +183,6 @@ class ParticleSolver {
   std::vector<float> m_rho, m_near, m_dx, m_dy;                    // density, near density, relaxation move
   std::vector<float> m_gap, m_wallRho, m_wallNear;  // distance to the nearest solid at the last collision pass, its density share
   std::vector<float> m_gapById;                      // the same kept by id from step to step
-  std::vector<float> m_carry, m_carryById, m_load, m_loadById, m_v0x, m_v0y;
   std::vector<int> m_liveI, m_liveJ;                               // the pairs within reach at the last sweep,
   std::vector<float> m_liveNx, m_liveNy, m_liveW;                  // their direction and kernel weight (1 - q)
   int m_liveCount = 0;
@@ -251,7 +234,6 @@ class ParticleSolver {
   float m_h = 0.0f;       // the substep
   float m_pieceH = 0.0f;  // the collision piece of the particle being swept
   float m_restDensity = 1.0f;
-  float m_depthLattice = 1.0f;
   // The solid's share of the density by distance to its surface, in steps of kWallBins over the wall's reach.
   static constexpr int kWallBins = 32;
   float m_wallTable[kWallBins + 1] = {}, m_wallNearTable[kWallBins + 1] = {};
