@@ -41,11 +41,13 @@ TEST(PieceSupportsTest, ReachStopsAtTheFirstGroundOrTheEdge) {
   }
 }
 
-json RockBox(int id, const char* name, float x, float y, float w, float h) {
-  json o = Obj(id, name, "Rock", x, y, 0, 0);
+json GroundBox(int id, const char* name, const char* type, float x, float y, float w, float h) {
+  json o = Obj(id, name, type, x, y, 0, 0);
   o["polygon"] = json::array({{{"x", 0}, {"y", 0}}, {{"x", w}, {"y", 0}}, {{"x", w}, {"y", h}}, {{"x", 0}, {"y", h}}});
   return o;
 }
+
+json RockBox(int id, const char* name, float x, float y, float w, float h) { return GroundBox(id, name, "Rock", x, y, w, h); }
 
 // The far end of a piece's run in the level, map pixels.
 Vec2 RunEnd(SceneObject* piece, const char* child = "Run") {
@@ -116,6 +118,42 @@ TEST(PieceSupportsTest, PipesAreFedAndExitsEntrancesAndTowersHeldByTheNearestGro
       if (part) {
         EXPECT_TRUE(part->GetComponents<Collider>().empty()) << piece << "/" << part->Name();
       }
+}
+
+// Dirt is dug away, and what it held would then hang in the air: an entrance buried in dirt is carried
+// through it to the rock beside it, and a rail's end is braced to rock at a slant rather than hung from the
+// dirt straight over it; with no rock close by, the dirt holds them as before.
+TEST(PieceSupportsTest, PiecesInOrUnderDirtAreCarriedOnToRockNearBy) {
+  const float into = PieceSupports::kIntoGround * LevelMap::kPixelsPerUnit;
+  auto root = LevelMap::Build(
+      Map({GroundBox(1, "Dirt", "Dirt", 0, 420, 1080, 480), RockBox(2, "Wall", 620, 300, 80, 600),
+           // Buried in the dirt: the wall 0.7 to its right, the level's edge 4 to its left.
+           Obj(3, "Buried", "PipeEntrance", 420, 700, 172, 60, {Prop("exitPipes", "string", "Out")}),
+           // Buried with neither rock nor the edge within 2: the dirt holds it.
+           Obj(4, "DeepInDirt", "PipeEntrance", 200, 500, 120, 40, {Prop("exitPipes", "string", "Out")}),
+           Point(5, "Out", "PipeExit", 540, 1700),
+           // A rail ending 2.4 under the dirt and 0.7 down and right of a rock block's corner.
+           RockBox(6, "Block", 800, 1000, 170, 70), Polyline(7, "Path", "Path", 700, 1000, {{0, 0}, {300, 140}}),
+           Obj(8, "Slider", "Platform", 600, 985, 200, 30, {Prop("path", "string", "Path")})}),
+      "dug.tmj", "dug");
+
+  SceneObject* buried = root->Find("Buried");
+  ASSERT_NE(buried->Find("Bend"), nullptr);
+  EXPECT_FALSE(buried->Find("Bend")->GetComponent<SpriteRenderer>()->FlipX) << "turned to the wall on its right";
+  EXPECT_NEAR(RunEnd(buried).x, 620 + into, 0.5f);
+  EXPECT_EQ(root->Find("DeepInDirt/Bend"), nullptr);
+  EXPECT_EQ(root->Find("DeepInDirt/Run"), nullptr);
+
+  // The rail's far end, at (1000, 1140): braced up and to the left into the block's lower right corner.
+  SceneObject* farArm = nullptr;
+  for (SceneObject* child : root->Children())
+    if (child->Name() == "Slider_Arm" && child->Position().x * LevelMap::kPixelsPerUnit + LevelMap::kWidth / 2.0f > 900)
+      farArm = child;
+  ASSERT_NE(farArm, nullptr);
+  const Vec2 dir = farArm->TransformDirection({1, 0});
+  EXPECT_NEAR(dir.x, -0.7071f, 1e-3f);
+  EXPECT_NEAR(dir.y, 0.7071f, 1e-3f) << "up and to the left, to the rock";
+  EXPECT_LT(farArm->GetComponent<SpriteRenderer>()->Size.x, 1.5f) << "not the 2.4 up to the dirt";
 }
 
 }  // namespace
