@@ -794,7 +794,8 @@ void Builder::LinkWaterTower(MapObject& o) {
 // Every pour pipe but one a tower stands on gets a run of pipe back to the ground or the edge of the
 // level, every exit one to the ground nearest its elbow, every entrance in the air one from its outlet (or
 // stays over it), every platform that turns on the spot a hub and an arm, and every tower on its pipe
-// stilts down to the ground: pictures only, built from the map's ground.
+// stilts down to the ground, and every standing house over a slope a plinth: pictures only, built from the
+// map's ground.
 void Builder::DressPipes() {
   std::vector<PieceSupports::Outline> ground;
   std::vector<bool> rock;
@@ -832,6 +833,7 @@ void Builder::DressPipes() {
       }
     }
     if (o.type == "Platform") supports.HoldRail(*o.built, *o.built->Parent(), o.built->GetComponent<Spline>()->nodes);
+    if (o.type == "House" && !Bool(o, "isFloatingHouse", false)) supports.StandHouse(*o.built, o.Size());
   }
   for (SceneObject* tower : m_towersOnPipes) supports.StandTower(*tower);
 }

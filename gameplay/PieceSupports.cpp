@@ -147,6 +147,24 @@ void PieceSupports::StandTower(SceneObject& tower) const {
   }
 }
 
+void PieceSupports::StandHouse(SceneObject& house, Vec2 size) const {
+  // The house picture's footing spans most of its width; its outline reaches a little under the base.
+  constexpr float kFooting = 0.86f, kUnderBase = 0.05f, kAbove = 0.03f;
+  const Vec2 down = house.TransformDirection({0, -1}).Normalized();
+  float gap = 0;
+  for (float across : {-0.5f, -0.25f, 0.0f, 0.25f, 0.5f}) {
+    const float reach = Reach(house.TransformPoint({across * kFooting * size.x, -size.y / 2 + kAbove}), down, true) - kAbove;
+    gap = std::max(gap, reach);
+  }
+  if (gap <= kUnderBase || gap > kLongestPlinth) return;
+  SceneObject* plinth = house.AppendDetachedChild(SceneObject::CreateDetached("Plinth"));
+  plinth->SetLocalPosition({0, -size.y / 2, 0});
+  auto* r = plinth->AddComponent<SpriteRenderer>();
+  r->SpriteName = "house_plinth";
+  r->Size = {kFooting * size.x, gap + kIntoGround};
+  r->SortingOrder = kRunOrder;
+}
+
 bool PieceSupports::Clear(Vec2 a, Vec2 b, float pad, const Vec2* own) const {
   const Vec2 lo{std::min(a.x, b.x) - pad, std::min(a.y, b.y) - pad}, hi{std::max(a.x, b.x) + pad, std::max(a.y, b.y) + pad};
   for (const Rect& r : m_pieces) {

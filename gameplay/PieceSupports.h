@@ -56,6 +56,10 @@ class PieceSupports {
   void HoldRail(const SceneObject& platform, SceneObject& level, const std::vector<Vec2>& rail) const;
   // Adds the stilts (children "Stilt") of a Hold tower whose picture, child "Sprite", stands on its pipe.
   void StandTower(SceneObject& tower) const;
+  // Adds a stone plinth (child "Plinth") under a standing house of the given size (its rectangle, centred
+  // on the house) whose base is held clear of the ground under it by a slope, so that it does not hover:
+  // from the base down into the ground under its lowest part, when that is at most kLongestPlinth down.
+  void StandHouse(SceneObject& house, Vec2 size) const;
 
   static constexpr int kRunOrder = 1;          // under the dirt (2) and the rock (3)
   static constexpr float kIntoGround = 0.3f;   // how far a run goes on under the ground it meets
@@ -64,6 +68,7 @@ class PieceSupports {
   static constexpr float kLongestEntranceRun = 2.0f;  // the longest run or stay an entrance is held by
   static constexpr float kLongestArm = 3.0f;          // the longest arm of a hub or a rail's end
   static constexpr float kSlantCost = 1.25f;          // how much longer a slanting arm looks than a straight one
+  static constexpr float kLongestPlinth = 0.4f;       // the deepest gap under a house a plinth fills
 
  private:
   bool InGround(Vec2 p, bool rockOnly = false) const;

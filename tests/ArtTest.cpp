@@ -15,7 +15,7 @@ static std::vector<std::string> ContractNames() {
   std::vector<std::string> names = {
       "dirt_b", "dirt_ac", "rock_b", "rock_ac",
       "fx_fire", "fx_smoke", "fx_spark", "fx_dirt_shard", "fx_confetti", "fx_glow", "fx_water_drop",
-      "pipe", "pipe_tower", "pipe_entrance", "pipe_exit", "pipe_segment", "pipe_run", "pipe_bend", "tower_stilt", "pipe_stay",
+      "house_plinth", "pipe", "pipe_tower", "pipe_entrance", "pipe_exit", "pipe_segment", "pipe_run", "pipe_bend", "tower_stilt", "pipe_stay",
       "button_base", "button_cap", "platform", "platform_rail", "platform_pivot",
       "gem", "coin", "star", "star_empty", "bg_ac_0",
       "ui_button_green", "ui_button_blue", "ui_button_orange", "ui_button_grey", "ui_panel", "ui_panel_dark",

@@ -217,3 +217,26 @@ TEST(PieceSupportsTest, AHouseStandsOnTheFootOfItsRectangleAndAFloatingOneIsCent
   EXPECT_NEAR(mapY(root->Find("Standing/Sprite")), 1500, 0.5f);
   EXPECT_NEAR(mapY(root->Find("Floating/Sprite")), 1400, 0.5f);
 }
+
+// A house on a slope would hover over the low side: a plinth under it fills the wedge down into the
+// ground; a house standing flat on the ground, or floating, gets none.
+TEST(PieceSupportsTest, AHouseOverASlopeStandsOnAPlinth) {
+  json slope = Obj(1, "Slope", "Rock", 0, 1500, 0, 0);
+  slope["polygon"] = json::array({{{"x", 0}, {"y", 0}}, {{"x", 1080}, {"y", 60}}, {{"x", 1080}, {"y", 200}}, {{"x", 0}, {"y", 200}}});
+  auto root = LevelMap::Build(
+      Map({slope, RockBox(2, "Flat", 700, 1200, 300, 40),
+           // Its base at the slope's height under its left side: the right side is 10 px over the rock.
+           Obj(3, "OnSlope", "House", 100, 1325, 180, 180, {Prop("waterToPutOutFire", "int", 5)}),
+           Obj(4, "OnFlat", "House", 760, 1020, 180, 180, {Prop("waterToPutOutFire", "int", 5)}),
+           Obj(5, "Floating", "House", 400, 1100, 180, 180,
+               {Prop("waterToPutOutFire", "int", 5), Prop("isFloatingHouse", "bool", true)})}),
+      "slope.tmj", "slope");
+  SceneObject* plinth = root->Find("OnSlope/Plinth");
+  ASSERT_NE(plinth, nullptr);
+  EXPECT_NEAR(LevelMap::kHeight / 2.0f - plinth->Position().y * LevelMap::kPixelsPerUnit, 1505, 0.5f) << "from the base";
+  const float depth = plinth->GetComponent<SpriteRenderer>()->Size.y - PieceSupports::kIntoGround;
+  EXPECT_NEAR(depth * LevelMap::kPixelsPerUnit, 1500 + 60 * (100 + 0.93f * 180) / 1080 - 1505, 1.0f) << "to the slope under its low end";
+  EXPECT_TRUE(plinth->GetComponents<Collider>().empty());
+  EXPECT_EQ(root->Find("OnFlat/Plinth"), nullptr);
+  EXPECT_EQ(root->Find("Floating/Plinth"), nullptr);
+}

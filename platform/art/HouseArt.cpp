@@ -243,7 +243,20 @@ static SpriteArt House(ArtLook look, int i, bool floating) {
   return FittedHouse(std::move(name), true, [&](ArtCanvas& c, const ArtFrame& g) { DrawHouse(c, skin, g, lit); });
 }
 
+// The stone plinth a house stands on where the ground under it slopes away: drawn under the ground, so only
+// the wedge between the house's base and the slope shows. One for both looks: the footing's stone.
+static SpriteArt HousePlinth() {
+  ArtCanvas c(120, 40);
+  const ArtColor ink = ArtStyle::Ink();
+  const ArtShape block = Box({60, 20}, {56, 17}, 2);
+  c.FillOutlined(block, Vertical(3, ArtHex(0xb8aeb0), 37, ArtHex(0x8a7e84)), ink, 2.5f);
+  for (float x : {22.0f, 50.0f, 78.0f, 100.0f}) c.Fill(Box({x, 20}, {1.0f, 15}), WithAlpha(ink, 0.35f));
+  c.Fill(Box({60, 6}, {54, 1.2f}), WithAlpha(ArtColor{1, 1, 1, 1}, 0.25f));
+  return MakeSprite("house_plinth", c, 0.5f, 1.0f);
+}
+
 void AddHouseArt(ArtJobs& jobs) {
+  jobs.push_back(HousePlinth);
   for (ArtLook look : {ArtLook::B, ArtLook::AC})
     for (int i = 0; i < 6; ++i)
       for (bool floating : {false, true}) jobs.push_back([=] { return House(look, i, floating); });
