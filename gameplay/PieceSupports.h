@@ -51,8 +51,9 @@ class PieceSupports {
   // or if there is none the nearest dirt, straight above, below, to either side or at 45 degrees (a slanting
   // arm counts kSlantCost times its length), that is at most kLongestArm away and crosses no other piece.
   void HoldPivot(SceneObject& platform, SceneObject& level) const;
-  // Adds to `level` a stop at each end of the rail a sliding platform runs on (children "<name>_Stop"), and
-  // an arm from each end to the nearest ground as for a pivot (children "<name>_Arm").
+  // Adds to `level` a stop at each end of the rail a sliding platform runs on (children "<name>_Stop_Start"
+  // and "<name>_Stop_End"), and an arm from each end to the nearest ground as for a pivot ("<name>_Arm_Start",
+  // "<name>_Arm_End").
   void HoldRail(const SceneObject& platform, SceneObject& level, const std::vector<Vec2>& rail) const;
   // Adds the stilts (children "Stilt") of a Hold tower whose picture, child "Sprite", stands on its pipe.
   void StandTower(SceneObject& tower) const;

@@ -103,8 +103,8 @@ SceneObject* FailScreenBuilder::FailScreenTemplate(bool isArrive) {
   screen->NodeProgress = screen->Progress->Object();
   screen->NodeScore = screen->ResultScoreUi.front()->Object();
 
-  // A house still on fire, between the heading and the panels.
-  RectTransform* house = Box("House", p, {0.5f, 1}, {0, -250}, {300, 300});
+  // A house still on fire, between the heading and the panels, its flames clear of the line above.
+  RectTransform* house = Box("House", p, {0.5f, 1}, {0, -275}, {300, 300});
   Picture(house, "house_ac_1");
   Picture(Box("Fire", house->Object(), {0.5f, 0.5f}, {40, 90}, {150, 150}), "fx_fire");
 
