@@ -148,10 +148,7 @@ TEST(PieceSupportsTest, PiecesInOrUnderDirtAreCarriedOnToRockNearBy) {
   EXPECT_EQ(root->Find("DeepInDirt/Run"), nullptr);
 
   // The rail's far end, at (1000, 1140): braced up and to the left into the block's lower right corner.
-  SceneObject* farArm = nullptr;
-  for (SceneObject* child : root->Children())
-    if (child->Name() == "Slider_Arm" && child->Position().x * LevelMap::kPixelsPerUnit + LevelMap::kWidth / 2.0f > 900)
-      farArm = child;
+  SceneObject* farArm = root->Find("Slider_Arm_End");
   ASSERT_NE(farArm, nullptr);
   const Vec2 dir = farArm->TransformDirection({1, 0});
   EXPECT_NEAR(dir.x, -0.7071f, 1e-3f);
