@@ -56,7 +56,9 @@ Routine AdMob::Init() {
   if (!ads) co_return;
   const std::vector<AdPlacement> placements = ads->rewardedVideoPlacements;
   for (AdPlacement p : placements) {
-    if (!RewardUnits(p)) continue;
+    // A placement without units of its own (the skip) preloads the first placement's units, as its
+    // first request would; without any rewarded unit (the desktop) nothing loads.
+    if (rewardUnitIds.empty()) break;
     RequestRewardAd(p);
     co_await WaitSeconds(RandomWait());
   }

@@ -27,6 +27,7 @@ const char* EnumName(AdPlacement p) {
     case AdPlacement::PutFire: return "PutFire";
     case AdPlacement::CoinReward: return "CoinReward";
     case AdPlacement::HouseReward: return "HouseReward";
+    case AdPlacement::Revive: return "Revive";
   }
   return "Unknown";
 }

@@ -16,6 +16,7 @@ enum class AdPlacement : int32_t {
   PutFire = 4,
   CoinReward = 5,
   HouseReward = 6,
+  Revive = 7,  // rewarded video: play a lost level on from where it was
 };
 
 // isReqSucc: some network delivered (a banner loaded, an interstitial was closed, a rewarded video

@@ -45,8 +45,11 @@ class Ads : public Component {
   std::vector<Advertiser> bannerDisabled{Advertiser::FBAd};
   std::vector<Advertiser> interstitialDisabled{};
   std::vector<Advertiser> rewardedVideoDisabled{};
-  std::vector<AdPlacement> rewardedVideoPlacements{AdPlacement::PutFire, AdPlacement::CoinReward,
-                                                   AdPlacement::HouseReward};
+  // Every placement the game's buttons ask for has a list of its own, so each button can tell whether a
+  // video is ready for it. PutFire comes first: a placement without a list walks the first one.
+  std::vector<AdPlacement> rewardedVideoPlacements{AdPlacement::PutFire,    AdPlacement::CoinReward,
+                                                   AdPlacement::HouseReward, AdPlacement::HintReward,
+                                                   AdPlacement::SkipReward,  AdPlacement::Revive};
 
   void Awake() override;
   void OnDestroy() override;

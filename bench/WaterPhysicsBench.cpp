@@ -54,8 +54,8 @@ template <typename Solver>
 void BM_DamBreak(benchmark::State& state, const char* name) {
   DamResult r;
   for (auto _ : state) r = DamBreak<Solver>(static_cast<float>(state.range(0)) * 0.5f);
-  std::printf("\nDam break, %s solver, a = %.1f (Martin and Moyce 1952, square column)\n", name,
-              static_cast<float>(state.range(0)) * 0.5f);
+  std::printf("\nDam break, %s solver, a = %.1f (Martin and Moyce 1952, square column), at rest %.3f a high\n", name,
+              static_cast<float>(state.range(0)) * 0.5f, r.restHeight);
   std::printf("%6s %10s %10s %8s %8s\n", "T", "reference", "simulated", "error", "energy");
   for (const DamRow& row : r.rows)
     std::printf("%6.2f %10.2f %10.2f %7.1f%% %8.2f\n", row.T, row.reference, row.simulated, 100 * row.error, row.energyRatio);
@@ -63,6 +63,7 @@ void BM_DamBreak(benchmark::State& state, const char* name) {
   // Kinetic energy against the potential energy given up, at the first and the last reference time.
   state.counters["energy_first"] = r.rows.front().energyRatio;
   state.counters["energy_last"] = r.rows.back().energyRatio;
+  state.counters["rest_height"] = r.restHeight;  // the column's height at rest against a
 }
 
 template <typename Solver>

@@ -69,9 +69,9 @@ void Run(b2World& world, Solver& water, float seconds) {
 
 // At each reference time also the water's energy: the kinetic energy it has against the potential energy
 // it has given up since the gate lifted (per unit particle mass). Water that neither stores nor loses
-// energy keeps the two equal; above 1, the water is giving back energy it held pressed at rest.
+// energy keeps the two equal; above 1, the water is giving back energy it held at rest.
 struct DamRow { float T, reference, simulated, error, energyRatio; };
-struct DamResult { std::vector<DamRow> rows; float maxError = 0; };
+struct DamResult { std::vector<DamRow> rows; float maxError = 0, restHeight = 0; };
 
 // A square column a wide and a high against the left wall, held by a gate that is taken away once the
 // water rests. The front is the rightmost water on the floor.
@@ -89,6 +89,9 @@ DamResult DamBreak(float a = 3.0f) {
   const int count = static_cast<int>(a * a / (0.8660254f * 4.0f * kRadius * kRadius) + 0.5f);
   FillBlock(water, 0.0f, a, 0.0f, 2.0f * a, 2.0f * kRadius, count);
   Run(world, water, 3.0f);
+  // How high the column stands at rest against a: below 1 it holds its weight by being pressed.
+  DamResult result;
+  water.ForEachActive([&](int, Vec2 p) { result.restHeight = std::max(result.restHeight, (p.y + kRadius) / a); });
   // Still water: the gate lifts at once.
   water.ForEachActive([&](int id, Vec2) { water.SetVelocity(id, {0, 0}); });
   world.DestroyBody(gate);
@@ -123,7 +126,6 @@ DamResult DamBreak(float a = 3.0f) {
     const double given = released - potential();
     ratios.push_back(given > 0 ? static_cast<float>(kinetic / given) : 0.0f);
   }
-  DamResult result;
   for (const DamPoint& ref : kMartinMoyce) {
     size_t i = 1;
     while (i + 1 < times.size() && times[i] < ref.T) ++i;

@@ -45,7 +45,8 @@ void OpenFail(bool isArrive, bool canRevive) {
   templ->IsArrive = isArrive;
   ui->ShowFailUI();
   templ->IsArrive = was;
-  if (FailScreen* screen = FailScreen::Instance(); screen && canRevive) screen->Show(true);
+  // The revive mode only where a video can pay for the revive; otherwise the plain mode's restart.
+  if (FailScreen* screen = FailScreen::Instance(); screen && canRevive) screen->Show(FailScreen::CanRevive());
 }
 }  // namespace
 

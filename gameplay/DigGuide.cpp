@@ -25,6 +25,14 @@ void DigGuide::DismissIn(SceneObject* level) {
   for (DigGuide* g : level->GetComponentsInChildren<DigGuide>()) g->Dismiss();
 }
 
+void DigGuide::RemoveIn(SceneObject* level) {
+  if (!level) return;
+  for (DigGuide* g : level->GetComponentsInChildren<DigGuide>()) {
+    g->m_dismissed = true;
+    g->Object()->SetActive(false);
+  }
+}
+
 void DigGuide::Update() {
   const float dt = Time::DeltaTime();
   if (m_dismissed) {

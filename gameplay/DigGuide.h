@@ -25,6 +25,8 @@ class DigGuide : public Component {
   float Alpha() const { return m_alpha; }  // 1 fully shown, 0 gone
   // Dismisses every guide below `level`: the player has started digging.
   static void DismissIn(SceneObject* level);
+  // Hides every guide below `level` at once, for the rest of that play: a guide that is not wanted there.
+  static void RemoveIn(SceneObject* level);
 
   void Update() override;
 

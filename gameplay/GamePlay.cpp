@@ -193,6 +193,9 @@ void GamePlay::LoadLevel() {
     SceneObject* instance = Prefab::Instantiate(*templ, nullptr);
     instance->SetName(templ->Name());
     Level = instance->GetComponent<LayerPrefab>();
+    // A dig guide teaches the first pass through the table: a player whose level number has gone round
+    // to the first rows again (level 61 of 60) has dug long since.
+    if (m_currentLevel > int(table.LevelDatas.size())) DigGuide::RemoveIn(instance);
   } catch (const ResourceLoadError& e) {
     ShowBrokenLevel(e.what());
   }

@@ -3,7 +3,9 @@
 #include "ads/Ads.h"
 #include "analytics/GAWrapper.h"
 #include "data/AttrName.h"
+#include "gameplay/DigGuide.h"
 #include "gameplay/GamePlay.h"
+#include "gameplay/LayerPrefab.h"
 #include "gameplay/OnFireFinish.h"
 #include "gameplay/PutOutFireGuide.h"
 #include "platform/SceneObject.h"
@@ -74,6 +76,8 @@ void PutOutFireButton::OnGameStart() {
   if (PutOutFireGuide && !PutOutFireGuide->HasDoGuide.Value()) {
     if (m_count.Value() <= 1) m_count.SetValue(2);
     PutOutFireGuide->StartGuide();
+    // One lesson at a time: the level's dig guide does not slide its finger under the power's marker.
+    if (GamePlay* game = GamePlay::Instance(); game && game->Level) DigGuide::RemoveIn(game->Level->Object());
   }
   if (Button) Button->SetActive(true);
   PlayAnim("Idle");
@@ -94,6 +98,7 @@ void PutOutFireButton::Hide() {
 void PutOutFireButton::Arm() {
   PlayAnim("Anim1");
   SetTapMode(true);
+  m_arms++;
 }
 
 void PutOutFireButton::OnClickPutOutFire() {
@@ -140,6 +145,7 @@ void PutOutFireButton::EndUse() {
 }
 
 Routine PutOutFireButton::UseSequence(Ref<OnFireFinish> house) {
+  const int armsBefore = m_arms;
   m_count.SetValue(m_count.Value() - 1);
   if (m_count.Value() <= 0) {
     m_count.SetValue(0);
@@ -163,6 +169,9 @@ Routine PutOutFireButton::UseSequence(Ref<OnFireFinish> house) {
   co_await WaitSeconds(kUseTime);
   m_isPutOutFire = false;
   if (FireExtinguisher) FireExtinguisher->Object()->SetActive(false);
+  // Tap mode armed again during the use (a video watched for a charge, or a press after a dig left tap
+  // mode) belongs to the next tap, not to this use: it stays armed, and so does the button's look.
+  if (m_arms != armsBefore && TapMode()) co_return;
   PlayAnim(m_count.Value() <= 0 ? "Anim4" : "Anim3");
   SetTapMode(false);
 }

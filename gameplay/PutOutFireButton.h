@@ -58,4 +58,5 @@ class PutOutFireButton : public Component {
   // answers only the last one it was handed, so the reward of the video on show would be lost.
   bool m_videoPending = false;
   RoutineId m_use, m_feed;  // the running use and its feeding of the house
+  int m_arms = 0;           // times tap mode was armed: a use tells whether it was armed again under it
 };

@@ -9,8 +9,11 @@
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
 #include "platform/ScriptRunner.h"
+#include "platform/Time.h"
 
 namespace {
+constexpr const char* kTimeHold = "application";
+
 void AddDump() {
   static bool added = false;
   if (added) return;
@@ -53,6 +56,9 @@ void Application::SetPaused(bool paused, const std::string& source) {
   if (paused) Sources().insert(source);
   else Sources().erase(source);
   if (IsPaused() == was) return;
+  // Out of sight the game stands still, as a phone runs no frame of an app in the background.
+  if (paused) Time::Hold(kTimeHold);
+  else Time::Release(kTimeHold);
   Log::Info(paused ? "application paused (" + source + ")" : "application resumed (" + source + ")");
   // Taken first: a handler may add or destroy components while the others hear it.
   std::vector<Ref<Component>> hearers;
@@ -63,4 +69,7 @@ void Application::SetPaused(bool paused, const std::string& source) {
   PauseChanged().Invoke(paused);
 }
 
-void Application::ResetForTests() { Sources().clear(); }
+void Application::ResetForTests() {
+  if (IsPaused()) Time::Release(kTimeHold);
+  Sources().clear();
+}

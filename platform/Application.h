@@ -2,6 +2,9 @@
 // background (and back). Every active, enabled component hears it through Component::OnApplicationPause,
 // once per change: true when the game goes out of sight, false when it comes back.
 //
+// While the game counts as paused, game time stands still (Time::Hold): the water, the fires, timed
+// sequences and delayed calls wait, as on a phone that runs no frame of an app in the background.
+//
 // Several sources can hold the game paused at once (the window, the phone's background, a full-screen ad
 // over the game); the game counts as paused while any of them does, and resumes when the last lets go.
 #pragma once

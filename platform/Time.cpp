@@ -1,6 +1,7 @@
 #include "platform/Time.h"
 
 #include <chrono>
+#include <set>
 
 namespace {
 struct Clock {
@@ -10,6 +11,7 @@ struct Clock {
   bool inPhysics = false;
   bool virtualClock = false;
   int64_t startUnixMs = 0;
+  std::multiset<std::string> holds;
 };
 Clock& C() {
   static Clock c;
@@ -25,8 +27,14 @@ float Time::GameTime() { return C().inPhysics ? float(C().fixedTime) : float(C()
 float Time::DeltaTime() { return C().inPhysics ? FixedDeltaTime : C().delta; }
 float Time::RealTime() { return float(C().realTime); }
 float Time::UnscaledDeltaTime() { return C().unscaledDelta; }
-float Time::TimeScale() { return C().scale; }
+float Time::TimeScale() { return C().holds.empty() ? C().scale : 0; }
 void Time::SetTimeScale(float scale) { C().scale = scale < 0 ? 0 : scale; }
+void Time::Hold(const std::string& source) { C().holds.insert(source); }
+void Time::Release(const std::string& source) {
+  auto it = C().holds.find(source);
+  if (it != C().holds.end()) C().holds.erase(it);
+}
+bool Time::Held() { return !C().holds.empty(); }
 int64_t Time::FrameCount() { return C().frame; }
 bool Time::InPhysicsStep() { return C().inPhysics; }
 
@@ -44,9 +52,10 @@ void Time::Driver::BeginFrame(float step) {
   Clock& c = C();
   c.frame++;
   c.unscaledDelta = step;
-  c.delta = step * c.scale;
+  const float scale = TimeScale();
+  c.delta = step * scale;
   c.realTime += step;
-  c.gameTime += double(step) * c.scale;
+  c.gameTime += double(step) * scale;
 }
 void Time::Driver::BeginPhysicsStep(float fixedTime) {
   C().inPhysics = true;

@@ -1,6 +1,7 @@
 // Game time (scaled), real time (unscaled), the frame step and the fixed physics step.
 #pragma once
 #include <cstdint>
+#include <string>
 
 class Time {
  public:
@@ -11,8 +12,14 @@ class Time {
   static float DeltaTime();           // this frame's scaled step (the fixed step inside physics updates)
   static float RealTime();            // unscaled seconds since start
   static float UnscaledDeltaTime();
+  // The scale game time runs at: the one set, or 0 while anything holds game time.
   static float TimeScale();
   static void SetTimeScale(float scale);  // 0 freezes game time and physics
+  // Holds game time still whatever the scale is set to, until released as often as held: the
+  // application out of sight, a pause popup. Setting the scale under a hold takes effect after it.
+  static void Hold(const std::string& source);
+  static void Release(const std::string& source);
+  static bool Held();
   static int64_t FrameCount();
   static bool InPhysicsStep();
 

@@ -112,7 +112,35 @@ void FailScreen::ClickNoThanks() {
 }
 
 void FailScreen::ClickVideoRevive() {
-  if (GAWrapper* w = GAWrapper::Instance()) w->PE_VideoReviveClick(true, FailedLevel());
+  const int level = FailedLevel();
+  if (GAWrapper* w = GAWrapper::Instance()) w->PE_VideoReviveClick(true, level);
+  // Answered: the count-down stops and the offer goes while the video plays.
+  StopCountdown();
+  ShowFailPart(NodeCountdown, false);
+  ShowFailPart(BtnRevive, false);
+  ShowFailPart(BtnNoThanks, false);
+  Ads* ads = Ads::Instance();
+  if (!ads) {
+    StartRoutine(ReviveFailSequence());
+    return;
+  }
+  Ref<FailScreen> self = this;
+  ads->ShowRewardedVideo(
+      [self, level](bool isReqSucc, bool isRewarded, Advertiser) {
+        if (!self) return;  // play started again meanwhile, and the screen went with it
+        if (!isReqSucc || !isRewarded) {
+          self->StartRoutine(self->ReviveFailSequence());
+          return;
+        }
+        if (Ads* a = Ads::Instance()) a->LastRewardVideoLevel = level;
+        self->StartRoutine(self->ReviveSequence());
+      },
+      AdPlacement::Revive);
+}
+
+bool FailScreen::CanRevive() {
+  Ads* ads = Ads::Instance();
+  return GAWrapper::ShowAd() && ads && ads->IsRewardedVideoReady(AdPlacement::Revive);
 }
 
 void FailScreen::Restart(bool needAds) {

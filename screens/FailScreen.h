@@ -41,7 +41,11 @@ class FailScreen : public UISingletonScreen<FailScreen> {
   void Show(bool canRevive);
   void ClickRestart();
   void ClickNoThanks();
+  // The revive button: a rewarded video, then play goes on on the same level; a video that was not
+  // watched to its end restarts the level.
   void ClickVideoRevive();
+  // Whether a revive can be offered now: ads are on and a rewarded video is ready for it.
+  static bool CanRevive();
   void Restart(bool needAds);
   bool CountdownRunning() const;
 
@@ -49,8 +53,7 @@ class FailScreen : public UISingletonScreen<FailScreen> {
   void Open();
   void StopCountdown();
   Routine Countdown();
-  // Revive steps that nothing starts yet: the revive that plays on without rebuilding the level, and
-  // the restart when a revive could not be had.
+  // The revive that plays on without rebuilding the level, and the restart when a revive could not be had.
   Routine ReviveSequence();
   Routine ReviveFailSequence();
 

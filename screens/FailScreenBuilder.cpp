@@ -13,6 +13,7 @@
 #include "screens/ProgressUI.h"
 #include "screens/ResultScoreUI.h"
 #include "screens/ReviveScreen.h"
+#include "screens/TextRow.h"
 
 using namespace PopupParts;
 
@@ -81,9 +82,11 @@ SceneObject* FailScreenBuilder::FailScreenTemplate(bool isArrive) {
   // The heading: a near miss, or a run that got somewhere.
   RectTransform* noArrive = Box("NoArriveUI", p, {0.5f, 1}, {0, -50}, {780, 200});
   Label(Box("Title", noArrive->Object(), {0.5f, 1}, {0, 0}, {780, 120}), "So close!", 104, kInk);
+  // "Level" and the number, centred together under the title whatever the number's length.
   RectTransform* levelLine = Box("Level", noArrive->Object(), {0.5f, 1}, {0, -125}, {780, 70});
-  Label(Box("Caption", levelLine->Object(), {0.5f, 0.5f}, {-140, 0}, {260, 70}), "Level", 54, kInk)->HAlign =
-      UiHAlign::Right;
+  auto* levelRow = levelLine->Object()->AddComponent<TextRow>();
+  RectTransform* levelCaption = Box("Caption", levelLine->Object(), {0.5f, 0.5f}, {0, 0}, {260, 70});
+  levelRow->Texts.push_back(Label(levelCaption, "Level", 54, kInk));
   screen->NoArriveUI = noArrive->Object();
   RectTransform* arrive = Box("ArriveUI", p, {0.5f, 1}, {0, -50}, {780, 200});
   Label(Box("Title", arrive->Object(), {0.5f, 1}, {0, 0}, {780, 120}), "Well played!", 104, kInk);
@@ -91,16 +94,17 @@ SceneObject* FailScreenBuilder::FailScreenTemplate(bool isArrive) {
   screen->ArriveUI = arrive->Object();
 
   screen->Progress = ProgressPanel(p);
-  UiText* levelNum = Label(Box("Num", levelLine->Object(), {0.5f, 0.5f}, {90, 0}, {160, 70}), "1", 54, kInk);
-  levelNum->HAlign = UiHAlign::Left;
+  UiText* levelNum = Label(Box("Num", levelLine->Object(), {0.5f, 0.5f}, {0, 0}, {160, 70}), "1", 54, kInk);
+  levelRow->Texts.push_back(levelNum);
+  levelRow->Layout();
   screen->Progress->CurrLevelNum2 = levelNum;
   // The layout has no second place for the next level: NextLevelNum2 stays empty.
   screen->ResultScoreUi.push_back(ScorePanel(p));
   screen->NodeProgress = screen->Progress->Object();
   screen->NodeScore = screen->ResultScoreUi.front()->Object();
 
-  // A house still on fire, between the heading and the panels.
-  RectTransform* house = Box("House", p, {0.5f, 1}, {0, -250}, {300, 300});
+  // A house still on fire, between the heading and the panels, its flames clear of the line above.
+  RectTransform* house = Box("House", p, {0.5f, 1}, {0, -275}, {300, 300});
   Picture(house, "house_ac_1");
   Picture(Box("Fire", house->Object(), {0.5f, 0.5f}, {40, 90}, {150, 150}), "fx_fire");
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gameplay/DigGuide.h"
 #include "gameplay/GamePlay.h"
 #include "gameplay/Hint.h"
 #include "gameplay/LayerPrefab.h"
@@ -86,6 +87,9 @@ void GuideScreen::Start() {
         o->SetPosition(p);
       }
   }
+  // The tutorial shows the first stroke itself: the level's own dig guide would slide a second finger
+  // beside its own.
+  if (GamePlay* game = GamePlay::Instance(); game && game->Level) DigGuide::RemoveIn(game->Level->Object());
   m_lastClickTime = Time::GameTime();
   if (IsEnterGame) ShowGuidePart(Part("Step1/finger"), false);
 }

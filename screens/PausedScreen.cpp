@@ -6,10 +6,20 @@
 
 DOUSE_COMPONENT(PausedScreen) {}
 
-void PausedScreen::Start() { Time::SetTimeScale(0); }
+namespace {
+constexpr const char* kPauseHold = "PausedScreen";
+}  // namespace
+
+void PausedScreen::Start() {
+  Time::SetTimeScale(0);
+  Time::Hold(kPauseHold);
+  m_holdsTime = true;
+}
 
 void PausedScreen::OnDestroy() {
   UISingletonScreen<PausedScreen>::OnDestroy();
+  if (m_holdsTime) Time::Release(kPauseHold);
+  m_holdsTime = false;
   Time::SetTimeScale(1);
 }
 

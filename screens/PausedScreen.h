@@ -10,4 +10,9 @@ class PausedScreen : public UISingletonScreen<PausedScreen>, public PointerHandl
 
   unsigned HandledPointerEvents() const override { return kClick; }
   void OnPointerClick(const PointerEventData&) override;
+
+ private:
+  // Game time is held while the popup is open, whatever else sets the time scale meanwhile (the settings
+  // screen closing over it sets it to 1).
+  bool m_holdsTime = false;
 };

@@ -29,12 +29,20 @@ namespace {
 const char* SwitchState(bool on) { return on ? "On" : "Off"; }
 }  // namespace
 
+namespace {
+constexpr const char* kSettingsHold = "SettingScreen";
+}  // namespace
+
 void SettingScreen::Start() {
   Time::SetTimeScale(0);
+  Time::Hold(kSettingsHold);
+  m_holdsTime = true;
   if (GamePlay* game = GamePlay::Instance()) game->OnOpenSettingScreen();
 }
 
 void SettingScreen::OnDestroy() {
+  if (m_holdsTime) Time::Release(kSettingsHold);
+  m_holdsTime = false;
   Time::SetTimeScale(1);
   if (GamePlay* game = GamePlay::Instance()) game->OnCloseSettingScreen();
 }

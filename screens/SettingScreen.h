@@ -29,4 +29,9 @@ class SettingScreen : public Component {
   void ToggleSound();
   void ToggleVibrator();
   void OnClickClose();
+
+ private:
+  // Game time is held from the first start to the destruction: another screen that sets the time scale
+  // to 1 meanwhile (a pause popup closing under it) does not set the game going under this one.
+  bool m_holdsTime = false;
 };

@@ -67,6 +67,24 @@ TEST_F(AdAdaptersTest, GoogleRewardedVideoPaysOnlyWhenWatchedToTheEnd) {
   EXPECT_TRUE(durationSent);
 }
 
+TEST_F(AdAdaptersTest, GooglePreloadsTheHintSkipAndReviveVideosTheLastTwoWithTheHintUnit) {
+  Ads* ads = Start();
+  Seconds(8);  // six placements, up to 2.5 s apart
+  EXPECT_TRUE(ads->IsRewardedVideoReady(AdPlacement::HintReward));
+  EXPECT_TRUE(ads->IsRewardedVideoReady(AdPlacement::Revive));
+  ASSERT_TRUE(ads->IsRewardedVideoReady(AdPlacement::SkipReward));
+  Log::ClearCaptured();
+  ads->ShowRewardedVideo(Record(), AdPlacement::SkipReward);
+  Frames(3);
+  ASSERT_TRUE(AdScreen::FullScreenShowing());
+  EXPECT_TRUE(Log::CapturedContains(LogLevel::Info, "unit fake-admob/rewarded-hint"));
+  Seconds(1.5f);
+  AdScreen::Close();
+  Frames(4);
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_TRUE(answers[0].rewarded);
+}
+
 TEST_F(AdAdaptersTest, GoogleInterstitialOrderA2A1FailsOverToTheOneUnit) {
   Ads* ads = Start();
   ads->ShowInterstitial(Record());

@@ -29,7 +29,7 @@ TEST_F(AdsMediatorTest, TheShippedListsLeaveOnlyGoogleAndATurkishDeviceGetsItsTh
   EXPECT_EQ(ads->Adapters()[0]->Advertiser(), Advertiser::AdMob);
   EXPECT_EQ(Ads::Join(ads->InterstitialAds()), "AdMob_1,AdMob_0,AdMob_2");
   EXPECT_EQ(Ads::Join(ads->BannerAds()), "AdMob_1,AdMob_0");
-  ASSERT_EQ(ads->RewardedVideoAds().size(), 3u);
+  ASSERT_EQ(ads->RewardedVideoAds().size(), 6u);
   EXPECT_EQ(ads->RewardedVideoAds()[0].first, AdPlacement::PutFire);
   EXPECT_EQ(Ads::Join(*ads->RewardedVideoAds()[0].second), "AdMob_1,AdMob_0,AdMob_2");
 }
@@ -113,13 +113,12 @@ TEST_F(AdsMediatorTest, ACallbackThatThrowsStillLeavesTheTaskList) {
   EXPECT_TRUE(ads->Tasks().empty());
 }
 
-TEST_F(AdsMediatorTest, SkipAndHintWalkThePutFireListButAskForTheirOwnUnits) {
-  Ads* ads = MakeScripted();
+TEST_F(AdsMediatorTest, APlacementWithoutAListIsNeverReadyAndWalksTheFirstList) {
+  // A request for it walks the PutFire list while asking the networks for skip units.
+  Ads* ads = MakeScripted([](Ads& a) { a.rewardedVideoPlacements = {AdPlacement::PutFire, AdPlacement::CoinReward}; });
   ScriptedAdapter* google = Scripted(Advertiser::AdMob);
   google->ready = true;
-  EXPECT_TRUE(ads->IsRewardedVideoReady(AdPlacement::PutFire));
   EXPECT_FALSE(ads->IsRewardedVideoReady(AdPlacement::SkipReward));
-  EXPECT_FALSE(ads->IsRewardedVideoReady(AdPlacement::HintReward));
   ads->ShowRewardedVideo(Record(), AdPlacement::SkipReward);
   Frames(12);
   ASSERT_FALSE(google->asked.empty());

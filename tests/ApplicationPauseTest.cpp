@@ -7,6 +7,7 @@
 #include "platform/Application.h"
 #include "platform/SceneObject.h"
 #include "platform/ScriptRunner.h"
+#include "platform/Time.h"
 
 namespace {
 
@@ -52,6 +53,22 @@ TEST_F(ApplicationPauseTest, TheGameResumesWhenTheLastSourceLetsGo) {
   Application::SetPaused(false, "fullscreen-ad");
   EXPECT_FALSE(Application::IsPaused());
   EXPECT_EQ(probe->heard, (std::vector<bool>{true, false}));
+}
+
+// Out of sight, as a phone app in the background, the game does not run: no game time, no physics
+// step; a scale set meanwhile (a level started) takes effect when it comes back.
+TEST_F(ApplicationPauseTest, GameTimeStandsStillWhilePaused) {
+  Frames(2);
+  const float before = Time::GameTime();
+  Application::SetPaused(true, Application::kWindow);
+  Time::SetTimeScale(1);
+  Frames(30);
+  EXPECT_EQ(Time::GameTime(), before);
+  EXPECT_EQ(Time::TimeScale(), 0);
+  Application::SetPaused(false, Application::kWindow);
+  Frames(30);
+  EXPECT_NEAR(Time::GameTime() - before, 0.5f, 1e-3f);
+  EXPECT_EQ(Time::TimeScale(), 1);
 }
 
 TEST_F(ApplicationPauseTest, TheScriptVerbPausesAndResumes) {

@@ -6,6 +6,7 @@
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
 #include "screens/FailScreen.h"
@@ -39,6 +40,24 @@ TEST_F(FailScreenTest, OpensOnceOverAHiddenGameScreenAlreadyLaidOut) {
   Ui()->ShowFailUI();
   Frames(1);
   EXPECT_EQ(Popup()->GetComponentsInChildren<FailScreen>().size(), 1u);
+}
+
+// "Level" and the number stand centred together under the title, one digit or three.
+TEST_F(FailScreenTest, TheLevelLineIsCentredWhateverTheNumber) {
+  for (int level : {1, 12, 123}) {
+    FailScreen* screen = Open(1, level);
+    Frames(1);
+    RectTransform* caption = RectTransform::Of(screen->NoArriveUI->Find("Level/Caption"));
+    RectTransform* number = RectTransform::Of(screen->Progress->CurrLevelNum2->Object());
+    ASSERT_TRUE(caption && number);
+    EXPECT_EQ(screen->Progress->CurrLevelNum2->Text, std::to_string(level));
+    const float left = caption->AnchoredPosition.x - caption->SizeDelta.x / 2;
+    const float right = number->AnchoredPosition.x + number->SizeDelta.x / 2;
+    EXPECT_NEAR(left, -right, 1) << level;
+    EXPECT_LT(caption->AnchoredPosition.x + caption->SizeDelta.x / 2, number->AnchoredPosition.x) << level;
+    TearDown();
+    SetUp();
+  }
 }
 
 TEST_F(FailScreenTest, TheCountDownOffersTheDeclineAfterTwoSecondsAndEndsInThePlainMode) {

@@ -1,4 +1,5 @@
 #include "ScreensFixture.h"
+#include "gameplay/DigGuide.h"
 #include "gameplay/LayerPrefab.h"
 #include "gameplay/WaterPipe.h"
 #include "platform/water/WaterSpawner.h"
@@ -33,6 +34,8 @@ TEST_F(GuideScreenTest, ATouchDigsAsOnTheTouchSurfaceAndLeadsToStepTwo) {
   EXPECT_TRUE(Shown(guide, "Step1/finger"));
   EXPECT_FALSE(Shown(guide, "Step2"));
   GamePlay* game = GamePlay::Instance();
+  // Level 1's own dig guide stands aside: one finger shows the first stroke.
+  EXPECT_TRUE(game->Level->Object()->GetComponentsInChildren<DigGuide>().empty());
   int stamps = game->DragToSlice->StampCount();
 
   Input::Push({PointerPhase::Down, {540, 900}});

@@ -2,6 +2,7 @@
 
 #include "PlayDouseStore.h"
 #include "ScreensFixture.h"
+#include "gameplay/DigGuide.h"
 #include "gameplay/LayerPrefab.h"
 #include "gameplay/OnFireFinish.h"
 #include "gameplay/PutOutFireButton.h"
@@ -54,6 +55,27 @@ TEST_F(PutOutFireTest, TheButtonIsOfferedFromLevelNineWhileTheSwitchIsOn) {
     TearDown();
     SetUp();
   }
+}
+
+// Levels 1 to 3 carry a dig guide; level 61 is row 1 again, for a player who has dug for 60 levels.
+TEST_F(PutOutFireTest, DigGuidesTeachTheFirstPassOnlyAndNeverShowUnderThePowersMarker) {
+  const struct {
+    int level;
+    bool switchOn, digGuide;
+  } cases[] = {{1, true, true}, {61, false, false}, {61, true, false}};
+  for (const auto& c : cases) {
+    GamePlay* game = Start(c.level, c.switchOn);
+    auto guides = game->Level->Object()->GetComponentsInChildren<DigGuide>();
+    EXPECT_EQ(guides.size(), c.digGuide ? 1u : 0u) << c.level << " " << c.switchOn;
+    TearDown();
+    SetUp();
+  }
+  // A level of the power's first use with a guide of its own: the marker starts and the guide goes.
+  GamePlay* game = Start(9, true);
+  SceneObject::Create("Guide", game->Level->Object())->AddComponent<DigGuide>();
+  Power()->OnGameStart();
+  EXPECT_TRUE(Power()->PutOutFireGuide->IsGuiding);
+  EXPECT_TRUE(game->Level->Object()->GetComponentsInChildren<DigGuide>().empty());
 }
 
 TEST_F(PutOutFireTest, TheGuideKeepsTapModeThroughDiggingAndEndsForGoodOnAHouse) {

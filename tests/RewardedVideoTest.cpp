@@ -6,9 +6,11 @@
 #include "economy/CoinReward.h"
 #include "economy/SkinReward.h"
 #include "gameplay/LayerPrefab.h"
+#include "gameplay/OnFireFinish.h"
 #include "gameplay/PutOutFireButton.h"
 #include "gameplay/PutOutFireGuide.h"
 #include "platform/ui/Button.h"
+#include "screens/FailScreen.h"
 #include "screens/GameScreen.h"
 #include "screens/HintButton.h"
 #include "screens/SkipButton.h"
@@ -27,12 +29,12 @@ class RewardedVideoTest : public VideoFixture {
     return ScreensFixture::Popup()->GetComponentInChildren<Popup>();
   }
 
-  // A level with the put-out-fire power switched on, its guide seen and no charge left, rebuilt so its
-  // button offers a video, and a video ready to serve.
-  PutOutFireButton* StartPowerWithNoCharge(GamePlay*& game) {
+  // A level (9 unless given) with the put-out-fire power switched on, its guide seen and no charge
+  // left, rebuilt so its button offers a video, and a video ready to serve.
+  PutOutFireButton* StartPowerWithNoCharge(GamePlay*& game, int level = 9) {
     m_dir.Write("services.json", R"({"analytics": {"ready": true, "values": {"fct": "1"}}})");
     AnalyticsSdk::Open(m_dir.Dir());
-    game = StartWithAds(1, 9);
+    game = StartWithAds(1, level);
     PutOutFireButton* power = Ui()->GameScreen->PutOutFireButton.Get();
     power->PutOutFireGuide->HasDoGuide.SetValue(true);
     power->m_count.SetValue(0);
@@ -224,19 +226,64 @@ TEST_F(RewardedVideoTest, AfterAFailedVideoRequestTheSkinRewardsButtonsStillWork
   EXPECT_EQ(game->CurrentLevel(), 2);
 }
 
+// The last charge spent on a house, a video watched for the next one while that use still runs: the
+// end of the use leaves the new charge's tap mode armed.
+TEST_F(RewardedVideoTest, AVideoWatchedDuringAUseKeepsItsTapModeAfterTheUse) {
+  GamePlay* game = nullptr;
+  PutOutFireButton* power = StartPowerWithNoCharge(game, 14);  // two houses: putting one out wins nothing
+  power->m_count.SetValue(1);
+  power->OnClickPutOutFire();
+  OnFireFinish* house = game->Level->Object()->GetComponentInChildren<OnFireFinish>();
+  ASSERT_NE(house, nullptr);
+  power->PutOutFire(house);
+  EXPECT_FALSE(game->CanPutOutFire);
+  Seconds(0.5f);
+  power->OnClickPutOutFire();
+  Frames(1);
+  EndVideo(true);
+  Frames(2);
+  ASSERT_TRUE(game->CanPutOutFire);
+  Seconds(3);
+  EXPECT_FALSE(power->IsPutOutFire());
+  EXPECT_TRUE(game->CanPutOutFire);
+  EXPECT_EQ(power->m_count.Value(), 1);
+}
+
+// The fail screen's revive, opened as the console opens it: a watched video plays the same level on, one
+// closed early restarts it; where no video is ready the revive is not offered.
+TEST_F(RewardedVideoTest, AReviveVideoPlaysTheLevelOnAndAnUnwatchedOneRestartsIt) {
+  for (bool watched : {true, false}) {
+    GamePlay* game = StartWithAds(1, 4);
+    SceneObject* level = game->Level->Object();
+    Serve(false);
+    Ui()->ShowFailUI();
+    EXPECT_FALSE(FailScreen::CanRevive());
+    Serve(true);
+    ASSERT_TRUE(FailScreen::CanRevive());
+    FailScreen* screen = FailScreen::Instance();
+    screen->Show(true);
+    Seconds(1);
+    screen->BtnRevive->GetComponent<Button>()->OnClick.Invoke();
+    EXPECT_FALSE(screen->CountdownRunning());
+    EXPECT_FALSE(screen->BtnRevive->ActiveSelf());
+    Frames(1);
+    EndVideo(watched);
+    Seconds(0.3f);
+    EXPECT_EQ(FailScreen::Instance(), nullptr) << watched;
+    EXPECT_EQ(game->GameState, GameState::Gaming);
+    EXPECT_TRUE(Ui()->GameScreen->Object()->ActiveSelf());
+    EXPECT_EQ(game->Level->Object() == level, watched) << watched;
+    EXPECT_EQ(Ads::Instance()->LastRewardVideoLevel, watched ? 4 : 0) << watched;
+    TearDown();
+    SetUp();
+  }
+}
+
 class HintSkipTest : public RewardedVideoTest {
  protected:
   static HintButton* Hint() { return Ui()->GameScreen->HintButton.Get(); }
   static SkipButton* Skip() { return Ui()->GameScreen->SkipButton.Get(); }
 };
-
-TEST_F(HintSkipTest, WithTheShippedMediatorBothButtonsStayHidden) {
-  StartWithAds(1, 5);
-  Serve(true);
-  Seconds(1.5f);
-  EXPECT_FALSE(Hint()->Button->ActiveSelf());
-  EXPECT_FALSE(Skip()->Button->ActiveSelf());
-}
 
 TEST_F(HintSkipTest, TheButtonsShowFromTheirLevelWhenAVideoIsReady) {
   const struct {
@@ -251,7 +298,7 @@ TEST_F(HintSkipTest, TheButtonsShowFromTheirLevelWhenAVideoIsReady) {
       m_dir.Write("services.json", R"({"analytics": {"ready": true, "values": {"show_ad": "0"}}})");
       AnalyticsSdk::Open(m_dir.Dir());
     }
-    GamePlay* game = StartWithAds(1, c.level, true);
+    GamePlay* game = StartWithAds(1, c.level);
     game->LevelData.Help = c.help;
     Serve(true);
     Seconds(0.6f);
@@ -267,7 +314,7 @@ TEST_F(HintSkipTest, TheButtonsShowFromTheirLevelWhenAVideoIsReady) {
 }
 
 TEST_F(HintSkipTest, ASkipVideoPassesTheLevelWithoutCoins) {
-  GamePlay* game = StartWithAds(1, 4, true);
+  GamePlay* game = StartWithAds(1, 4);
   Game::User().Coins.SetValue(3);
   game->CoinsGet = 20;
   Serve(true);
@@ -285,7 +332,7 @@ TEST_F(HintSkipTest, ASkipVideoPassesTheLevelWithoutCoins) {
 }
 
 TEST_F(HintSkipTest, AHintVideoReplaysTheLevelWithItsHintShownAndNoInterstitialAfter) {
-  GamePlay* game = StartWithAds(1, 4, true);
+  GamePlay* game = StartWithAds(1, 4);
   Serve(true);
   Seconds(0.6f);
   ASSERT_TRUE(Hint()->Button->ActiveSelf());
@@ -305,7 +352,7 @@ TEST_F(HintSkipTest, AHintVideoReplaysTheLevelWithItsHintShownAndNoInterstitialA
 }
 
 TEST_F(HintSkipTest, AnUnfinishedVideoGivesNothing) {
-  GamePlay* game = StartWithAds(1, 4, true);
+  GamePlay* game = StartWithAds(1, 4);
   Serve(true);
   Seconds(0.6f);
   Skip()->OnClickSkip();
@@ -317,7 +364,7 @@ TEST_F(HintSkipTest, AnUnfinishedVideoGivesNothing) {
 }
 
 TEST_F(HintSkipTest, ADisabledHintButtonIsLeftAsItWas) {
-  StartWithAds(1, 4, true);
+  StartWithAds(1, 4);
   Hint()->Enable = false;
   Hint()->Button->SetActive(true);
   Serve(false);

@@ -9,6 +9,7 @@
 #include "platform/terrain/DragStamp.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiImage.h"
+#include "screens/PausedScreen.h"
 #include "screens/SettingScreen.h"
 
 namespace {
@@ -35,14 +36,20 @@ TEST_F(SettingScreenTest, GameTimeAndDiggingStopWhileItIsOpen) {
   Frames(30);
   EXPECT_EQ(Time::GameTime(), before);
 
-  // Closing gives time back even with a pause screen still open under it.
+  // Closed over a pause popup, it gives digging back, but time only comes back with the popup's close.
   Ui()->ShowPausedScreen();
   Frames(1);
   Press(screen, "Panel/Close");
   Frames(1);
   EXPECT_EQ(Ui()->Top->ChildCount(), 0);
-  EXPECT_EQ(Time::TimeScale(), 1);
   EXPECT_TRUE(game->DragToSlice->Enabled());
+  EXPECT_EQ(Time::TimeScale(), 0);
+  Frames(30);
+  EXPECT_EQ(Time::GameTime(), before);
+  SceneObject::Destroy(Ui()->Popup->GetComponentInChildren<PausedScreen>()->Object());
+  Frames(2);
+  EXPECT_EQ(Time::TimeScale(), 1);
+  EXPECT_GT(Time::GameTime(), before);
 }
 
 TEST_F(SettingScreenTest, TheSoundSwitchFollowsTheMasterVolumeAndStoresTheSetting) {

@@ -29,24 +29,8 @@ class VideoFixture : public ScreensFixture {
     scripted.clear();
     ScreensFixture::TearDown();
   }
-  // The scene as the binary builds it; with `servesHintAndSkip` the mediator also keeps rewarded lists
-  // for the hint and skip placements.
-  GamePlay* StartWithAds(int group, int level = 1, bool servesHintAndSkip = false) {
-    GamePlay* game = StartGame(group, level);
-    if (servesHintAndSkip) {
-      Ads* old = Ads::Instance();
-      SceneObject::Destroy(old->Object());
-      Frames(1);
-      scripted.clear();
-      SceneObject* o = SceneObject::Create("Ads");
-      o->SetActive(false);
-      Ads* ads = o->AddComponent<Ads>();
-      ads->rewardedVideoPlacements.push_back(AdPlacement::SkipReward);
-      ads->rewardedVideoPlacements.push_back(AdPlacement::HintReward);
-      o->SetActive(true);
-    }
-    return game;
-  }
+  // The scene as the binary builds it.
+  GamePlay* StartWithAds(int group, int level = 1) { return StartGame(group, level); }
   ScriptedAdapter* AdMob() {
     for (auto* a : scripted)
       if (a->Advertiser() == Advertiser::AdMob) return a;

@@ -35,7 +35,6 @@ struct Card {
   double total = 0;    // count-down or video length
   double elapsed = 0;
   bool done = false;   // count-down over or video finished
-  float savedScale = 1;
   Ref<SceneObject> root;
   Ref<SceneObject> close;
   Ref<UiText> status;
@@ -133,8 +132,6 @@ void UpdateCard() {
 }
 
 void EndPause() {
-  Card& c = TheAdScreen().card;
-  if (Time::TimeScale() == 0) Time::SetTimeScale(c.savedScale);
   Application::SetPaused(false, AdScreen::kPauseSource);
   SdkDispatcher::SetHeld(false);
 }
@@ -179,14 +176,12 @@ void AdScreen::ShowFullScreen(const std::shared_ptr<StandInAd>& ad) {
   close->OnClick.Add("AdClose", [] { AdScreen::Close(); });
   c.close = close->Object();
 
-  c.savedScale = Time::TimeScale();
   s.card = c;
   s.cardShown = true;
   UpdateCard();
   Log::Info(std::string("ad shows: ") + (rewarded ? "rewarded video" : "interstitial") + " of " + ad->Network() +
             ", unit " + ad->Unit());
-  // Covered by the ad's own screen, as on a phone.
-  Time::SetTimeScale(0);
+  // Covered by the ad's own screen, as on a phone: the game counts as paused, and game time stands still.
   Application::SetPaused(true, kPauseSource);
   SdkDispatcher::SetHeld(true);
 }
