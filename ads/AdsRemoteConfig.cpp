@@ -161,13 +161,14 @@ std::string AdsRemoteConfig::GetISOCode() {
 std::string AdsRemoteConfig::GetConfigStr(const std::string& jsonText, AdPlacement placement) {
   const std::string code = ToLower(GetISOCode());
   Log::Info("country: " + code);
-  // A document that cannot be read is named by its remote key and the place of the fault, once per key
-  // and text: the banner asks again every half second while no network fills.
+  // A document that cannot be read is named by its remote key and the place of the fault, once while it
+  // stays the same: the banner asks again every half second while no network fills. Once the key reads
+  // well again, the same fault coming back is named again.
+  const std::string key = GetRemoteConfigKey(placement);
   auto fault = [&](std::string what) {
     if (auto close = what.find("] "); what.rfind("[json.exception.", 0) == 0 && close != std::string::npos)
       what.erase(0, close + 2);
     what = Quote::Text(what, 160);  // the parser's "last read" may quote a long stretch of the value
-    const std::string key = GetRemoteConfigKey(placement);
     auto [it, fresh] = s_reportedFaults.try_emplace(key, jsonText);
     if (fresh || it->second != jsonText) {
       it->second = jsonText;
@@ -189,8 +190,10 @@ std::string AdsRemoteConfig::GetConfigStr(const std::string& jsonText, AdPlaceme
     auto it = doc.find(member);
     if (it == doc.end()) continue;
     if (!it->is_string()) return fault("member \"" + member + "\" is not a text");
+    s_reportedFaults.erase(key);
     return it->get<std::string>();
   }
+  s_reportedFaults.erase(key);
   ConfigGetEvent(false, placement);
   return default_config;
 }

@@ -52,8 +52,8 @@ using nlohmann::json;
 
 namespace {
 // Drawing order of the pieces; dirt (2) and rock (3) are set by the level itself. A platform's rail lies
-// under them, with the supports (1): where it runs through rock it goes behind it.
-constexpr int kHouseOrder = 4, kRailOrder = 1, kPipeOrder = 6, kBarOrder = 8, kHintOrder = 20;
+// under them, in the supports' order (PieceSupports::kRunOrder): where it runs through rock it goes behind it.
+constexpr int kHouseOrder = 4, kPipeOrder = 6, kBarOrder = 8, kHintOrder = 20;
 // The dig guide lies on the dirt (2), under every piece.
 constexpr int kGuideOrder = 3;
 constexpr float kGuideDotSpacing = 0.32f, kGuideDotSize = 0.13f, kGuideFingerSize = 1.1f;
@@ -888,7 +888,7 @@ void Builder::Rail(const MapObject& o, const std::vector<Vec2>& nodes) {
     Vec2 mid = (a + b) * 0.5f;
     piece->SetLocalPosition({mid.x, mid.y, 0});
     piece->SetLocalRotation(std::atan2(d.y, d.x) * 180.0f / 3.14159265358979f);
-    Sprite(piece, "platform_rail", {len, 0.22f}, kRailOrder);
+    Sprite(piece, "platform_rail", {len, 0.22f}, PieceSupports::kRunOrder);
   }
 }
 

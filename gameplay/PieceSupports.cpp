@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "platform/SceneObject.h"
 #include "platform/render/SpriteRenderer.h"
@@ -195,15 +196,16 @@ void PieceSupports::HoldPivot(SceneObject& platform, SceneObject& level) const {
 
 void PieceSupports::HoldRail(const SceneObject& platform, SceneObject& level, const std::vector<Vec2>& rail) const {
   if (rail.size() < 2) return;
-  for (Vec2 end : {rail.front(), rail.back()}) {
-    SceneObject* stop = level.AppendDetachedChild(SceneObject::CreateDetached(platform.Name() + "_Stop"));
+  // The two ends' stops and arms are named apart ("_Start", "_End"), so each can be found by its name.
+  for (const auto& [end, which] : {std::pair{rail.front(), "_Start"}, std::pair{rail.back(), "_End"}}) {
+    SceneObject* stop = level.AppendDetachedChild(SceneObject::CreateDetached(platform.Name() + "_Stop" + which));
     const Vec2 local = level.InverseTransformPoint(end);
     stop->SetLocalPosition({local.x, local.y, 0});
     auto* r = stop->AddComponent<SpriteRenderer>();
     r->SpriteName = "platform_pivot";
     r->Size = {kStopSize, kStopSize};
     r->SortingOrder = kRunOrder;
-    Arm(level, end, platform.Position().XY(), platform.Name() + "_Arm");
+    Arm(level, end, platform.Position().XY(), platform.Name() + "_Arm" + which);
   }
 }
 

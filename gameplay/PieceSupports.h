@@ -45,8 +45,9 @@ class PieceSupports {
   // "<name>_Arm" of `level`, which holds still while the platform turns) from the hub to the nearest ground
   // straight above, below or to either side that is at most kLongestArm away and crosses no other piece.
   void HoldPivot(SceneObject& platform, SceneObject& level) const;
-  // Adds to `level` a stop at each end of the rail a sliding platform runs on (children "<name>_Stop"), and
-  // an arm from each end to the nearest ground as for a pivot (children "<name>_Arm").
+  // Adds to `level` a stop at each end of the rail a sliding platform runs on (children "<name>_Stop_Start"
+  // and "<name>_Stop_End"), and an arm from each end to the nearest ground as for a pivot ("<name>_Arm_Start",
+  // "<name>_Arm_End").
   void HoldRail(const SceneObject& platform, SceneObject& level, const std::vector<Vec2>& rail) const;
   // Adds the stilts (children "Stilt") of a Hold tower whose picture, child "Sprite", stands on its pipe.
   void StandTower(SceneObject& tower) const;

@@ -180,6 +180,12 @@ TEST_F(AdsRemoteConfigTest, AnUnreadableRemoteDocumentIsNamedOnce) {
     }
     EXPECT_EQ(errors, 1);
   }
+  // Mended and then broken the same way again, it is named again.
+  AdsRemoteConfig::ResetForTests();
+  Log::ClearCaptured();
+  for (const char* doc : {"{not json", "{not json", R"({"default": "a1"})", "{not json", "{not json"})
+    AdsRemoteConfig::GetConfigStr(doc, AdPlacement::HouseReward);
+  EXPECT_EQ(Log::CapturedCount(LogLevel::Error), 2);
 }
 
 }  // namespace

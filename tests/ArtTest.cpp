@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -128,14 +128,16 @@ TEST(Art, ContactSheetShowsEverySpriteInItsOwnLabelledCell) {
   const int count = static_cast<int>(lib.Sprites().size());
   ASSERT_GT(count, 0);
   const int cell = ArtLibrary::SheetCell, cellH = ArtLibrary::SheetCell + ArtLibrary::SheetLabel;
-  auto colours = [](const Image& img, int x0, int y0, int w, int h) {
-    std::set<uint32_t> c;
+  // Whether the rectangle holds more than `n` colours: it stops looking at the first one past them.
+  auto moreColoursThan = [](const Image& img, int x0, int y0, int w, int h, size_t n) {
+    std::vector<Rgba> seen;
     for (int y = y0; y < y0 + h; y++)
-      for (int x = x0; x < x0 + w; x++) {
-        const Rgba p = img.At(x, y);
-        c.insert(uint32_t(p.r) << 24 | uint32_t(p.g) << 16 | uint32_t(p.b) << 8 | p.a);
-      }
-    return c.size();
+      for (int x = x0; x < x0 + w; x++)
+        if (const Rgba p = img.At(x, y); std::find(seen.begin(), seen.end(), p) == seen.end()) {
+          seen.push_back(p);
+          if (seen.size() > n) return true;
+        }
+    return false;
   };
   for (int columns : {1, 7, 12}) {
     SCOPED_TRACE(columns);
@@ -148,10 +150,10 @@ TEST(Art, ContactSheetShowsEverySpriteInItsOwnLabelledCell) {
       const std::string what = i < count ? lib.Sprites()[size_t(i)].name : "cell " + std::to_string(i);
       if (i < count) {
         // More than the checkerboard's two colours: something is drawn over it.
-        EXPECT_GT(colours(sheet, x + 2, y + 2, cell - 4, cell - 4), 2u) << what << " has a blank cell";
-        EXPECT_GT(colours(sheet, x, y + cell, cell, ArtLibrary::SheetLabel), 1u) << what << " has no name";
+        EXPECT_TRUE(moreColoursThan(sheet, x + 2, y + 2, cell - 4, cell - 4, 2)) << what << " has a blank cell";
+        EXPECT_TRUE(moreColoursThan(sheet, x, y + cell, cell, ArtLibrary::SheetLabel, 1)) << what << " has no name";
       } else {
-        EXPECT_EQ(colours(sheet, x, y, cell, cellH), 1u) << what << " after the last sprite is not empty";
+        EXPECT_FALSE(moreColoursThan(sheet, x, y, cell, cellH, 1)) << what << " after the last sprite is not empty";
       }
     }
   }

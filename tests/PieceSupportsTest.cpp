@@ -1,3 +1,6 @@
+#include <string>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include "LevelPieces.h"
@@ -133,8 +136,9 @@ TEST(PieceSupportsTest, EntrancesHangAndTurningPlatformsSwingOnArmsThatCrossNoOt
            // Ground 2.0 to the right (behind a gem), 2.6 below and 3.0 above the flap's middle.
            Obj(9, "Flap", "AnimPlatform", 600, 1180, 200, 40, {Prop("turn", "float", 90)}),
            Obj(10, "Guard", "Gem", 820, 1180, 40, 40),
-           // One that slides instead runs on a rail from where it is to where it goes.
-           Obj(11, "Slider", "AnimPlatform", 100, 1300, 100, 40, {Prop("moveX", "float", 200)})}),
+           // One that slides instead runs on a rail from where it is to where it goes, over a floor.
+           Obj(11, "Slider", "AnimPlatform", 100, 1300, 100, 40, {Prop("moveX", "float", 200)}),
+           RockBox(12, "Floor", 0, 1500, 400, 40)}),
       "hang.tmj", "hang");
 
   std::vector<Vec2> ends;
@@ -163,6 +167,13 @@ TEST(PieceSupportsTest, EntrancesHangAndTurningPlatformsSwingOnArmsThatCrossNoOt
   EXPECT_EQ(root->Find("Slider/Pivot"), nullptr);
   ASSERT_NE(root->Find("Slider_Rail_1"), nullptr);
   EXPECT_NEAR(root->Find("Slider_Rail_1")->GetComponent<SpriteRenderer>()->Size.x, 2.0f, 1e-4f);
+  // Each end of the rail has a stop and an arm down to the floor, named for the end.
+  for (const auto& [end, x] : {std::pair{"Start", 150.0f}, std::pair{"End", 350.0f}}) {
+    SCOPED_TRACE(end);
+    ASSERT_NE(root->Find(std::string("Slider_Stop_") + end), nullptr);
+    EXPECT_NEAR(RunEnd(root.get(), ("Slider_Arm_" + std::string(end)).c_str()).x, x, 0.5f);
+    EXPECT_NEAR(RunEnd(root.get(), ("Slider_Arm_" + std::string(end)).c_str()).y, 1500 + into, 0.5f);
+  }
 
   for (SceneObject* part : {root->Find("Hung/Stay"), root->Find("Flap/Pivot"), root->Find("Flap_Arm")})
     EXPECT_TRUE(part->GetComponents<Collider>().empty()) << part->Name();

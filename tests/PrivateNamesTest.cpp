@@ -131,15 +131,18 @@ bool IsMacroName(const std::string& s) {  // TEST, TEST_F, DOUSE_COMPONENT: what
   return s.size() > 2 && std::none_of(s.begin(), s.end(), [](char c) { return std::islower(static_cast<unsigned char>(c)); });
 }
 
-bool IsName(const std::string& s) {
+bool IsIdentifier(const std::string& s) {
   static const std::set<std::string> kKeywords = {
       "auto",     "bool",     "char",     "class",    "const",        "constexpr", "decltype", "double",
       "enum",     "final",    "float",    "inline",   "int",          "long",      "mutable",  "noexcept",
       "operator", "override", "short",    "signed",   "static",       "struct",    "template", "thread_local",
       "typename", "union",    "unsigned", "void",     "volatile"};
-  return !s.empty() && (std::isalpha(static_cast<unsigned char>(s[0])) || s[0] == '_') && !kKeywords.count(s) &&
-         !IsMacroName(s);
+  return !s.empty() && (std::isalpha(static_cast<unsigned char>(s[0])) || s[0] == '_') && !kKeywords.count(s);
 }
+
+// A name that is not spelt like a macro: where a declaration may be a macro's use (`TEST(Pipe, Runs) {`),
+// an all-caps word is taken for one.
+bool IsName(const std::string& s) { return IsIdentifier(s) && !IsMacroName(s); }
 
 bool Has(const std::vector<Token>& h, const char* word) {
   return std::any_of(h.begin(), h.end(), [&](const Token& t) { return t.text == word; });
@@ -220,7 +223,7 @@ void NamesOf(const std::vector<Token>& head, bool inAnonymous, bool body, bool f
   if (IsTypeHead(h)) {
     size_t k = 1;
     while (k < h.size() && (h[k].text == "class" || h[k].text == "struct")) k++;
-    if (inAnonymous && (body || k + 1 < h.size()) && k < h.size() && IsName(h[k].text))
+    if (inAnonymous && (body || k + 1 < h.size()) && k < h.size() && IsIdentifier(h[k].text))
       out.push_back({h[k].text, h[k].line});
     return;
   }
@@ -245,12 +248,15 @@ void NamesOf(const std::vector<Token>& head, bool inAnonymous, bool body, bool f
                                            : lastIndirection + 1 < end && h[lastIndirection + 1].text == "const";
   }
   constant = constant && !Has(h, "inline");
-  // A function, or an object built with parentheses: the name just before the first `(`.
+  // A function, or an object built with parentheses: the name just before the first `(`. Spelt like a
+  // macro, it is one's use when nothing comes before it (`TEST(Pipe, Runs) {`), a name after a type
+  // (`int CLAMP(int v) {`), which a macro of another source spelt the same meets.
   for (size_t k = 1; k < end; k++) {
     if (h[k].text != "(") continue;
     const std::string& name = h[k - 1].text;
     const bool qualified = k >= 2 && (h[k - 2].text == "::" || h[k - 2].text == "operator");
-    if (IsName(name) && !qualified && (inAnonymous || Has(h, "static") || (constant && !function)))
+    if ((k >= 2 ? IsIdentifier(name) : IsName(name)) && !qualified &&
+        (inAnonymous || Has(h, "static") || (constant && !function)))
       out.push_back({name, h[k - 1].line, ParameterTypes(h, k)});
     return;
   }
@@ -261,7 +267,8 @@ void NamesOf(const std::vector<Token>& head, bool inAnonymous, bool body, bool f
       while (k > 0 && h[k - 1].text != "[") k--;
       if (k > 0) k--;
     }
-    if (k > 0 && IsName(h[k - 1].text) && (k < 2 || h[k - 2].text != "::")) out.push_back({h[k - 1].text, h[k - 1].line});
+    if (k > 0 && IsIdentifier(h[k - 1].text) && (k < 2 || h[k - 2].text != "::"))
+      out.push_back({h[k - 1].text, h[k - 1].line});
   };
   nameBefore(end);
   // Further declarators follow top-level commas (angle brackets count in the type, before any `=`).
@@ -569,8 +576,9 @@ TEST(PrivateNames, EachKindOfDeclarationIsReadRight) {
   };
   const Case cases[] = {
       {"namespace {\nvoid SetShown(Node* n, bool on) { n->shown = on; }\nstruct Row { int a; };\n"
-       "enum class Mode : int { A, B };\nusing Rows = std::vector<Row>;\n}  // namespace",
-       {"SetShown", "Row", "Mode"}},
+       "enum class Mode : int { A, B };\nusing Rows = std::vector<Row>;\n"
+       "constexpr int MAX_DEPTH = 4;\nint HALF(int v) { return v / 2; }\n}  // namespace",
+       {"SetShown", "Row", "Mode", "MAX_DEPTH", "HALF"}},
       {"namespace douse {\nstatic int Clamp(int v) { return v < 0 ? 0 : v; }\nint Public(int v) { return v; }\n"
        "constexpr float kGravity = 9.8f;\nconst char* const kNames[] = {\"a\", \"b\"};\n"
        "constexpr int kA = 1, kB = kA + 1;\ninline constexpr int kShared = 3;\nextern const int kElsewhere;\n}",
@@ -637,10 +645,15 @@ TEST(PrivateNames, AClashIsNamedWithBothPlacesInItsTargetOnly) {
       // A macro left defined reaches every source after it in the batch; one undefined again does not.
       {"screens/WinScreen.cpp", "#define POPUP_SECONDS 3\n#define SCRATCH(x) x\nint a = SCRATCH(1);\n#undef SCRATCH"},
       {"screens/ShopScreen.cpp", "#  define POPUP_SECONDS \\\n  4\n#define SCRATCH(x) x\n#undef SCRATCH"},
+      // A macro meets a private name of another source spelt the same, all in capitals too.
+      {"ads/Banner.cpp", "#define MAX_COINS 10\n#define CLAMP(v) (v)\n"},
+      {"economy/Coins.cpp", "namespace {\nconstexpr int MAX_COINS = 9;\nint CLAMP(int v) { return v; }\n}"},
   };
   EXPECT_EQ(Clashes(targets, sources, {}),
             (std::vector<std::string>{"Scene in douse_platform: platform/ui/Pool.cpp:2 hides platform/Scene.h:2",
+                                      "CLAMP in douse_game: ads/Banner.cpp:2, economy/Coins.cpp:3",
                                       "Lerp in douse_game: gameplay/Fire.cpp:1 hides platform/Math.h:2",
+                                      "MAX_COINS in douse_game: ads/Banner.cpp:1, economy/Coins.cpp:2",
                                       "POPUP_SECONDS in douse_game: screens/ShopScreen.cpp:1, screens/WinScreen.cpp:1",
                                       "SetShown in douse_game: economy/Shop.cpp:3, screens/FailScreen.cpp:3",
                                       "Obj in douse_tests: tests/MapTest.cpp:2 meets pieces::Obj of tests/LevelPieces.h:2",
@@ -652,7 +665,7 @@ TEST(PrivateNames, AClashIsNamedWithBothPlacesInItsTargetOnly) {
   EXPECT_EQ(Clashes(targets, sources,
                     CompiledAlone("set(DOUSE_UNITY_SKIP\n  screens/FailScreen.cpp\n  bench/ShopBench.cpp\n"
                                   "  platform/Log.cpp\n  tests/PoolTest.cpp\n  tests/MapTest.cpp\n  gameplay/Fire.cpp\n"
-                                  "  screens/WinScreen.cpp\n  platform/ui/Pool.cpp\n)")),
+                                  "  screens/WinScreen.cpp\n  platform/ui/Pool.cpp\n  ads/Banner.cpp\n)")),
             std::vector<std::string>{});
 }
 

@@ -1,7 +1,11 @@
 #include "platform/render/internal/TextCache.h"
 
+#include <SDL.h>
+#include <SDL_ttf.h>
+
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/Log.h"
 
@@ -9,9 +13,6 @@ namespace {
 // Latin and most symbols come from DejaVu Sans; text with characters it lacks (CJK) from WenQuanYi.
 // Display text (titles, numbers, buttons) is set in Comfortaa Bold, a rounded face made for screens; a
 // display text with a character Comfortaa lacks is set like body text.
-const char* const kFaces[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                              "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
-                              "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"};
 constexpr int kCjkFace = 1, kDisplayFace = 2;
 constexpr int64_t kKeepFrames = 120;     // unused text textures go after this many frames
 constexpr size_t kMaxEntries = 4000;
@@ -26,6 +27,11 @@ Uint32 NextCodePoint(std::string_view s, size_t& i) {
   return cp;
 }
 }  // namespace
+
+TextCache::Faces TextCache::SystemFaces() {
+  return {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
+          "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"};
+}
 
 TextCache::~TextCache() {
   // Textures belong to a renderer that may already be gone at exit: they are dropped, not destroyed.
@@ -49,16 +55,27 @@ TTF_Font* TextCache::Font(int face, int pixelSize) {
   }
   auto key = std::make_pair(face, pixelSize);
   if (auto it = m_fonts.find(key); it != m_fonts.end()) return it->second;
-  TTF_Font* f = TTF_OpenFont(kFaces[face], pixelSize);
+  TTF_Font* f = TTF_OpenFont(m_faces[size_t(face)].c_str(), pixelSize);
   if (!f) {
-    Log::Warning(std::string("text: cannot open ") + kFaces[face] + ": " + TTF_GetError());
+    Log::Warning("text: cannot open " + m_faces[size_t(face)] + ": " + TTF_GetError());
     if (face == 0) m_ttfFailed = true;
-    if (face == kDisplayFace) m_noDisplayFace = true;
+    if (face == kDisplayFace && !m_noDisplayFace) {
+      m_noDisplayFace = true;
+      DropDisplayTexts();
+    }
   } else {
     TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
   }
   m_fonts[key] = f;
   return f;
+}
+
+void TextCache::DropDisplayTexts() {
+  std::erase_if(m_measured, [](const auto& kept) { return kept.first.display; });
+  std::erase_if(m_entries, [](const auto& kept) {
+    if (kept.first.display && kept.second.texture) SDL_DestroyTexture(kept.second.texture);
+    return kept.first.display;
+  });
 }
 
 TTF_Font* TextCache::FontFor(std::string_view text, int pixelSize, bool display) {

@@ -1,19 +1,27 @@
 // Fonts by pixel size and the rasterised text, kept while it is drawn. SDL_ttf behind it; internal to
-// platform/render (it names SDL types).
+// platform/render (it names SDL types, declared here as SDL's headers declare them).
 #pragma once
-#include <SDL.h>
-#include <SDL_ttf.h>
-
+#include <array>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/Math.h"
 
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
 class TextCache {
  public:
+  // The font files: the body face, the one for characters it lacks (CJK), the display face.
+  using Faces = std::array<std::string, 3>;
+  static Faces SystemFaces();
+
   struct Entry {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
@@ -21,7 +29,7 @@ class TextCache {
     std::vector<uint32_t> pixels;  // the texture's ARGB8888 pixels, for our own copy loop (empty: not kept)
   };
 
-  TextCache() = default;
+  explicit TextCache(Faces faces = SystemFaces()) : m_faces(std::move(faces)) {}
   TextCache(const TextCache&) = delete;  // it owns its fonts
   TextCache& operator=(const TextCache&) = delete;
   ~TextCache();
@@ -40,6 +48,8 @@ class TextCache {
 
  private:
   TTF_Font* FontFor(std::string_view text, int pixelSize, bool display);
+  // Once the display face cannot be opened, what was set or measured in it goes: body text stands in.
+  void DropDisplayTexts();
   TTF_Font* Font(int face, int pixelSize);
   void BreakLines(const std::string& utf8, int pixelSize, int wrapWidth, bool display,
                   std::vector<std::string>& lines);
@@ -59,6 +69,7 @@ class TextCache {
   };
   std::unordered_map<Key, Entry, KeyHash> m_entries;
   std::unordered_map<Key, Vec2, KeyHash> m_measured;  // Measure's answers (align 0)
+  Faces m_faces;
   std::map<std::pair<int, int>, TTF_Font*> m_fonts;  // (face, size)
   bool m_ttfReady = false;
   bool m_ttfFailed = false;
