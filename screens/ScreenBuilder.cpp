@@ -255,7 +255,9 @@ SceneObject* ScreenBuilder::SuccScreenTemplate(bool current) {
   if (!current)
     Label(Box("Complete", panel->Object(), {0.5f, 1}, {0, -260}, {780, 110}), "COMPLETE!", 100, kGold);
 
-  RectTransform* emoji = Box("Emoji", panel->Object(), {0.5f, 0.5f}, {0, current ? 150.0f : -30.0f}, current ? Vec2{320, 320} : Vec2{280, 280});
+  // A house picture fills its rectangle edge to edge: the rectangle is the house's own size, clear of the
+  // title over it and the text under it.
+  RectTransform* emoji = Box("Emoji", panel->Object(), {0.5f, 0.5f}, {0, current ? 130.0f : -50.0f}, current ? Vec2{270, 270} : Vec2{235, 235});
   screen->Emoji = Picture(emoji, "house_ac_0");
   for (int i = 0; i < 6; i++) screen->EmojiSprites.push_back("house_ac_" + std::to_string(i));
 
