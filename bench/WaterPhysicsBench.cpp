@@ -82,6 +82,7 @@ void BM_DeepPool(benchmark::State& state) {
   state.counters["top_spacing_d"] = r.topSpacing / (2 * kRadius);
   state.counters["bottom_vs_top"] = r.topSpacing > 0 ? r.bottomSpacing / r.topSpacing : 0;
   state.counters["rms_speed"] = r.rmsSpeed;
+  state.counters["bounce"] = r.bounce;
   state.counters["max_speed"] = r.maxSpeed;
   state.counters["fastest_x"] = r.fastest.x;
   state.counters["fastest_y"] = r.fastest.y;

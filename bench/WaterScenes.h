@@ -184,7 +184,9 @@ LevelResult PoolLevels(float seconds = 3.0f) {
   return result;
 }
 
-struct DeepResult { float bottomSpacing = 0, topSpacing = 0, rmsSpeed = 0, maxSpeed = 0, height = 0; int particles = 0; Vec2 fastest; };
+// `bounce` is the rms of the whole pool's mean vertical velocity over the watched second: the pool rising
+// and falling as one, its lowest mode, apart from the slosh and jitter in `rmsSpeed`.
+struct DeepResult { float bottomSpacing = 0, topSpacing = 0, rmsSpeed = 0, maxSpeed = 0, height = 0, bounce = 0; int particles = 0; Vec2 fastest; };
 
 // The hexagonal spacing that gives the number of particles found in a band across the basin.
 template <typename Solver>
@@ -208,18 +210,23 @@ DeepResult DeepPool(float depth = 10.0f, float settle = 8.0f) {
   DeepResult result;
   result.particles = FillBlock(water, 0.0f, width, 0.0f, depth);
   Run(world, water, settle);
-  double sum = 0;
+  double sum = 0, bounce = 0;
   int samples = 0;
   for (int s = 0; s < 50; ++s) {
     Run(world, water, kDt);
+    double vy = 0;
     water.ForEachActive([&](int id, Vec2) {
       const Vec2 v = water.Velocity(id);
       sum += v.LengthSquared();
+      vy += v.y;
       ++samples;
       if (v.Length() > result.maxSpeed) { result.maxSpeed = v.Length(); result.fastest = water.Position(id); }
     });
+    vy /= std::max(1, result.particles);
+    bounce += vy * vy / 50.0;
   }
   result.rmsSpeed = samples ? static_cast<float>(std::sqrt(sum / samples)) : 0.0f;
+  result.bounce = static_cast<float>(std::sqrt(bounce));
   float top = 0;
   water.ForEachActive([&](int, Vec2 p) { top = std::max(top, p.y); });
   result.height = top;

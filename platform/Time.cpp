@@ -34,7 +34,6 @@ void Time::Release(const std::string& source) {
   auto it = C().holds.find(source);
   if (it != C().holds.end()) C().holds.erase(it);
 }
-bool Time::Held() { return !C().holds.empty(); }
 int64_t Time::FrameCount() { return C().frame; }
 bool Time::InPhysicsStep() { return C().inPhysics; }
 

@@ -19,7 +19,6 @@ class Time {
   // application out of sight, a pause popup. Setting the scale under a hold takes effect after it.
   static void Hold(const std::string& source);
   static void Release(const std::string& source);
-  static bool Held();
   static int64_t FrameCount();
   static bool InPhysicsStep();
 
