@@ -794,11 +794,16 @@ void Builder::LinkWaterTower(MapObject& o) {
 // Every pour pipe but one a tower stands on gets a run of pipe back to the ground or the edge of the
 // level, every exit one to the ground nearest its elbow, every entrance in the air one from its outlet (or
 // stays over it), every platform that turns on the spot a hub and an arm, and every tower on its pipe
-// stilts down to the ground: pictures only, built from the map's ground.
+// stilts down to the ground, and every standing house over a slope a plinth: pictures only, built from the
+// map's ground.
 void Builder::DressPipes() {
   std::vector<PieceSupports::Outline> ground;
+  std::vector<bool> rock;
   for (const MapObject& o : m_objects)
-    if (o.type == "Dirt" || o.type == "Rock") ground.push_back(o.WorldPoints());
+    if (o.type == "Dirt" || o.type == "Rock") {
+      ground.push_back(o.WorldPoints());
+      rock.push_back(o.type == "Rock");
+    }
   // The pieces an entrance's run keeps clear of, by the boxes round their rectangles (a point, 0.6 wide).
   std::vector<Rect> pieces;
   for (const MapObject& o : m_objects) {
@@ -811,7 +816,7 @@ void Builder::DressPipes() {
     pieces.push_back({c.x - half.x, c.y - half.y, half.x * 2, half.y * 2});
   }
   const PieceSupports supports(std::move(ground), LevelMap::MapToWorld({0, float(LevelMap::kHeight)}),
-                               LevelMap::MapToWorld({float(LevelMap::kWidth), 0}), std::move(pieces));
+                               LevelMap::MapToWorld({float(LevelMap::kWidth), 0}), std::move(pieces), std::move(rock));
   for (MapObject& o : m_objects) {
     if (o.type == "WaterPipe" && !m_toweredPipes.count(o.built)) supports.FeedPipe(*o.built);
     if (o.type == "PipeExit") supports.HoldExit(*o.built);
@@ -828,6 +833,7 @@ void Builder::DressPipes() {
       }
     }
     if (o.type == "Platform") supports.HoldRail(*o.built, *o.built->Parent(), o.built->GetComponent<Spline>()->nodes);
+    if (o.type == "House" && !Bool(o, "isFloatingHouse", false)) supports.StandHouse(*o.built, o.Size());
   }
   for (SceneObject* tower : m_towersOnPipes) supports.StandTower(*tower);
 }

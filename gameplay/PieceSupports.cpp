@@ -38,9 +38,11 @@ constexpr float kStiltOverlap = 0.1f;
 float RunDegrees(Vec2 dir) { return std::atan2(dir.y, dir.x) * 180.0f / 3.14159265358979f; }
 }  // namespace
 
-bool PieceSupports::InGround(Vec2 p) const {
+bool PieceSupports::InGround(Vec2 p, bool rockOnly) const {
   // Even-odd over every outline: ground is wherever some outline covers the point.
-  for (const Outline& poly : m_ground) {
+  for (size_t k = 0; k < m_ground.size(); k++) {
+    if (rockOnly && !m_rock[k]) continue;
+    const Outline& poly = m_ground[k];
     bool inside = false;
     for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
       const Vec2 a = poly[i], b = poly[j];
@@ -51,9 +53,9 @@ bool PieceSupports::InGround(Vec2 p) const {
   return false;
 }
 
-float PieceSupports::Reach(Vec2 from, Vec2 dir, bool groundOnly) const {
+float PieceSupports::Reach(Vec2 from, Vec2 dir, bool groundOnly, bool rockOnly) const {
   if (from.x < m_lo.x || from.x > m_hi.x || from.y < m_lo.y || from.y > m_hi.y) return 0;
-  if (InGround(from)) return 0;
+  if (InGround(from, rockOnly)) return 0;
   // Out to the edge of the area first, then nearer for the first outline edge the ray crosses into ground
   // (two outlines, or two parts of one, may share an edge with open air on both sides).
   float toEdge = std::numeric_limits<float>::max();
@@ -62,7 +64,9 @@ float PieceSupports::Reach(Vec2 from, Vec2 dir, bool groundOnly) const {
   if (dir.y > 0) toEdge = std::min(toEdge, (m_hi.y - from.y) / dir.y);
   if (dir.y < 0) toEdge = std::min(toEdge, (m_lo.y - from.y) / dir.y);
   std::vector<float> hits;
-  for (const Outline& poly : m_ground) {
+  for (size_t k = 0; k < m_ground.size(); k++) {
+    if (rockOnly && !m_rock[k]) continue;
+    const Outline& poly = m_ground[k];
     for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
       const Vec2 a = poly[j], edge = poly[i] - poly[j];
       const float denom = Vec2::Cross(dir, edge);
@@ -76,7 +80,7 @@ float PieceSupports::Reach(Vec2 from, Vec2 dir, bool groundOnly) const {
   std::sort(hits.begin(), hits.end());
   constexpr float kPast = 0.02f;  // how far past an edge the ground is looked for
   for (float t : hits)
-    if (InGround(from + dir * (t + kPast))) return t;
+    if (InGround(from + dir * (t + kPast), rockOnly)) return t;
   if (toEdge == std::numeric_limits<float>::max() || groundOnly) return 0;
   return toEdge;
 }
@@ -144,6 +148,24 @@ void PieceSupports::StandTower(SceneObject& tower) const {
   }
 }
 
+void PieceSupports::StandHouse(SceneObject& house, Vec2 size) const {
+  // The house picture's footing spans most of its width; its outline reaches a little under the base.
+  constexpr float kFooting = 0.86f, kUnderBase = 0.05f, kAbove = 0.03f;
+  const Vec2 down = house.TransformDirection({0, -1}).Normalized();
+  float gap = 0;
+  for (float across : {-0.5f, -0.25f, 0.0f, 0.25f, 0.5f}) {
+    const float reach = Reach(house.TransformPoint({across * kFooting * size.x, -size.y / 2 + kAbove}), down, true) - kAbove;
+    gap = std::max(gap, reach);
+  }
+  if (gap <= kUnderBase || gap > kLongestPlinth) return;
+  SceneObject* plinth = house.AppendDetachedChild(SceneObject::CreateDetached("Plinth"));
+  plinth->SetLocalPosition({0, -size.y / 2, 0});
+  auto* r = plinth->AddComponent<SpriteRenderer>();
+  r->SpriteName = "house_plinth";
+  r->Size = {kFooting * size.x, gap + kIntoGround};
+  r->SortingOrder = kRunOrder;
+}
+
 bool PieceSupports::Clear(Vec2 a, Vec2 b, float pad, const Vec2* own) const {
   const Vec2 lo{std::min(a.x, b.x) - pad, std::min(a.y, b.y) - pad}, hi{std::max(a.x, b.x) + pad, std::max(a.y, b.y) + pad};
   for (const Rect& r : m_pieces) {
@@ -169,16 +191,25 @@ bool PieceSupports::HangEntrance(SceneObject& entrance, Vec2 middle, Vec2 size) 
 }
 
 void PieceSupports::Arm(SceneObject& level, Vec2 at, Vec2 own, const std::string& name) const {
-  float best = kLongestArm;
-  Vec2 way{};
-  for (Vec2 dir : {Vec2{0, 1}, Vec2{-1, 0}, Vec2{1, 0}, Vec2{0, -1}}) {
-    const float length = Reach(at, dir, true);
-    if (length > 0 && length <= best && Clear(at, at + dir * length, kArmThickness / 2, &own)) {
-      best = length;
-      way = dir;
+  constexpr float kHalf = 0.70710678f;
+  const Vec2 ways[] = {{0, 1}, {-1, 0}, {1, 0}, {0, -1}, {-kHalf, kHalf}, {kHalf, kHalf}, {-kHalf, -kHalf}, {kHalf, -kHalf}};
+  // Rock first: an arm into dirt hangs in the air once the dirt round its end is dug away.
+  for (bool rockOnly : {true, false}) {
+    float best = std::numeric_limits<float>::max(), length = 0;
+    Vec2 way{};
+    for (Vec2 dir : ways) {
+      const float reach = Reach(at, dir, true, rockOnly), cost = reach * (dir.x != 0 && dir.y != 0 ? kSlantCost : 1.0f);
+      if (reach > 0 && reach <= kLongestArm && cost < best && Clear(at, at + dir * reach, kArmThickness / 2, &own)) {
+        best = cost;
+        length = reach;
+        way = dir;
+      }
+    }
+    if (length > 0) {
+      Draw(level, level.InverseTransformPoint(at), way, length, kArmThickness, name.c_str(), "pipe_stay");
+      return;
     }
   }
-  if (way.x != 0 || way.y != 0) Draw(level, level.InverseTransformPoint(at), way, best, kArmThickness, name.c_str(), "pipe_stay");
 }
 
 void PieceSupports::HoldPivot(SceneObject& platform, SceneObject& level) const {
@@ -209,30 +240,40 @@ void PieceSupports::HoldRail(const SceneObject& platform, SceneObject& level, co
   }
 }
 
-void PieceSupports::HoldEntrance(SceneObject& entrance) const {
-  SceneObject* look = entrance.Find("Sprite");
-  auto* picture = look ? look->GetComponent<SpriteRenderer>() : nullptr;
-  if (!picture) return;
-  const Vec2 size = picture->DrawnSize();
-  const Vec2 foot = look->LocalPosition().XY() + Vec2{0, size.y * kOutletFoot};
+bool PieceSupports::TurnOutlet(SceneObject& entrance, SpriteRenderer* picture, Vec2 foot, Vec2 size, bool rockOnly) const {
+  const Vec2 down = entrance.TransformDirection({0, -1}).Normalized();
+  if (InGround(entrance.TransformPoint(foot), rockOnly)) return true;
+  if (Reach(entrance.TransformPoint(foot), down, false, rockOnly) < kResting) return true;
   const float bore = size.x * kOutletWidth, scale = bore / kBendBore;
-  if (Reach(entrance.TransformPoint(foot), entrance.TransformDirection({0, -1}).Normalized()) < kResting) return;
   // The bend turns the outlet sideways; its far end is where the run starts.
   const Vec2 turn = Vec2{-kBendTop.x, -kBendTop.y} * scale;
   const Vec2 leftEnd = foot + Vec2{-turn.x, turn.y}, rightEnd = foot + turn;
-  auto reach = [&](Vec2 from, Vec2 dir) { return Reach(entrance.TransformPoint(from), entrance.TransformDirection(dir).Normalized()); };
+  auto reach = [&](Vec2 from, Vec2 dir) {
+    return Reach(entrance.TransformPoint(from), entrance.TransformDirection(dir).Normalized(), false, rockOnly);
+  };
   const float left = reach(leftEnd, {-1, 0}), right = reach(rightEnd, {1, 0});
   const bool toRight = right < left;
   const Vec2 end = toRight ? rightEnd : leftEnd;
   const float length = toRight ? right : left;
   const Vec2 far = end + Vec2{(toRight ? 1.0f : -1.0f) * length, 0};
   // Across the level a run would only clutter it, and one crossing a piece would read as joined to it.
-  if (length > kLongestEntranceRun || !Clear(entrance.TransformPoint(foot), entrance.TransformPoint(far), bore)) {
-    HangEntrance(entrance, look->LocalPosition().XY(), size);
-    return;
-  }
+  if (length > kLongestEntranceRun || !Clear(entrance.TransformPoint(foot), entrance.TransformPoint(far), bore)) return false;
   SpriteRenderer* r = AddBend(entrance, end, picture);
   r->Size = {kBendSize * scale, kBendSize * scale};
   r->FlipX = !toRight;
   if (length > 0) Draw(entrance, end, {toRight ? 1.0f : -1.0f, 0}, length, bore + kOutline);
+  return true;
+}
+
+void PieceSupports::HoldEntrance(SceneObject& entrance) const {
+  SceneObject* look = entrance.Find("Sprite");
+  auto* picture = look ? look->GetComponent<SpriteRenderer>() : nullptr;
+  if (!picture) return;
+  const Vec2 size = picture->DrawnSize();
+  const Vec2 foot = look->LocalPosition().XY() + Vec2{0, size.y * kOutletFoot};
+  // An entrance in dirt, or on it, would be left in the air once the dirt is dug away: carried to rock
+  // close by first, through the dirt, and held by the dirt only when no rock is close.
+  if (TurnOutlet(entrance, picture, foot, size, true)) return;
+  if (TurnOutlet(entrance, picture, foot, size, false)) return;
+  HangEntrance(entrance, look->LocalPosition().XY(), size);
 }

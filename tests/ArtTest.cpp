@@ -14,7 +14,7 @@ static std::vector<std::string> ContractNames() {
   std::vector<std::string> names = {
       "dirt_b", "dirt_ac", "rock_b", "rock_ac",
       "fx_fire", "fx_smoke", "fx_spark", "fx_dirt_shard", "fx_confetti", "fx_glow", "fx_water_drop",
-      "pipe", "pipe_tower", "pipe_entrance", "pipe_exit", "pipe_segment", "pipe_run", "pipe_bend", "tower_stilt", "pipe_stay",
+      "house_plinth", "pipe", "pipe_tower", "pipe_entrance", "pipe_exit", "pipe_segment", "pipe_run", "pipe_bend", "tower_stilt", "pipe_stay",
       "button_base", "button_cap", "platform", "platform_rail", "platform_pivot",
       "gem", "coin", "star", "star_empty", "bg_ac_0",
       "ui_button_green", "ui_button_blue", "ui_button_orange", "ui_button_grey", "ui_panel", "ui_panel_dark",
@@ -69,6 +69,38 @@ TEST(Art, SlicedInterfaceSpritesHaveBorders) {
     EXPECT_GT(s->border[0], 0);
     EXPECT_GT(s->border[2], 0);
   }
+}
+
+// A house takes water over the whole rectangle its picture is stretched over, so the picture has no clear
+// band round the house: its roof reaches the top, its sides the left and right edges, and a standing
+// house's base line (its pivot) lies on its footing at the bottom.
+TEST(Art, HousePicturesFillTheirWholePicture) {
+  for (const char* prefix : {"house_b_", "house_ac_", "house_float_b_", "house_float_ac_"})
+    for (int i = 0; i < 6; ++i) {
+      const std::string name = prefix + std::to_string(i);
+      SCOPED_TRACE(name);
+      const SpriteArt* s = ArtLibrary::Get().Find(name);
+      ASSERT_NE(s, nullptr);
+      const Image& img = s->image;
+      int x0 = img.Width(), y0 = img.Height(), x1 = -1, y1 = -1;
+      for (int y = 0; y < img.Height(); ++y)
+        for (int x = 0; x < img.Width(); ++x)
+          if (img.At(x, y).a >= 24) {  // what shows, a cloud's soft shadow too
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+          }
+      constexpr int kEdge = 4;  // the anti-aliased outline and a soft shadow's tail
+      EXPECT_LE(x0, kEdge);
+      EXPECT_LE(y0, kEdge);
+      EXPECT_GE(x1, img.Width() - 1 - kEdge);
+      EXPECT_GE(y1, img.Height() - 1 - kEdge);
+      if (name.find("float") == std::string::npos) {
+        EXPECT_NEAR(s->pivotX, 0.5f, 0.02f);
+        EXPECT_LT(s->pivotY * img.Height(), 8.0f) << "the base line is the footing, at the bottom";
+      }
+    }
 }
 
 // Mean absolute RGB difference between two pixel lines of a texture.

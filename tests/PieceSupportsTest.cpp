@@ -44,11 +44,13 @@ TEST(PieceSupportsTest, ReachStopsAtTheFirstGroundOrTheEdge) {
   }
 }
 
-json RockBox(int id, const char* name, float x, float y, float w, float h) {
-  json o = Obj(id, name, "Rock", x, y, 0, 0);
+json GroundBox(int id, const char* name, const char* type, float x, float y, float w, float h) {
+  json o = Obj(id, name, type, x, y, 0, 0);
   o["polygon"] = json::array({{{"x", 0}, {"y", 0}}, {{"x", w}, {"y", 0}}, {{"x", w}, {"y", h}}, {{"x", 0}, {"y", h}}});
   return o;
 }
+
+json RockBox(int id, const char* name, float x, float y, float w, float h) { return GroundBox(id, name, "Rock", x, y, w, h); }
 
 // The far end of a piece's run in the level, map pixels.
 Vec2 RunEnd(SceneObject* piece, const char* child = "Run") {
@@ -121,6 +123,39 @@ TEST(PieceSupportsTest, PipesAreFedAndExitsEntrancesAndTowersHeldByTheNearestGro
       }
 }
 
+// Dirt is dug away, and what it held would then hang in the air: an entrance buried in dirt is carried
+// through it to the rock beside it, and a rail's end is braced to rock at a slant rather than hung from the
+// dirt straight over it; with no rock close by, the dirt holds them as before.
+TEST(PieceSupportsTest, PiecesInOrUnderDirtAreCarriedOnToRockNearBy) {
+  const float into = PieceSupports::kIntoGround * LevelMap::kPixelsPerUnit;
+  auto root = LevelMap::Build(
+      Map({GroundBox(1, "Dirt", "Dirt", 0, 420, 1080, 480), RockBox(2, "Wall", 620, 300, 80, 600),
+           // Buried in the dirt: the wall 0.7 to its right, the level's edge 4 to its left.
+           Obj(3, "Buried", "PipeEntrance", 420, 700, 172, 60, {Prop("exitPipes", "string", "Out")}),
+           // Buried with neither rock nor the edge within 2: the dirt holds it.
+           Obj(4, "DeepInDirt", "PipeEntrance", 200, 500, 120, 40, {Prop("exitPipes", "string", "Out")}),
+           Point(5, "Out", "PipeExit", 540, 1700),
+           // A rail ending 2.4 under the dirt and 0.7 down and right of a rock block's corner.
+           RockBox(6, "Block", 800, 1000, 170, 70), Polyline(7, "Path", "Path", 700, 1000, {{0, 0}, {300, 140}}),
+           Obj(8, "Slider", "Platform", 600, 985, 200, 30, {Prop("path", "string", "Path")})}),
+      "dug.tmj", "dug");
+
+  SceneObject* buried = root->Find("Buried");
+  ASSERT_NE(buried->Find("Bend"), nullptr);
+  EXPECT_FALSE(buried->Find("Bend")->GetComponent<SpriteRenderer>()->FlipX) << "turned to the wall on its right";
+  EXPECT_NEAR(RunEnd(buried).x, 620 + into, 0.5f);
+  EXPECT_EQ(root->Find("DeepInDirt/Bend"), nullptr);
+  EXPECT_EQ(root->Find("DeepInDirt/Run"), nullptr);
+
+  // The rail's far end, at (1000, 1140): braced up and to the left into the block's lower right corner.
+  SceneObject* farArm = root->Find("Slider_Arm_End");
+  ASSERT_NE(farArm, nullptr);
+  const Vec2 dir = farArm->TransformDirection({1, 0});
+  EXPECT_NEAR(dir.x, -0.7071f, 1e-3f);
+  EXPECT_NEAR(dir.y, 0.7071f, 1e-3f) << "up and to the left, to the rock";
+  EXPECT_LT(farArm->GetComponent<SpriteRenderer>()->Size.x, 1.5f) << "not the 2.4 up to the dirt";
+}
+
 }  // namespace
 
 TEST(PieceSupportsTest, EntrancesHangAndTurningPlatformsSwingOnArmsThatCrossNoOtherPiece) {
@@ -189,4 +224,27 @@ TEST(PieceSupportsTest, AHouseStandsOnTheFootOfItsRectangleAndAFloatingOneIsCent
   auto mapY = [](SceneObject* o) { return LevelMap::kHeight / 2.0f - o->Position().y * LevelMap::kPixelsPerUnit; };
   EXPECT_NEAR(mapY(root->Find("Standing/Sprite")), 1500, 0.5f);
   EXPECT_NEAR(mapY(root->Find("Floating/Sprite")), 1400, 0.5f);
+}
+
+// A house on a slope would hover over the low side: a plinth under it fills the wedge down into the
+// ground; a house standing flat on the ground, or floating, gets none.
+TEST(PieceSupportsTest, AHouseOverASlopeStandsOnAPlinth) {
+  json slope = Obj(1, "Slope", "Rock", 0, 1500, 0, 0);
+  slope["polygon"] = json::array({{{"x", 0}, {"y", 0}}, {{"x", 1080}, {"y", 60}}, {{"x", 1080}, {"y", 200}}, {{"x", 0}, {"y", 200}}});
+  auto root = LevelMap::Build(
+      Map({slope, RockBox(2, "Flat", 700, 1200, 300, 40),
+           // Its base at the slope's height under its left side: the right side is 10 px over the rock.
+           Obj(3, "OnSlope", "House", 100, 1325, 180, 180, {Prop("waterToPutOutFire", "int", 5)}),
+           Obj(4, "OnFlat", "House", 760, 1020, 180, 180, {Prop("waterToPutOutFire", "int", 5)}),
+           Obj(5, "Floating", "House", 400, 1100, 180, 180,
+               {Prop("waterToPutOutFire", "int", 5), Prop("isFloatingHouse", "bool", true)})}),
+      "slope.tmj", "slope");
+  SceneObject* plinth = root->Find("OnSlope/Plinth");
+  ASSERT_NE(plinth, nullptr);
+  EXPECT_NEAR(LevelMap::kHeight / 2.0f - plinth->Position().y * LevelMap::kPixelsPerUnit, 1505, 0.5f) << "from the base";
+  const float depth = plinth->GetComponent<SpriteRenderer>()->Size.y - PieceSupports::kIntoGround;
+  EXPECT_NEAR(depth * LevelMap::kPixelsPerUnit, 1500 + 60 * (100 + 0.93f * 180) / 1080 - 1505, 1.0f) << "to the slope under its low end";
+  EXPECT_TRUE(plinth->GetComponents<Collider>().empty());
+  EXPECT_EQ(root->Find("OnFlat/Plinth"), nullptr);
+  EXPECT_EQ(root->Find("Floating/Plinth"), nullptr);
 }

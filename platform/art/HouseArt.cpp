@@ -1,4 +1,7 @@
 // Houses that catch fire: six skins per look, each standing on the ground or floating on a cloud.
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <string>
 
 #include "platform/art/ArtFrame.h"
@@ -182,42 +185,78 @@ static void DrawHouse(ArtCanvas& c, const ArtHouseSkin& s, const ArtFrame& f, bo
   }
 }
 
-static SpriteArt House(ArtLook look, int i, bool floating) {
-  const int size = 160;
-  ArtCanvas c(size, size);
-  const ArtHouseSkin skin = SkinFor(look, i);
-  const bool lit = look == ArtLook::AC;
-  const std::string name = std::string(floating ? "house_float_" : "house_") + LookName(look) + "_" + std::to_string(i);
-  if (!floating) {
-    // Base sits 4 px above the bottom edge so the outline is not clipped.
-    const float tallest = skin.Height + skin.RoofHeight + (skin.Chimney ? 8 : 0) + 12;
-    const float k = std::min(1.0f, 148.0f / tallest);
-    DrawHouse(c, skin, ArtFrame{{80, 156}, k}, lit);
-    return MakeSprite(name, c, 0.5f, 4.0f / size);
-  }
-  // Floating: a smaller house resting on a puffy cloud, centred.
+// A floating house: a smaller house resting on a puffy cloud; the frame's origin is the cloud's middle.
+static void DrawFloatingHouse(ArtCanvas& c, const ArtHouseSkin& skin, const ArtFrame& g, bool lit) {
   const ArtColor ink = ArtStyle::Ink();
-  const float k = 0.7f;
-  const float baseY = 112;
   const ArtColor top = lit ? ArtHex(0xffe8e0) : ArtHex(0xffffff);
   const ArtColor under = lit ? ArtHex(0xe89a9a) : ArtHex(0xb9d4ee);
-  const ArtShape cloud = Union({Ellipse({80, baseY + 10}, 62, 16), Circle({44, baseY + 4}, 18), Circle({70, baseY - 2}, 20),
-                                Circle({100, baseY + 1}, 19), Circle({124, baseY + 8}, 14), Circle({28, baseY + 12}, 11)});
-  c.Shadow(cloud, {0, 6}, 8, 0.2f);
-  c.Fill(Expand(cloud, 3), ink);
-  c.Fill(cloud, Vertical(baseY - 22, top, baseY + 26, under));
-  c.Fill(Subtract(cloud, Translate(cloud, {0, 4})), WithAlpha(ArtColor{1, 1, 1, 1}, 0.6f));
-  DrawHouse(c, skin, ArtFrame{{80, baseY + 4}, k}, lit);
+  const ArtShape cloud = Union({Ellipse(g.P(0, 10), g.L(62), g.L(16)), Circle(g.P(-36, 4), g.L(18)), Circle(g.P(-10, -2), g.L(20)),
+                                Circle(g.P(20, 1), g.L(19)), Circle(g.P(44, 8), g.L(14)), Circle(g.P(-52, 12), g.L(11))});
+  c.Shadow(cloud, {0, g.L(6)}, g.L(8), 0.2f);
+  c.Fill(Expand(cloud, g.L(3)), ink);
+  c.Fill(cloud, Vertical(g.P(0, -22).Y, top, g.P(0, 26).Y, under));
+  c.Fill(Subtract(cloud, Translate(cloud, {0, g.L(4)})), WithAlpha(ArtColor{1, 1, 1, 1}, 0.6f));
+  DrawHouse(c, skin, ArtFrame{g.P(0, 4), g.S * 0.7f}, lit);
   // Puffs in front of the footing so the house sits in the cloud rather than on a plate.
-  const ArtShape front = Union({Circle({46, baseY + 12}, 12), Circle({66, baseY + 15}, 13), Circle({92, baseY + 15}, 13),
-                                Circle({114, baseY + 12}, 12)});
-  c.Fill(Expand(front, 2.5f), ink);
-  c.Fill(front, Vertical(baseY, top, baseY + 28, under));
-  c.Fill(Subtract(front, Translate(front, {0, 4})), WithAlpha(ArtColor{1, 1, 1, 1}, 0.7f));
-  return MakeSprite(name, c, 0.5f, 0.5f);
+  const ArtShape front = Union({Circle(g.P(-34, 12), g.L(12)), Circle(g.P(-14, 15), g.L(13)), Circle(g.P(12, 15), g.L(13)),
+                                Circle(g.P(34, 12), g.L(12))});
+  c.Fill(Expand(front, g.L(2.5f)), ink);
+  c.Fill(front, Vertical(g.P(0, 0).Y, top, g.P(0, 28).Y, under));
+  c.Fill(Subtract(front, Translate(front, {0, g.L(4)})), WithAlpha(ArtColor{1, 1, 1, 1}, 0.7f));
+}
+
+// A house takes water over the whole of its rectangle and its picture is stretched over that rectangle, so
+// the picture is cut to what is painted: no clear band over the roof or beside the walls. The design is
+// drawn once to find where its paint lies, then again at the scale that makes its longer side kSide
+// pixels, on a canvas just that big. A standing house's pivot is its base line; a floating one's, the
+// middle of the picture.
+static SpriteArt FittedHouse(std::string name, bool standing, const std::function<void(ArtCanvas&, const ArtFrame&)>& draw) {
+  constexpr int kProbe = 320, kSide = 160;
+  constexpr float kFaint = 0.1f;  // alpha under which a shadow's tail is left out: it hardly shows
+  const ArtVec origin{kProbe * 0.5f, kProbe * 0.7f};
+  ArtCanvas probe(kProbe, kProbe);
+  draw(probe, ArtFrame{origin, 1.0f});
+  int x0 = kProbe, y0 = kProbe, x1 = -1, y1 = -1;
+  for (int y = 0; y < kProbe; ++y)
+    for (int x = 0; x < kProbe; ++x)
+      if (probe.Get(x, y).A > kFaint) {
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+      }
+  const float w = float(x1 - x0 + 1), h = float(y1 - y0 + 1), k = kSide / std::max(w, h);
+  const int width = int(std::ceil(w * k)), height = int(std::ceil(h * k));
+  const ArtFrame fit{{(origin.X - x0) * k, (origin.Y - y0) * k}, k};
+  ArtCanvas c(width, height);
+  draw(c, fit);
+  if (!standing) return MakeSprite(std::move(name), c, 0.5f, 0.5f);
+  return MakeSprite(std::move(name), c, fit.Origin.X / width, 1.0f - fit.Origin.Y / height);
+}
+
+static SpriteArt House(ArtLook look, int i, bool floating) {
+  const ArtHouseSkin skin = SkinFor(look, i);
+  const bool lit = look == ArtLook::AC;
+  std::string name = std::string(floating ? "house_float_" : "house_") + LookName(look) + "_" + std::to_string(i);
+  if (floating)
+    return FittedHouse(std::move(name), false, [&](ArtCanvas& c, const ArtFrame& g) { DrawFloatingHouse(c, skin, g, lit); });
+  return FittedHouse(std::move(name), true, [&](ArtCanvas& c, const ArtFrame& g) { DrawHouse(c, skin, g, lit); });
+}
+
+// The stone plinth a house stands on where the ground under it slopes away: drawn under the ground, so only
+// the wedge between the house's base and the slope shows. One for both looks: the footing's stone.
+static SpriteArt HousePlinth() {
+  ArtCanvas c(120, 40);
+  const ArtColor ink = ArtStyle::Ink();
+  const ArtShape block = Box({60, 20}, {56, 17}, 2);
+  c.FillOutlined(block, Vertical(3, ArtHex(0xb8aeb0), 37, ArtHex(0x8a7e84)), ink, 2.5f);
+  for (float x : {22.0f, 50.0f, 78.0f, 100.0f}) c.Fill(Box({x, 20}, {1.0f, 15}), WithAlpha(ink, 0.35f));
+  c.Fill(Box({60, 6}, {54, 1.2f}), WithAlpha(ArtColor{1, 1, 1, 1}, 0.25f));
+  return MakeSprite("house_plinth", c, 0.5f, 1.0f);
 }
 
 void AddHouseArt(ArtJobs& jobs) {
+  jobs.push_back(HousePlinth);
   for (ArtLook look : {ArtLook::B, ArtLook::AC})
     for (int i = 0; i < 6; ++i)
       for (bool floating : {false, true}) jobs.push_back([=] { return House(look, i, floating); });
