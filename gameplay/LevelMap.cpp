@@ -54,6 +54,9 @@ namespace {
 // Drawing order of the pieces; dirt (2) and rock (3) are set by the level itself. A platform's rail lies
 // under them, in the supports' order (PieceSupports::kRunOrder): where it runs through rock it goes behind it.
 constexpr int kHouseOrder = 4, kPipeOrder = 6, kBarOrder = 8, kHintOrder = 20;
+// A house's fire bar: how far over its rectangle the bar's middle sits, and how far the bar (its flame icon
+// on the left) reaches to either side of the house's middle.
+constexpr float kBarLift = 0.35f, kBarLeft = 1.12f, kBarRight = 0.8f;
 // The dig guide lies on the dirt (2), under every piece.
 constexpr int kGuideOrder = 3;
 constexpr float kGuideDotSpacing = 0.32f, kGuideDotSize = 0.13f, kGuideFingerSize = 1.1f;
@@ -194,6 +197,7 @@ class Builder {
   static void MarkPair(SceneObject* button, size_t pair, SceneObject* pipe);
   static bool DressTower(SceneObject* tower, SceneObject* pipe);
   void DressPipes();
+  void FitFireBars();
   std::unique_ptr<SceneObject> BuildAll(const std::string& name) {
     CheckMap();
     auto layers = m_map.find("layers");
@@ -205,6 +209,7 @@ class Builder {
     for (auto& o : m_objects)
       if (o.rule->link) (this->*o.rule->link)(o);
     DressPipes();
+    FitFireBars();
     return root;
   }
 
@@ -564,7 +569,7 @@ void Builder::BuildHouse(const MapObject& o, SceneObject* s, Vec2 size) {
   putOut->AddClip(GameplayPrefabs::HousePutOutClip());
   house->housePutOutFireAnim = putOut;
   SceneObject* bar = Child(*s, "FireBar");
-  bar->SetLocalPosition({0, size.y / 2 + 0.35f, 0});
+  bar->SetLocalPosition({0, size.y / 2 + kBarLift, 0});
   Sprite(bar, "ui_fire_bar_bg", {}, kBarOrder);
   SceneObject* flame = Child(*bar, "Icon");
   flame->SetLocalPosition({-0.86f, 0, 0});
@@ -836,6 +841,24 @@ void Builder::DressPipes() {
     if (o.type == "House" && !Bool(o, "isFloatingHouse", false)) supports.StandHouse(*o.built, o.Size());
   }
   for (SceneObject* tower : m_towersOnPipes) supports.StandTower(*tower);
+}
+
+// A house stacked under another has its fire bar in the gap between the two, so that the bar does not cover
+// the upper house's picture: its middle goes halfway up the gap when the gap is lower than twice the lift.
+void Builder::FitFireBars() {
+  for (const MapObject& lower : m_objects) {
+    if (lower.type != "House" || lower.rotation != 0) continue;
+    const Vec2 c = lower.Center(), half = lower.Size() / 2;
+    float lift = kBarLift;
+    for (const MapObject& upper : m_objects) {
+      if (&upper == &lower || upper.type != "House" || upper.rotation != 0) continue;
+      const Vec2 uc = upper.Center(), uh = upper.Size() / 2;
+      const float gap = (uc.y - uh.y) - (c.y + half.y);
+      const bool over = uc.x - uh.x < c.x + kBarRight && c.x - kBarLeft < uc.x + uh.x;
+      if (over && gap > 0 && gap < 2 * lift) lift = gap / 2;
+    }
+    if (SceneObject* bar = lower.built ? lower.built->Find("FireBar") : nullptr) bar->SetLocalPosition({0, half.y + lift, 0});
+  }
 }
 
 // A Button pipe and the level button that starts it wear the same badge: a colour and a mark per pair.

@@ -248,3 +248,24 @@ TEST(PieceSupportsTest, AHouseOverASlopeStandsOnAPlinth) {
   EXPECT_EQ(root->Find("OnFlat/Plinth"), nullptr);
   EXPECT_EQ(root->Find("Floating/Plinth"), nullptr);
 }
+
+// A house stacked close under another has its fire bar halfway up the gap between them, not over the upper
+// house's picture; a house with room over it keeps its bar 35 px over its roof.
+TEST(PieceSupportsTest, AStackedHousesFireBarSitsInTheGapUnderTheHouseOverIt) {
+  auto house = [](int id, const char* name, float x, float y, float w, float h, bool floating) {
+    return Obj(id, name, "House", x, y, w, h, {Prop("waterToPutOutFire", "int", 5), Prop("isFloatingHouse", "bool", floating)});
+  };
+  auto root = LevelMap::Build(Map({house(1, "Upper", 110, 1160, 150, 130, true), house(2, "Lower", 90, 1330, 190, 170, false),
+                                   house(3, "HighUpper", 610, 1000, 150, 130, true), house(4, "Roomy", 600, 1330, 180, 170, false)}),
+                              "stack.tmj", "stack");
+  auto mapY = [](SceneObject* o) { return LevelMap::kHeight / 2.0f - o->Position().y * LevelMap::kPixelsPerUnit; };
+  struct Case {
+    const char* bar;
+    float y;
+  } cases[] = {{"Lower/FireBar", 1330 - 20}, {"Upper/FireBar", 1160 - 35}, {"Roomy/FireBar", 1330 - 35}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bar);
+    ASSERT_NE(root->Find(c.bar), nullptr);
+    EXPECT_NEAR(mapY(root->Find(c.bar)), c.y, 0.5f);
+  }
+}
