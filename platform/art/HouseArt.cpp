@@ -207,31 +207,34 @@ static void DrawFloatingHouse(ArtCanvas& c, const ArtHouseSkin& skin, const ArtF
 
 // A house takes water over the whole of its rectangle and its picture is stretched over that rectangle, so
 // the picture is cut to what is painted: no clear band over the roof or beside the walls. The design is
-// drawn once to find where its paint lies, then again at the scale that makes its longer side kSide
-// pixels, on a canvas just that big. A standing house's pivot is its base line; a floating one's, the
-// middle of the picture.
+// drawn once, at a scale that makes its longer side about 150 to 170 pixels, on a canvas with room round
+// it, and then cut to the pixels it painted. A standing house's pivot is its base line; a floating one's,
+// the middle of the picture.
 static SpriteArt FittedHouse(std::string name, bool standing, const std::function<void(ArtCanvas&, const ArtFrame&)>& draw) {
-  constexpr int kProbe = 320, kSide = 160;
-  constexpr float kFaint = 0.1f;  // alpha under which a shadow's tail is left out: it hardly shows
-  const ArtVec origin{kProbe * 0.5f, kProbe * 0.7f};
-  ArtCanvas probe(kProbe, kProbe);
-  draw(probe, ArtFrame{origin, 1.0f});
-  int x0 = kProbe, y0 = kProbe, x1 = -1, y1 = -1;
-  for (int y = 0; y < kProbe; ++y)
-    for (int x = 0; x < kProbe; ++x)
-      if (probe.Get(x, y).A > kFaint) {
+  constexpr int kRoom = 240;
+  constexpr float kScale = 1.15f;
+  constexpr uint8_t kFaint = 26;  // alpha under which a shadow's tail is left out: it hardly shows
+  const ArtVec origin{kRoom * 0.5f, standing ? kRoom * 0.84f : kRoom * 0.54f};
+  ArtCanvas c(kRoom, kRoom);
+  draw(c, ArtFrame{origin, kScale});
+  const Image full = c.ToImage();
+  int x0 = kRoom, y0 = kRoom, x1 = -1, y1 = -1;
+  for (int y = 0; y < kRoom; ++y)
+    for (int x = 0; x < kRoom; ++x)
+      if (full.At(x, y).a > kFaint) {
         x0 = std::min(x0, x);
         x1 = std::max(x1, x);
         y0 = std::min(y0, y);
         y1 = std::max(y1, y);
       }
-  const float w = float(x1 - x0 + 1), h = float(y1 - y0 + 1), k = kSide / std::max(w, h);
-  const int width = int(std::ceil(w * k)), height = int(std::ceil(h * k));
-  const ArtFrame fit{{(origin.X - x0) * k, (origin.Y - y0) * k}, k};
-  ArtCanvas c(width, height);
-  draw(c, fit);
-  if (!standing) return MakeSprite(std::move(name), c, 0.5f, 0.5f);
-  return MakeSprite(std::move(name), c, fit.Origin.X / width, 1.0f - fit.Origin.Y / height);
+  SpriteArt s;
+  s.name = std::move(name);
+  s.image = Image(x1 - x0 + 1, y1 - y0 + 1);
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x) s.image.At(x - x0, y - y0) = full.At(x, y);
+  s.pivotX = standing ? (origin.X - x0) / s.image.Width() : 0.5f;
+  s.pivotY = standing ? 1.0f - (origin.Y - y0) / s.image.Height() : 0.5f;
+  return s;
 }
 
 static SpriteArt House(ArtLook look, int i, bool floating) {
