@@ -14,7 +14,8 @@ class ABTest {
 
   bool A() const { return Value() == 0; }
   bool B() const { return Value() == 1; }
-  bool C() const { return Value() == 2; }
+  // Neither A nor B: a stored value outside 0..2 (a damaged store) counts as C, as every reader takes it.
+  bool C() const { return !A() && !B(); }
   // Force a group (debug options); stored at once.
   void SetA() { Set(0); }
   void SetB() { Set(1); }
@@ -24,7 +25,7 @@ class ABTest {
   int Value() const { return m_value ? m_value->Value() : -1; }
   // Init has run (a stored value may still lie outside 0..2).
   bool Bound() const { return m_value != nullptr; }
-  // "A", "B" or "C"; a stored value outside 0..2 counts as C, as for every reader that tests A and B first.
+  // "A", "B" or "C"; a stored value outside 0..2 counts as C.
   const char* Letter() const { return A() ? "A" : B() ? "B" : "C"; }
   // The group a uniform draw v in [0, 1] falls into.
   static int GroupOfDraw(float v);

@@ -1,6 +1,7 @@
 #include "data/User.h"
 
 #include "data/AttrName.h"
+#include "platform/Log.h"
 #include "platform/PrefStore.h"
 
 User::User()
@@ -37,7 +38,15 @@ void User::Init() {
   IsNeedTutorials.Init();
   VibratorEnable.Init();
   SoundEnable.Init();
-  SetLevelNum(PrefStore::GetInt(AttrName::LevelNum, 1));
+  // Levels count from 1. A number below that (written from outside the game) means a player who has not
+  // passed the first level: play starts there, and nothing else of the profile changes.
+  int level = PrefStore::GetInt(AttrName::LevelNum, 1);
+  if (level < 1) {
+    Log::Warning(std::string("User: the stored ") + AttrName::LevelNum + " " + std::to_string(level) +
+                 " is below 1; play starts at level 1");
+    level = 1;
+  }
+  SetLevelNum(level);
 }
 
 void User::SetLevelNum(int v) {

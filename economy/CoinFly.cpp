@@ -6,6 +6,7 @@
 #include "data/User.h"
 #include "device/AudioManager.h"
 #include "economy/CoinUI.h"
+#include "economy/HeldCoins.h"
 #include "platform/Prefab.h"
 #include "platform/SceneObject.h"
 #include "platform/TypeRegistry.h"
@@ -121,8 +122,12 @@ void CoinFly::OnOneCoinFlyEnd() {
   if (!m_coinGets.empty()) {
     int get = m_coinGets.front();
     m_coinGets.erase(m_coinGets.begin());
-    User& user = Game::User();
-    user.Coins.SetValue(user.Coins.Value() + get);
+    if (Held) {
+      Held->Show(get);
+    } else {
+      User& user = Game::User();
+      user.Coins.SetValue(user.Coins.Value() + get);
+    }
   }
   if (!m_coins.empty()) m_coins.erase(m_coins.begin());
   if (m_coins.empty()) {

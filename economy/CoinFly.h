@@ -2,6 +2,7 @@
 // "CoinFly" and, at its end, each moves into the counter's icon and adds its share of the amount to the
 // balance as it arrives. onCoinFlyEnd is raised once the last coin is in.
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "framework/Event.h"
@@ -11,6 +12,7 @@
 #include "platform/anim/AnimationEventReceiver.h"
 
 class Animator;
+class HeldCoins;
 class SceneObject;
 
 class CoinFly : public Component, public AnimationEventReceiver {
@@ -18,6 +20,9 @@ class CoinFly : public Component, public AnimationEventReceiver {
   bool CreateCoinUi = true;  // a private copy of the counter instead of the screen manager's
   Ref<Animator> FlyCoinsAnim;
   Event<> onCoinFlyEnd;
+  // Coins of this fly that are in the balance already: each arriving coin then shows its share on the
+  // counters instead of adding it. Without it, each coin adds its share as it arrives.
+  std::shared_ptr<HeldCoins> Held;
 
   void Awake() override;
 

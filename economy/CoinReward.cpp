@@ -6,9 +6,8 @@
 
 #include "ads/Ads.h"
 #include "analytics/GAWrapper.h"
-#include "data/Game.h"
-#include "data/User.h"
 #include "economy/CoinFly.h"
+#include "economy/HeldCoins.h"
 #include "gameplay/GamePlay.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
@@ -45,6 +44,8 @@ int LevelPlaying() {
 void CoinReward::Awake() {
   GamePlay* game = GamePlay::Instance();
   m_num = std::max(game ? game->CoinsGet : 0, 1);
+  m_held = std::make_shared<HeldCoins>();
+  m_held->Credit(m_num);
   if (Num) Num->SetText(std::to_string(m_num));
   SetNoThankVisible(false);
   if (TouchMask) TouchMask->SetActive(false);
@@ -62,6 +63,8 @@ void CoinReward::OnDestroy() {
   if (m_subscribed && FlyCoins) FlyCoins->onCoinFlyEnd.Remove(Delegate<>(this, &CoinReward::CoinFlyEnd));
   m_subscribed = false;
   if (FlyCoins) FlyCoins->Dismiss();
+  // However the popup goes, the counters show every coin it stored.
+  if (m_held) m_held->ShowAll();
 }
 
 void CoinReward::Update() {
@@ -94,6 +97,8 @@ void CoinReward::OnClickGet() {
       [self](bool isReqSucc, bool isRewarded, Advertiser) {
         if (!self) return;
         if (isReqSucc && isRewarded) {
+          // The video's share is the player's now; the fly shows both shares arriving.
+          self->m_held->Credit(self->m_num);
           if (self->TouchMask) self->TouchMask->SetActive(true);
           self->StartRoutine(self->FlyCoinsCo());
         } else {
@@ -107,8 +112,12 @@ Routine CoinReward::FlyCoinsCo() {
   if (Num) Num->SetEnabled(false);
   if (Anim) Anim->Play("Get", 0, 0);
   co_await WaitSeconds(kClipWait);
-  if (FlyCoins) FlyCoins->FlyCoin(2 * m_num);
-  else NextLevel(false);  // nothing to fly the coins: credit them once, as a decline does
+  if (FlyCoins) {
+    FlyCoins->Held = m_held;
+    FlyCoins->FlyCoin(2 * m_num);
+  } else {
+    NextLevel(false);  // nothing to fly the coins: they show as the next level starts, as on a decline
+  }
 }
 
 void CoinReward::CoinFlyEnd() {
@@ -150,7 +159,6 @@ Routine CoinReward::NextLevelCo() {
   if (Anim) Anim->Play("Coin_NoThank", 0, 0);
   co_await WaitSeconds(kClipWait);
   if (GamePlay* game = GamePlay::Instance()) game->NextLevel();
-  // The popup goes at the end of this frame; the credit is made before then.
-  User& user = Game::User();
-  user.Coins.SetValue(user.Coins.Value() + m_num);
+  // Stored as the popup opened; the counters show them now, as the next level starts.
+  m_held->ShowAll();
 }

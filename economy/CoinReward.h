@@ -1,6 +1,11 @@
 // The coin reward popup after a won bonus level: the level's coins once, or twice over for a rewarded
-// video. Declining (or a video not watched to the end) credits them once as the next level starts.
+// video. The coins are the player's from the moment they are won: the base amount is stored as the popup
+// opens and the video's second share as its reward is earned, so a run killed on the popup keeps them.
+// The counters show them arriving as before: declining (or a video not watched to the end) shows them
+// as the next level starts, a watched video flies them in coin by coin.
 #pragma once
+#include <memory>
+
 #include "platform/Component.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
@@ -8,6 +13,7 @@
 class Animator;
 class Button;
 class CoinFly;
+class HeldCoins;
 class SceneObject;
 class UiText;
 
@@ -40,6 +46,7 @@ class CoinReward : public Component {
 
   float m_lastCheckVideoTime = 0;
   int m_num = 0;
+  std::shared_ptr<HeldCoins> m_held;
   bool m_subscribed = false;
   bool m_chosen = false;  // a button was pressed: the popup is on its way out
 };

@@ -4,6 +4,7 @@
 
 #include "data/Game.h"
 #include "data/User.h"
+#include "economy/HeldCoins.h"
 #include "platform/SceneObject.h"
 #include "platform/TypeRegistry.h"
 #include "platform/anim/Animation.h"
@@ -45,16 +46,18 @@ float CoinUI::TextWidth(const std::string& text) {
 
 void CoinUI::Awake() {
   User& user = Game::User();
-  SetNum(user.Coins.Value());
-  user.Coins.onChanged.Add(Delegate<int>(this, &CoinUI::SetNum));
+  SetNum(HeldCoins::Shown());
+  user.Coins.onChanged.Add(Delegate<int>(this, &CoinUI::OnBalance));
   m_subscribed = true;
   StopIconAnim();
 }
 
-void CoinUI::OnEnable() { SetNum(Game::User().Coins.Value()); }
+void CoinUI::OnEnable() { SetNum(HeldCoins::Shown()); }
+
+void CoinUI::OnBalance(int balance) { SetNum(balance - HeldCoins::Total()); }
 
 void CoinUI::OnDestroy() {
-  if (m_subscribed) Game::User().Coins.onChanged.Remove(Delegate<int>(this, &CoinUI::SetNum));
+  if (m_subscribed) Game::User().Coins.onChanged.Remove(Delegate<int>(this, &CoinUI::OnBalance));
   m_subscribed = false;
 }
 

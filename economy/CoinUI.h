@@ -1,4 +1,5 @@
-// The coin counter: the balance with a coin icon. It follows the balance through its change notification.
+// The coin counter: the balance with a coin icon. It follows the balance through its change notification,
+// leaving out the coins a popup has credited but not shown arriving yet (HeldCoins).
 // One sits on the canvas (UIManager::CoinUi); copies of it serve as the target of flying coins.
 #pragma once
 #include <string>
@@ -32,6 +33,7 @@ class CoinUI : public Component {
 
  private:
   static float NumberRight(const RectTransform& num, float width);
+  void OnBalance(int balance);
 
   bool m_subscribed = false;
   bool m_measured = false;  // the template's widths below were read, at the first number shown

@@ -81,23 +81,30 @@ void SkinReward::OnClickUse() {
           self->m_videoPending = false;
           return;  // the popup stays, both buttons keep working
         }
-        if (isRewarded) self->StartRoutine(self->DoUseDelay());
-        else self->StartRoutine(self->DoUseFailDelay());
+        if (isRewarded) {
+          // The house is the player's once the video is watched: stored now, so a run killed in the
+          // moment before the popup shows it still has it; the popup shows it after its pause.
+          self->GiveHouse();
+          self->StartRoutine(self->DoUseDelay());
+        } else {
+          self->StartRoutine(self->DoUseFailDelay());
+        }
       },
       AdPlacement::HouseReward);
 }
 
+void SkinReward::GiveHouse() {
+  User& user = Game::User();
+  // The reward is spent and the house given in one commit: a process killed between them would
+  // otherwise leave the reward used up and the old house.
+  PrefStore::Batch batch;
+  user.SkinRewardToPlayed.SetValue(-1);
+  user.LastSkinRewardLevel.SetValue(user.LevelNum());
+  Game::SkinManager().CurrentHouse.SetValue(m_skinId);
+}
+
 Routine SkinReward::DoUseDelay() {
   co_await WaitRealSeconds(0.2f);
-  User& user = Game::User();
-  {
-    // The reward is spent and the house given in one commit: a process killed between them would
-    // otherwise leave the reward used up and the old house.
-    PrefStore::Batch batch;
-    user.SkinRewardToPlayed.SetValue(-1);
-    user.LastSkinRewardLevel.SetValue(user.LevelNum());
-    Game::SkinManager().CurrentHouse.SetValue(m_skinId);
-  }
   if (GAWrapper* w = GAWrapper::Instance()) {
     w->RE_VideoSkin();
     w->PE_SKinRewardGet(LevelBeingPlayed());

@@ -30,6 +30,8 @@ class SkinReward : public Component {
 
  private:
   Routine ShowNoThankBtn();
+  // Stores the won house and the spent reward together.
+  void GiveHouse();
   Routine DoUseDelay();
   Routine DoUseFailDelay();
 

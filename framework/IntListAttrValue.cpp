@@ -28,8 +28,12 @@ void IntListAttrValue::Init() {
     if (bar == std::string_view::npos) break;
     rest.remove_prefix(bar + 1);
   }
-  // The normalised text replaces the stored one: the old one stays in the log.
-  if (junk) Log::Warning(Name + ": the stored list '" + Quote::Text(text, 200) + "' has pieces that are no 32-bit number; they read as 0");
+  // The normalised text replaces the stored one; the old one is kept aside in the store (and quoted in
+  // the log).
+  if (junk) {
+    Log::Warning(Name + ": the stored list '" + Quote::Text(text, 200) + "' has pieces that are no 32-bit number; they read as 0");
+    PrefStore::KeepAside(Name);
+  }
   Save();
 }
 

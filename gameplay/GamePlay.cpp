@@ -24,6 +24,7 @@
 #include "platform/Format.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/PrefStore.h"
 #include "platform/Prefab.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
@@ -354,16 +355,21 @@ Routine GamePlay::SuccessSequence() {
     if (ps) ps->Play();
   if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound("level_complete", 1);
   co_await WaitSeconds(3);
-  User& user = Game::User();
-  // The last level number there is stays the last: the rows go round the table, so play goes on.
-  if (user.LevelNum() < INT_MAX) user.SetLevelNum(user.LevelNum() + 1);
-  UIManager* ui = Ui();
-  if (ui) {
-    int houseSkins = int(SkinConfig.HouseSkins.size());
-    if (LevelData.SkinReward && Game::SkinManager().CurrentHouse.Value() < houseSkins - 1) ui->ShowSkinReward();
-    else if (LevelData.Bonus && CoinsGet > 0) ui->ShowCoinReward();
-    else if (GroupLetter() == "A") ui->ShowSuccScreen();
-    else ui->ShowSuccOldScreen();
+  {
+    // The passed level and what its popup credits as it opens (the level's coins) reach the store in
+    // one commit: a run killed at any moment has both or neither.
+    PrefStore::Batch together;
+    User& user = Game::User();
+    // The last level number there is stays the last: the rows go round the table, so play goes on.
+    if (user.LevelNum() < INT_MAX) user.SetLevelNum(user.LevelNum() + 1);
+    UIManager* ui = Ui();
+    if (ui) {
+      int houseSkins = int(SkinConfig.HouseSkins.size());
+      if (LevelData.SkinReward && Game::SkinManager().CurrentHouse.Value() < houseSkins - 1) ui->ShowSkinReward();
+      else if (LevelData.Bonus && CoinsGet > 0) ui->ShowCoinReward();
+      else if (GroupLetter() == "A") ui->ShowSuccScreen();
+      else ui->ShowSuccOldScreen();
+    }
   }
   if (GAWrapper* w = GAWrapper::Instance()) {
     w->OnProgressionComplete(m_currentLevel);

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <charconv>
 #include <chrono>
 #include <climits>
 #include <cmath>
@@ -12,6 +13,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <thread>
 
 #include "platform/Log.h"
@@ -25,6 +27,10 @@ constexpr const char* kFileName = "prefs.sqlite3";
 constexpr const char* kCreateTable =
     "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL CHECK(kind IN ('int','float','string')), "
     "value NOT NULL)";
+// Rows that no read could use are copied here before a set replaces them, so a value of another kind (or
+// one its kind cannot hold) is never lost unseen; nothing reads them back.
+constexpr const char* kCreateAsideTable =
+    "CREATE TABLE prefs_aside(key TEXT NOT NULL, kind TEXT NOT NULL, value, replaced_at TEXT NOT NULL)";
 // Opening may wait this long for another process's lock (once, before the first frame); writes never wait.
 constexpr int kOpenBusyMs = 500;
 // Close waits this long for a lock before it gives pending writes up (logging each).
@@ -33,7 +39,7 @@ constexpr auto kRetryInterval = std::chrono::milliseconds(250);
 // The background checkpoint runs once writes have paused this long.
 constexpr auto kCheckpointAfter = std::chrono::milliseconds(500);
 
-enum Statement { kSet, kDelete, kDeleteAll, kBegin, kCommit, kRollback, kStatementCount };
+enum Statement { kSet, kDelete, kDeleteAll, kBegin, kCommit, kRollback, kAside, kStatementCount };
 
 const char* const kStatementSql[kStatementCount] = {
     ("INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
@@ -43,6 +49,9 @@ const char* const kStatementSql[kStatementCount] = {
     "BEGIN IMMEDIATE",
     "COMMIT",
     "ROLLBACK",
+    // Once per row: a row kept aside in an earlier run (and not replaced then) is not kept twice.
+    ("INSERT INTO prefs_aside(key, kind, value, replaced_at) SELECT ?1, ?2, ?3, ?4 "
+     "WHERE NOT EXISTS (SELECT 1 FROM prefs_aside WHERE key = ?1 AND kind = ?2 AND value IS ?3)"),
 };
 
 // One row as stored: its kind and the value with SQLite's own type of it.
@@ -52,6 +61,7 @@ struct Row {
   sqlite3_int64 i = 0;
   double d = 0;
   std::string text;  // text and blob values
+  bool unread = false;  // a read in this run could not use it: a set keeps it aside before replacing it
 };
 
 // The row as a line of the log: kind, SQLite type and the value, quoted cut.
@@ -67,12 +77,18 @@ std::string Describe(const Row& r) {
   return "kind " + Quote::Text(r.kind, 40) + ", value " + value;
 }
 
-enum class Op { Set, Delete, DeleteAll };
+enum class Op { Set, Delete, DeleteAll, Aside };
 struct Write {
   Op op;
   std::string key;
   Row row;
+  std::string when;  // Aside: the local time it was replaced
 };
+
+// Writes that a later write of the same key makes pointless.
+bool Replaceable(const Write& w, const std::string& key) {
+  return (w.op == Op::Set || w.op == Op::Delete) && w.key == key;
+}
 
 enum class Mode { Closed, Memory, File, ReadOnly, Unsaved };
 
@@ -183,6 +199,18 @@ std::optional<OpenFailure> CheckSchema(sqlite3* db) {
   return std::nullopt;
 }
 
+// The table of rows kept aside, made in a store that has none yet (stores of earlier runs have none).
+std::optional<OpenFailure> EnsureAsideTable(sqlite3* db) {
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE name = 'prefs_aside'", -1, &st, nullptr) != SQLITE_OK)
+    return OpenFailure{IsBadFileCode(sqlite3_extended_errcode(db)), sqlite3_errmsg(db)};
+  int rc = sqlite3_step(st);
+  sqlite3_finalize(st);
+  if (rc == SQLITE_ROW) return std::nullopt;
+  if (rc != SQLITE_DONE) return OpenFailure{IsBadFileCode(sqlite3_extended_errcode(db)), sqlite3_errmsg(db)};
+  return Exec(db, kCreateAsideTable);
+}
+
 
 void CloseDb(Store& s) {
   for (sqlite3_stmt*& st : s.statements) {
@@ -255,6 +283,7 @@ std::optional<OpenFailure> TryOpen(Store& s, const std::string& file) {
     if (auto f = Exec(s.db, sql)) return fail(f);
   }
   if (auto f = CheckSchema(s.db)) return fail(f);
+  if (auto f = EnsureAsideTable(s.db)) return fail(f);
   if (auto f = Prepare(s)) return fail(f);
   if (auto f = LoadRows(s.db, s.rows)) return fail(f);
   sqlite3_busy_timeout(s.db, 0);
@@ -327,6 +356,13 @@ std::string Step(Store& s, sqlite3_stmt* st) {
   return error;
 }
 
+void BindValue(sqlite3_stmt* st, int index, const Row& row) {
+  if (row.type == SQLITE_INTEGER) sqlite3_bind_int64(st, index, row.i);
+  else if (row.type == SQLITE_FLOAT) sqlite3_bind_double(st, index, row.d);
+  else if (row.type == SQLITE_BLOB) sqlite3_bind_blob(st, index, row.text.data(), int(row.text.size()), SQLITE_TRANSIENT);
+  else BindText(st, index, row.text);
+}
+
 std::string Apply(Store& s, const Write& w) {
   sqlite3_stmt* st = nullptr;
   switch (w.op) {
@@ -334,9 +370,14 @@ std::string Apply(Store& s, const Write& w) {
       st = s.statements[kSet];
       BindText(st, 1, w.key);
       sqlite3_bind_text(st, 2, w.row.kind.c_str(), -1, SQLITE_TRANSIENT);
-      if (w.row.type == SQLITE_INTEGER) sqlite3_bind_int64(st, 3, w.row.i);
-      else if (w.row.type == SQLITE_FLOAT) sqlite3_bind_double(st, 3, w.row.d);
-      else BindText(st, 3, w.row.text);
+      BindValue(st, 3, w.row);
+      break;
+    case Op::Aside:
+      st = s.statements[kAside];
+      BindText(st, 1, w.key);
+      BindText(st, 2, w.row.kind);
+      BindValue(st, 3, w.row);
+      BindText(st, 4, w.when);
       break;
     case Op::Delete:
       st = s.statements[kDelete];
@@ -418,9 +459,11 @@ void CloseStore(Store& s, std::unique_lock<std::mutex>& lock) {
     sqlite3_busy_timeout(s.db, kCloseBusyMs);
     Flush(s);
     for (const Write& w : s.pending)
-      Log::Error("PrefStore: could not save " + (w.op == Op::DeleteAll ? std::string("the deletion of every key")
-                                                  : Quote::Text(w.key, 80) + (w.op == Op::Set ? " = " + Describe(w.row)
-                                                                                               : std::string(" (deleted)"))) +
+      Log::Error("PrefStore: could not save " +
+                 (w.op == Op::DeleteAll ? std::string("the deletion of every key")
+                  : w.op == Op::Aside   ? "the unreadable row of " + Quote::Text(w.key, 80) + " (" + Describe(w.row) + ")"
+                                        : Quote::Text(w.key, 80) + (w.op == Op::Set ? " = " + Describe(w.row)
+                                                                                    : std::string(" (deleted)"))) +
                  " to " + s.path);
   }
   CloseDb(s);
@@ -441,19 +484,38 @@ void EnsureUsable(Store& s) {
   s.mode = Mode::Memory;
 }
 
+std::string LocalTimeNow() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
+  return stamp;
+}
+
 void Put(const std::string& key, Row row) {
   Store& s = ThePrefs();
   std::lock_guard lock(s.mutex);
   EnsureUsable(s);
+  auto old = s.rows.find(key);
+  const bool keepAside = s.mode == Mode::File && old != s.rows.end() && old->second.unread;
+  std::optional<Row> aside;
+  if (keepAside) aside = old->second;
   s.rows[key] = row;
   if (s.mode != Mode::File) return;
   // A later write of the key replaces its earlier pending one.
-  std::erase_if(s.pending, [&](const Write& w) { return w.op != Op::DeleteAll && w.key == key; });
-  s.pending.push_back({Op::Set, key, std::move(row)});
+  std::erase_if(s.pending, [&](const Write& w) { return Replaceable(w, key); });
+  if (aside) {
+    // In the same commit as the set that replaces it.
+    Log::Warning("PrefStore: kept the unreadable row of " + Quote::Text(key, 80) + " (" + Describe(*aside) +
+                 ") in the table prefs_aside of " + s.path + " before replacing it");
+    s.pending.push_back({Op::Aside, key, std::move(*aside), LocalTimeNow()});
+  }
+  s.pending.push_back({Op::Set, key, std::move(row), {}});
   if (s.batchDepth == 0) Flush(s);
 }
 
-// The row of a key, with a warning when it is there but not of the wanted kind.
+// The row of a key, with a warning when it is there but holds nothing `read` can use.
 template <typename Read>
 bool Lookup(const std::string& key, const char* kind, Read read) {
   Store& s = ThePrefs();
@@ -461,9 +523,10 @@ bool Lookup(const std::string& key, const char* kind, Read read) {
   EnsureUsable(s);
   auto it = s.rows.find(key);
   if (it == s.rows.end()) return false;
-  if (it->second.kind == kind && read(it->second)) return true;
+  if (read(it->second)) return true;
   Log::Warning("PrefStore: " + Quote::Text(key, 80) + " is stored as " + Describe(it->second) + ", not a valid " + kind +
-               "; its default applies");
+               "; its default applies (the row is kept aside if it is replaced)");
+  it->second.unread = true;
   return false;
 }
 
@@ -551,11 +614,46 @@ size_t PrefStore::PendingWrites() {
   return s.pending.size();
 }
 
+namespace {
+// The text without the white space around it.
+std::string_view Trimmed(std::string_view t) {
+  const char* ws = " \t\r\n\f\v";
+  size_t b = t.find_first_not_of(ws);
+  if (b == std::string_view::npos) return {};
+  return t.substr(b, t.find_last_not_of(ws) - b + 1);
+}
+
+// A whole decimal number (one leading sign allowed) that fits 64 bits, the white space around it aside.
+bool TextInteger(const std::string& text, long long& out) {
+  std::string_view t = Trimmed(text);
+  if (t.size() > 1 && t[0] == '+' && t[1] != '-') t.remove_prefix(1);
+  if (t.empty()) return false;
+  auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), out);
+  return ec == std::errc() && end == t.data() + t.size();
+}
+
+// A decimal number (a fraction or exponent allowed), the white space around it aside.
+bool TextNumber(const std::string& text, double& out) {
+  std::string_view t = Trimmed(text);
+  if (t.empty()) return false;
+  auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), out, std::chars_format::general);
+  return ec == std::errc() && end == t.data() + t.size() && !std::isnan(out);
+}
+}  // namespace
+
+// A number is read whatever kind its row has: an integer written as a text (by another program, or an
+// older one) is still the player's number. Anything else reads as absent.
 int PrefStore::GetInt(const std::string& key, int def) {
   int value = def;
   Lookup(key, "int", [&](const Row& r) {
-    if (r.type != SQLITE_INTEGER || r.i < INT_MIN || r.i > INT_MAX) return false;
-    value = int(r.i);
+    long long i = 0;
+    bool whole = false;
+    if (r.type == SQLITE_INTEGER) i = r.i, whole = true;
+    else if (r.type == SQLITE_TEXT) whole = TextInteger(r.text, i);
+    else if (r.type == SQLITE_FLOAT && std::isfinite(r.d) && r.d == std::trunc(r.d) && std::fabs(r.d) < 4e9)
+      i = static_cast<long long>(r.d), whole = true;
+    if (!whole || i < INT_MIN || i > INT_MAX) return false;
+    value = int(i);
     return true;
   });
   return value;
@@ -564,7 +662,10 @@ int PrefStore::GetInt(const std::string& key, int def) {
 float PrefStore::GetFloat(const std::string& key, float def) {
   float value = def;
   Lookup(key, "float", [&](const Row& r) {
-    double d = r.type == SQLITE_FLOAT ? r.d : r.type == SQLITE_INTEGER ? double(r.i) : NAN;
+    double d = NAN;
+    if (r.type == SQLITE_FLOAT) d = r.d;
+    else if (r.type == SQLITE_INTEGER) d = double(r.i);
+    else if (r.type == SQLITE_TEXT && !TextNumber(r.text, d)) d = NAN;
     // Infinities round-trip; finite values beyond a float do not fit one.
     if (std::isnan(d) || (std::isfinite(d) && std::fabs(d) > double(std::numeric_limits<float>::max()))) return false;
     value = float(d);
@@ -573,6 +674,8 @@ float PrefStore::GetFloat(const std::string& key, float def) {
   return value;
 }
 
+// A text is read from a text row only: a number where a text belongs reads as absent (and is kept aside
+// when replaced).
 std::string PrefStore::GetString(const std::string& key, const std::string& def) {
   std::string value = def;
   Lookup(key, "string", [&](const Row& r) {
@@ -612,6 +715,13 @@ void PrefStore::SetString(const std::string& key, const std::string& v) {
   Put(key, std::move(r));
 }
 
+void PrefStore::KeepAside(const std::string& key) {
+  Store& s = ThePrefs();
+  std::lock_guard lock(s.mutex);
+  EnsureUsable(s);
+  if (auto it = s.rows.find(key); it != s.rows.end()) it->second.unread = true;
+}
+
 bool PrefStore::HasKey(const std::string& key) {
   Store& s = ThePrefs();
   std::lock_guard lock(s.mutex);
@@ -625,8 +735,8 @@ void PrefStore::DeleteKey(const std::string& key) {
   EnsureUsable(s);
   s.rows.erase(key);
   if (s.mode != Mode::File) return;
-  std::erase_if(s.pending, [&](const Write& w) { return w.op != Op::DeleteAll && w.key == key; });
-  s.pending.push_back({Op::Delete, key, {}});
+  std::erase_if(s.pending, [&](const Write& w) { return Replaceable(w, key); });
+  s.pending.push_back({Op::Delete, key, {}, {}});
   Flush(s);
 }
 
@@ -636,8 +746,9 @@ void PrefStore::DeleteAll() {
   EnsureUsable(s);
   s.rows.clear();
   if (s.mode != Mode::File) return;
-  s.pending.clear();
-  s.pending.push_back({Op::DeleteAll, {}, {}});
+  // Rows kept aside stay kept: only the writes of keys go.
+  std::erase_if(s.pending, [](const Write& w) { return w.op != Op::Aside; });
+  s.pending.push_back({Op::DeleteAll, {}, {}, {}});
   Flush(s);
 }
 

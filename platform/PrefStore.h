@@ -31,9 +31,11 @@ class PrefStore {
   // Sets that are not in the file yet.
   static size_t PendingWrites();
 
-  // Kinds are separate. A key stored with another kind, or with a value its kind cannot hold (the text
-  // 'abc' as an int, 99999999999, 7.9), reads as absent: the default, with one warning naming the key and
-  // quoting the stored row, so nothing is overwritten unseen.
+  // A number reads as itself whatever kind its row has: the text '12' or the float 12.0 is the int 12, an
+  // int is a float. Anything else (the text 'abc' or 7.9 as an int, 99999999999, a number as a string)
+  // reads as absent: the default, with one warning naming the key and quoting the stored row. A set that
+  // then replaces such a row first copies it into the table prefs_aside of the same file, in the same
+  // commit (once per row), so the player's data is never overwritten unseen.
   static int GetInt(const std::string& key, int def = 0);
   static float GetFloat(const std::string& key, float def = 0);
   static std::string GetString(const std::string& key, const std::string& def = "");
@@ -41,6 +43,9 @@ class PrefStore {
   static void SetInt(const std::string& key, int v);
   static void SetFloat(const std::string& key, float v);
   static void SetString(const std::string& key, const std::string& v);
+  // The stored row of `key` is copied into prefs_aside when a set next replaces it, as an unreadable row
+  // is (for a value its owner could read only in part, such as a list with pieces that are no number).
+  static void KeepAside(const std::string& key);
   static bool HasKey(const std::string& key);
   static void DeleteKey(const std::string& key);
   static void DeleteAll();

@@ -7,9 +7,11 @@
 #include "analytics/GAWrapper.h"
 #include "data/Game.h"
 #include "data/User.h"
+#include "economy/HeldCoins.h"
 #include "framework/RandomTools.h"
 #include "gameplay/GamePlay.h"
 #include "platform/Format.h"
+#include "platform/PrefStore.h"
 #include "platform/Random.h"
 #include "platform/SceneObject.h"
 #include "platform/TypeRegistry.h"
@@ -71,6 +73,13 @@ void SuccScreen::Awake() {
   // Filled as it is made: the screen is drawn in the frame that opens it, before it first starts, and
   // that frame already shows the won level and its rating.
   Fill();
+  m_coins = std::make_shared<HeldCoins>();
+  if (GamePlay* game = GamePlay::Instance(); game && game->CoinsGet > 0) m_coins->Credit(game->CoinsGet);
+}
+
+void SuccScreen::OnDestroy() {
+  UISingletonScreen<SuccScreen>::OnDestroy();
+  if (m_coins) m_coins->ShowAll();
 }
 
 void SuccScreen::Start() {
@@ -98,58 +107,62 @@ void SuccScreen::Fill() {
 void SuccScreen::ClickNextLevel() {
   GamePlay* game = GamePlay::Instance();
   const int level = game ? game->CurrentLevel() : 0;
-  if (m_waitingForAd) return;  // a second press while the ad request runs would start a second ad
+  // One way on per screen: a second press before the level changes (a double tap, or the other button)
+  // would start a second ad or a second change of level.
+  if (m_chosen) return;
+  m_chosen = true;
   Ads* ads = Ads::Instance();
   if (!ads || !ads->CanPlayInterstitial(level)) {
     NextLevel();
     return;
   }
-  m_waitingForAd = true;
   // The callback holds no pointer to the screen: it only reads what outlives it.
   ads->ShowInterstitial([level](bool isReqSucc, bool, Advertiser) {
     if (isReqSucc) {
       if (Ads* a = Ads::Instance()) a->PlayedInterstitialAds(level);
       if (GAWrapper* ga = GAWrapper::Instance()) ga->PE_SuccessPageInterstitialOnClickNext(level);
     }
-    CreditAndMoveOn();
+    MoveOn();
   });
 }
 
-void SuccScreen::CreditAndMoveOn() {
-  GamePlay* game = GamePlay::Instance();
-  if (!game) return;
-  User& user = Game::User();
-  if (game->CoinsGet > 0) user.Coins.SetValue(user.Coins.Value() + game->CoinsGet);
-  game->NextLevel();
+void SuccScreen::MoveOn() {
+  // The level's coins were stored as the screen opened; they show as it goes with the next level.
+  if (GamePlay* game = GamePlay::Instance()) game->NextLevel();
 }
 
-void SuccScreen::NextLevel() { CreditAndMoveOn(); }
+void SuccScreen::NextLevel() { MoveOn(); }
 
 void SuccScreen::OnClickTryAgain() {
   GamePlay* game = GamePlay::Instance();
   if (!game) return;
   const int level = game->CurrentLevel();
-  if (m_waitingForAd) return;
+  if (m_chosen) return;
+  m_chosen = true;
+  std::shared_ptr<HeldCoins> coins = m_coins;
   Ads* ads = Ads::Instance();
   if (ads && ads->CanPlayInterstitial(level)) {
-    m_waitingForAd = true;
-    ads->ShowInterstitial([level](bool isReqSucc, bool, Advertiser) {
+    ads->ShowInterstitial([level, coins](bool isReqSucc, bool, Advertiser) {
       if (isReqSucc)
         if (Ads* a = Ads::Instance()) a->PlayedInterstitialAds(level);
-      Replay();
+      Replay(level, coins);
     });
     return;
   }
-  Replay();
+  Replay(level, coins);
 }
 
-void SuccScreen::Replay() {
+void SuccScreen::Replay(int level, const std::shared_ptr<HeldCoins>& coins) {
   GamePlay* game = GamePlay::Instance();
   if (!game) return;
-  // The win already advanced the stored level; stepping it back replays the same level. Its coins are
-  // not credited on this path.
-  User& user = Game::User();
-  user.SetLevelNum(user.LevelNum() - 1);
+  {
+    // The win advanced the stored level past the won one; storing the won level again replays it (also
+    // where the advance stopped at the last level number). Its coins come back out: they are collected
+    // again in the replay. Both in one commit.
+    PrefStore::Batch together;
+    Game::User().SetLevelNum(level);
+    if (coins) coins->TakeBack();
+  }
   game->Restart();
 }
 

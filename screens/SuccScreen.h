@@ -2,6 +2,7 @@
 // go at this one. One component serves both designs; they differ in their templates. Players of group A
 // also get a rating drawn from a band chosen by how fast the level was won.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "platform/Routine.h"
 
 class Animator;
+class HeldCoins;
 class SceneObject;
 class UiImage;
 class UiText;
@@ -35,6 +37,7 @@ class SuccScreen : public UISingletonScreen<SuccScreen> {
 
   void Awake() override;
   void Start() override;
+  void OnDestroy() override;
 
   void ClickNextLevel();
   void OnClickTryAgain();
@@ -45,13 +48,16 @@ class SuccScreen : public UISingletonScreen<SuccScreen> {
  private:
   void Fill();
   void NextLevel();
-  // Credits the won level's coins and starts the next level; also after the screen is gone.
-  static void CreditAndMoveOn();
-  // Steps the stored level back and plays the won level again.
-  static void Replay();
+  // Starts the next level; also after the screen is gone.
+  static void MoveOn();
+  // Stores the won level again, takes its coins back and plays it again; also after the screen is gone.
+  static void Replay(int level, const std::shared_ptr<HeldCoins>& coins);
   // Places the first n stars centred, when fewer than all of them show.
   void LayoutStars(int n);
   Routine StarSequence();
 
-  bool m_waitingForAd = false;  // an interstitial asked for by a button has not answered yet
+  bool m_chosen = false;  // a button was pressed: the screen is on its way out
+  // The won level's coins, stored as the screen opens: a run killed on it keeps them, as it goes on at
+  // the next level. The counters show them as the next level starts.
+  std::shared_ptr<HeldCoins> m_coins;
 };

@@ -92,7 +92,8 @@ TEST_P(AttrValueStoredForm, InitReadsWritesBackAndNotifiesOnce) {
 const StoredFormCase kStoredForms[] = {
     {"IntAbsentTakesDefault", Kind::Int, {}, {}, "0", "0", "0"},
     {"IntStored", Kind::Int, 42, {}, "0", "42", "42"},
-    {"IntStoredAsTextTakesDefault", Kind::Int, {}, "42", "7", "7", "7"},
+    {"IntStoredAsTextReadsTheNumber", Kind::Int, {}, " +42", "7", "42", "42"},
+    {"IntStoredAsOtherTextTakesDefault", Kind::Int, {}, "lots", "7", "7", "7"},
     {"BoolNonZeroIsTrueAndStoredAsOne", Kind::Bool, 5, {}, "false", "true", "1"},
     {"BoolZeroIsFalse", Kind::Bool, 0, {}, "true", "false", "0"},
     {"BoolAbsentDefaultTrueStoredAsOne", Kind::Bool, {}, {}, "true", "true", "1"},

@@ -1,7 +1,14 @@
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "PlayDouseStore.h"
 #include "ScreensFixture.h"
+#include "data/AttrName.h"
 #include "economy/CoinFly.h"
 #include "economy/CoinReward.h"
 #include "economy/CoinUI.h"
@@ -93,12 +100,17 @@ TEST_F(CoinRewardTest, OnlyABonusWinWithCoinsOpensThePopup) {
   EXPECT_EQ(Popup()->GetComponentInChildren<CoinReward>(), nullptr);
 }
 
-TEST_F(CoinRewardTest, DecliningCreditsTheCoinsOnceRightAfterTheNextLevelStarts) {
+// The coins are stored as the popup opens (a killed run keeps them); the counter shows them once, as
+// the next level starts after a decline.
+TEST_F(CoinRewardTest, DecliningShowsTheCoinsStoredAtTheOpeningRightAfterTheNextLevelStarts) {
   GamePlay* game = StartGame(1);
   Game::User().Coins.SetValue(7);
   CoinReward* reward = WinBonus(game, 30);
   ASSERT_NE(reward, nullptr);
+  CoinUI* counter = Ui()->CoinUi->GetComponent<CoinUI>();
   EXPECT_EQ(reward->Num->Text, "30");
+  EXPECT_EQ(PrefStore::GetInt(AttrName::Coins), 37) << "stored as the popup opens";
+  EXPECT_EQ(counter->CoinNum->Text, "7") << "and not shown yet";
   EXPECT_FALSE(NoThankUsable(reward)) << "hidden for the first 2 s";
   Seconds(1.0f);
   EXPECT_FALSE(NoThankUsable(reward));
@@ -108,40 +120,26 @@ TEST_F(CoinRewardTest, DecliningCreditsTheCoinsOnceRightAfterTheNextLevelStarts)
   EXPECT_FALSE(reward->BtnGet->IsInteractable());
   reward->BtnNoThank->GetComponent<Button>()->OnClick.Invoke();
   Seconds(1.0f);
-  EXPECT_EQ(Game::User().Coins.Value(), 7);
+  EXPECT_EQ(counter->CoinNum->Text, "7");
   EXPECT_EQ(game->CurrentLevel(), 1);
   Seconds(0.15f);
   EXPECT_EQ(game->CurrentLevel(), 2);
-  EXPECT_EQ(Game::User().Coins.Value(), 37);
+  EXPECT_EQ(counter->CoinNum->Text, "37");
   Seconds(2);
   EXPECT_EQ(Game::User().Coins.Value(), 37) << "credited once";
+  EXPECT_EQ(counter->CoinNum->Text, "37");
 }
 
-TEST_F(CoinRewardTest, FlyingCoinsCreditTheirSharesAsTheyArriveThenEnd) {
+// However the popup goes (here the next level started from elsewhere), the counter shows what it stored.
+TEST_F(CoinRewardTest, APopupClosedAnotherWayShowsTheCoinsItStored) {
   GamePlay* game = StartGame(1);
-  CoinReward* reward = WinBonus(game, 25);
-  ASSERT_NE(reward, nullptr);
-  int ended = 0;
-  reward->FlyCoins->onCoinFlyEnd.Add([&ended] { ended++; });
-  ASSERT_NE(reward->FlyCoins->CoinUi(), nullptr) << "a private counter to fly to";
-  // The doubled amount of a watched video: the popup's own fly, as its video path starts it.
-  reward->FlyCoins->FlyCoin(50);
-  CoinUI* counter = reward->FlyCoins->CoinUi()->GetComponent<CoinUI>();
-  std::vector<int> seen{Game::User().Coins.Value()};
-  bool counterFollowed = true;
-  for (int i = 0; i < 120 && game->CurrentLevel() == 1; i++) {
-    Frames(1);
-    if (game->CurrentLevel() != 1) break;
-    counterFollowed = counterFollowed && counter->CoinNum->Text == std::to_string(Game::User().Coins.Value());
-    if (Game::User().Coins.Value() != seen.back()) seen.push_back(Game::User().Coins.Value());
-  }
-  EXPECT_EQ(seen, (std::vector<int>{0, 5, 10, 15, 20, 25, 30, 35, 40, 45, 50}));
-  EXPECT_TRUE(counterFollowed);
-  EXPECT_EQ(ended, 1);
-  // The last coin in, the popup moves on without a second credit.
-  EXPECT_EQ(game->CurrentLevel(), 2);
-  Seconds(2);
-  EXPECT_EQ(Game::User().Coins.Value(), 50);
+  ASSERT_NE(WinBonus(game, 12), nullptr);
+  game->NextLevel();
+  Frames(2);
+  EXPECT_EQ(Popup()->GetComponentInChildren<CoinReward>(), nullptr);
+  EXPECT_EQ(Game::User().Coins.Value(), 12);
+  Ui()->CoinUi->SetActive(true);
+  EXPECT_EQ(Ui()->CoinUi->GetComponent<CoinUI>()->CoinNum->Text, "12");
 }
 
 TEST(CoinRewardBinaryTest, DecliningTheCoinRewardStoresTheCoinsOnce) {
@@ -155,6 +153,56 @@ TEST(CoinRewardBinaryTest, DecliningTheCoinRewardStoresTheCoinsOnce) {
   EXPECT_EQ(run.ints["Coins"], 34);
   EXPECT_EQ(run.ints["LevelNum"], 2);
   EXPECT_TRUE(HasLine(run, R"("p1":"mcoin_get","p2":"no","p3":"1")"));
+}
+
+// The coins of a won bonus level are the player's once the popup is up: a run killed on it keeps them,
+// and the next run (at the next level, with no popup) does not give them again.
+TEST(CoinRewardBinaryTest, ARunKilledOnTheCoinRewardKeepsItsCoinsOnce) {
+  ScratchDir dir;
+  const std::string data = dir.File("data");
+  PrefStore::Open(data);
+  PrefStore::SetInt(AttrName::ABLevel, 1);
+  PrefStore::SetInt(AttrName::Coins, 4);
+  PrefStore::Close();
+  PrefStore::OpenInMemory();
+  dir.Write("s.txt", "frames 2\nmark bonus 30\nhint\nwaitwin 10\nwait 3.1\nframes 100000\n");
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (!freopen("/dev/null", "w", stderr)) _exit(126);
+    execl(DOUSE_BINARY, DOUSE_BINARY, "--headless", "--data-dir", data.c_str(), "--script", dir.File("s.txt").c_str(),
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // The popup is up once the passed level is stored.
+  bool passed = false;
+  for (int i = 0; i < 20000 && !passed; i++) {
+    PrefStore::Open(data);
+    passed = PrefStore::GetInt(AttrName::LevelNum, 1) == 2;
+    PrefStore::Close();
+    PrefStore::OpenInMemory();
+    if (!passed) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));  // on the popup, no button pressed
+  kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(passed) << "the level was not passed";
+  ASSERT_TRUE(WIFSIGNALED(status));
+  PrefStore::Open(data);
+  EXPECT_EQ(PrefStore::GetInt(AttrName::Coins, -1), 34);
+  EXPECT_EQ(PrefStore::GetInt(AttrName::LevelNum, -1), 2);
+  PrefStore::Close();
+
+  dir.Write("again.txt", "frames 3\nexpect CurrentLevel == 2\nexpect coins.balance == 34\n");
+  std::string cmd = std::string(DOUSE_BINARY) + " --headless --data-dir " + data + " --script " + dir.File("again.txt") +
+                    " 2>" + dir.File("err.txt") + " >/dev/null";
+  int rc = std::system(cmd.c_str());
+  EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << dir.Read("err.txt");
+  PrefStore::Open(data);
+  EXPECT_EQ(PrefStore::GetInt(AttrName::Coins, -1), 34);
+  PrefStore::Close();
+  PrefStore::OpenInMemory();
 }
 
 }  // namespace

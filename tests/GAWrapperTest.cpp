@@ -72,6 +72,7 @@ TEST_F(AnalyticsFixture, AStoredGroupOutOfRangeCountsAsCEverywhere) {
     GAWrapper* ga = MakeWrapper();
     EXPECT_EQ(Engine::Get().Dump()["Group"], "C") << stored;
     EXPECT_EQ(Events().back()["value"], "level-c") << stored;
+    EXPECT_TRUE(GAWrapper::EnableCoin()) << stored;
     EXPECT_EQ(PrefStore::GetInt("ABLevel"), stored);  // kept as it was
     SceneObject::Destroy(ga->Object());
     Frames(1);

@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "ScratchDir.h"
+#include "framework/IntListAttrValue.h"
 #include "platform/InstanceLock.h"
 #include "platform/Log.h"
 
@@ -125,11 +126,11 @@ TEST(PrefStore, KindsAreSeparateAndSetsReplace) {
   EXPECT_EQ(PrefStore::GetFloat("k"), 2.5f);
 
   PrefStore::SetInt("k", 3);
-  EXPECT_EQ(PrefStore::GetFloat("k", -1), -1);
+  EXPECT_EQ(PrefStore::GetString("k", "d"), "d");
   EXPECT_EQ(PrefStore::GetInt("k"), 3);
-  PrefStore::SetString("k", "3");
+  PrefStore::SetString("k", "x3");
   EXPECT_EQ(PrefStore::GetInt("k", -1), -1);
-  EXPECT_EQ(PrefStore::GetString("k"), "3");
+  EXPECT_EQ(PrefStore::GetString("k"), "x3");
   EXPECT_EQ(PrefStore::Keys(), std::vector<std::string>{"k"});
 }
 
@@ -330,6 +331,97 @@ TEST(PrefStore, ValuesOfTheWrongKindReadAsAbsentWithOneWarning) {
     EXPECT_TRUE(Log::CapturedContains(LogLevel::Warning, "LevelNum is stored as "));
     EXPECT_TRUE(Log::CapturedContains(LogLevel::Warning, c.quoted)) << Log::Captured().front().second;
   }
+}
+
+// A number is the player's number whatever kind another program stored it with.
+TEST(PrefStore, ANumberStoredAsTextOrAnotherKindReadsAsTheNumber) {
+  const struct {
+    const char* row;
+    int asInt;      // what GetInt reads, 99 for absent
+    float asFloat;  // what GetFloat reads, 99 for absent
+  } cases[] = {
+      {"'string', '12'", 12, 12},        {"'string', ' -3 '", -3, -3}, {"'int', '15'", 15, 15},
+      {"'float', 4.0", 4, 4},            {"'int', 6", 6, 6},           {"'string', '2.5'", 99, 2.5f},
+      {"'string', '12abc'", 99, 99},     {"'string', ''", 99, 99},     {"'string', '99999999999'", 99, 99999999999.0f},
+      {"'string', '0x10'", 99, 99},      {"'string', 'nan'", 99, 99},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    TempDataDir data;
+    PrefStore::Open(data.Dir());
+    PrefStore::Close();
+    WriteRawRows(data.File(), std::string("INSERT INTO prefs VALUES('Coins', ") + c.row + ")");
+    PrefStore::Open(data.Dir());
+    EXPECT_EQ(PrefStore::GetInt("Coins", 99), c.asInt);
+    EXPECT_EQ(PrefStore::GetFloat("Coins", 99), c.asFloat);
+  }
+}
+
+namespace {
+// The rows kept aside in a store file: key, kind and value as text.
+std::vector<std::string> AsideRows(const std::string& file) {
+  std::vector<std::string> rows;
+  sqlite3* db = nullptr;
+  EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT key, kind, quote(value) FROM prefs_aside ORDER BY rowid", -1, &st, nullptr) ==
+      SQLITE_OK) {
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      std::string row;
+      for (int i = 0; i < 3; i++) row += std::string(i ? " " : "") + reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+      rows.push_back(row);
+    }
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return rows;
+}
+}  // namespace
+
+// A row no read can use is not lost when its owner writes its default over it: the row is kept in
+// prefs_aside first, in the same commit, and only once; a read alone writes nothing.
+TEST(PrefStore, AnUnreadableRowIsKeptAsideBeforeItIsReplaced) {
+  TempDataDir data;
+  PrefStore::Open(data.Dir());
+  PrefStore::Close();
+  WriteRawRows(data.File(),
+               "INSERT INTO prefs VALUES('Coins', 'int', 'lots'), ('UserName', 'string', 42), ('Keys', 'int', 'x')");
+  for (int run = 0; run < 2; run++) {
+    PrefStore::Open(data.Dir());
+    EXPECT_EQ(PrefStore::GetInt("Coins", 0), 0);
+    EXPECT_EQ(PrefStore::GetString("UserName", ""), "");
+    EXPECT_EQ(PrefStore::GetInt("Keys", 0), 0);
+    PrefStore::Close();
+  }
+  EXPECT_TRUE(AsideRows(data.File()).empty()) << "reads alone keep the rows as they are";
+
+  PrefStore::Open(data.Dir());
+  EXPECT_EQ(PrefStore::GetInt("Coins", 0), 0);
+  EXPECT_EQ(PrefStore::GetString("UserName", ""), "");
+  Log::ClearCaptured();
+  PrefStore::SetInt("Coins", 0);
+  PrefStore::SetString("UserName", "");
+  PrefStore::SetInt("Coins", 5);  // replaced again: kept once
+  EXPECT_TRUE(Log::CapturedContains(LogLevel::Warning, "kept the unreadable row of Coins"));
+  PrefStore::Close();
+  const std::vector<std::string> kept{"Coins int 'lots'", "UserName string 42"};
+  EXPECT_EQ(AsideRows(data.File()), kept);
+
+  PrefStore::Open(data.Dir());
+  EXPECT_EQ(PrefStore::GetInt("Coins"), 5);
+  EXPECT_EQ(PrefStore::GetInt("Keys", 0), 0);
+  PrefStore::DeleteAll();  // clearing the store leaves what was kept aside
+  PrefStore::Close();
+  EXPECT_EQ(AsideRows(data.File()), kept);
+
+  // A list read only in part is normalised, and its stored text kept.
+  PrefStore::Open(data.Dir());
+  PrefStore::SetString("UnlockedSkin", "3|x|5");
+  IntListAttrValue owned("UnlockedSkin", "");
+  owned.Init();
+  EXPECT_EQ(PrefStore::GetString("UnlockedSkin"), "3|0|5");
+  PrefStore::Close();
+  EXPECT_EQ(AsideRows(data.File()).back(), "UnlockedSkin string '3|x|5'");
 }
 
 TEST(PrefStore, AStoreThatCannotBeOpenedKeepsValuesInMemoryAndSaysSo) {

@@ -4,6 +4,8 @@
 #include "VideoFixture.h"
 #include "economy/CoinFly.h"
 #include "economy/CoinReward.h"
+#include "economy/CoinUI.h"
+#include "platform/ui/UiText.h"
 #include "economy/SkinReward.h"
 #include "gameplay/LayerPrefab.h"
 #include "gameplay/OnFireFinish.h"
@@ -76,6 +78,37 @@ TEST_F(RewardedVideoTest, AWatchedVideoDoublesTheCoinsAndAnUnfinishedOneGivesThe
   }
 }
 
+// The video's coins are stored the moment its reward is earned; the counter the coins fly to counts them
+// in coin by coin as they land, and the popup moves on after the last without crediting again.
+TEST_F(RewardedVideoTest, AWatchedVideosCoinsAreStoredAtOnceAndCountedInAsTheyLand) {
+  GamePlay* game = StartWithAds(1);
+  Serve(true);
+  CoinReward* reward = Win<CoinReward>(game, true, 25, false);
+  ASSERT_NE(reward, nullptr);
+  ASSERT_NE(reward->FlyCoins->CoinUi(), nullptr) << "a private counter to fly to";
+  int ended = 0;
+  reward->FlyCoins->onCoinFlyEnd.Add([&ended] { ended++; });
+  Seconds(0.6f);
+  reward->OnClickGet();
+  Frames(1);
+  EndVideo(true);
+  Frames(1);
+  EXPECT_EQ(PrefStore::GetInt(AttrName::Coins), 50) << "both shares stored with the reward";
+  CoinUI* counter = reward->FlyCoins->CoinUi()->GetComponent<CoinUI>();
+  std::vector<std::string> seen{counter->CoinNum->Text};
+  for (int i = 0; i < 200 && game->CurrentLevel() == 1; i++) {
+    Frames(1);
+    if (game->CurrentLevel() != 1) break;
+    if (counter->CoinNum->Text != seen.back()) seen.push_back(counter->CoinNum->Text);
+    ASSERT_EQ(Game::User().Coins.Value(), 50);
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"0", "5", "10", "15", "20", "25", "30", "35", "40", "45", "50"}));
+  EXPECT_EQ(ended, 1);
+  EXPECT_EQ(game->CurrentLevel(), 2);
+  Seconds(2);
+  EXPECT_EQ(Game::User().Coins.Value(), 50);
+}
+
 TEST_F(RewardedVideoTest, WithNoChargeAWatchedVideoGivesOneAndArmsTapModeARefusedOneNothing) {
   for (bool watched : {true, false}) {
     GamePlay* game = nullptr;
@@ -139,7 +172,9 @@ TEST_F(RewardedVideoTest, TheSkinRewardMovesTheHouseOnOnlyForAWatchedVideo) {
     reward->OnClickUse();
     Frames(1);
     EndVideo(c.watched);
-    Seconds(c.closesAfter - 0.05f);
+    Frames(1);
+    EXPECT_EQ(PrefStore::GetInt(AttrName::CurrentHouse), c.to) << "stored as the video ends";
+    Seconds(c.closesAfter - 0.05f - 1.0f / 60);
     EXPECT_EQ(game->CurrentLevel(), 1) << c.from << " " << c.watched;
     Seconds(0.1f);
     EXPECT_EQ(game->CurrentLevel(), 2) << c.from << " " << c.watched;

@@ -73,16 +73,19 @@ TEST_F(SuccScreenTest, OtherGroupsSeeTheLevelAndNoRating) {
   EXPECT_EQ(SuccScreen::Instance()->RankText->Text, "");
 }
 
-TEST_F(SuccScreenTest, NextLevelCreditsTheLevelsCoinsFirst) {
+// The won level's coins are stored as the screen opens (a run killed on it goes on at the next level
+// with them) and go back out when the level is played again.
+TEST_F(SuccScreenTest, TheLevelsCoinsAreStoredAsTheScreenOpens) {
   GamePlay* game = StartGame(1);
   Game::User().Coins.SetValue(5);
   int level = 1, balance = 5;
   for (int coins : {0, 30}) {
+    game->CoinsGet = coins;
     SuccScreen* screen = Win(game);
     ASSERT_NE(screen, nullptr);
-    game->CoinsGet = coins;
-    Press(screen, "Panel/BtnContinue1");
     balance += coins;
+    EXPECT_EQ(PrefStore::GetInt(AttrName::Coins), balance);
+    Press(screen, "Panel/BtnContinue1");
     EXPECT_EQ(Game::User().Coins.Value(), balance);
     EXPECT_EQ(game->CurrentLevel(), ++level);
     EXPECT_EQ(game->GameState, GameState::Gaming);
@@ -92,15 +95,18 @@ TEST_F(SuccScreenTest, NextLevelCreditsTheLevelsCoinsFirst) {
 
 TEST_F(SuccScreenTest, TryAgainStepsTheStoredLevelBackAndReplaysItWithoutItsCoins) {
   GamePlay* game = StartGame(1, 5);
+  game->CoinsGet = 30;
   SuccScreen* screen = Win(game);
   ASSERT_NE(screen, nullptr);
   EXPECT_EQ(Game::User().LevelNum(), 6);
-  game->CoinsGet = 30;
+  EXPECT_EQ(Game::User().Coins.Value(), 30);
   Press(screen, "BtnTryAgain");  // the older design keeps it under the panel
+  Press(screen, "BtnTryAgain");  // a second tap in the same frame steps back no further
   EXPECT_EQ(Game::User().LevelNum(), 5);
   EXPECT_EQ(PrefStore::GetInt(AttrName::LevelNum), 5);
   EXPECT_EQ(game->CurrentLevel(), 5);
   EXPECT_EQ(Game::User().Coins.Value(), 0);
+  EXPECT_EQ(PrefStore::GetInt(AttrName::Coins), 0);
 }
 
 TEST_F(SuccScreenTest, OneStarComesInPerHousePutOutThenSucc2Plays) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "GameFixture.h"
 #include "data/AttrName.h"
 
@@ -55,6 +57,20 @@ TEST_F(UserTest, LevelNumIsStoredAtOnceAndReadFromMemory) {
   EXPECT_EQ(u.LevelNum(), 12);
   u.Init();
   EXPECT_EQ(u.LevelNum(), 3);
+}
+
+TEST_F(UserTest, AStoredLevelBelowOneStartsAtTheFirstLevelAndKeepsTheRest) {
+  for (int stored : {0, -4, INT_MIN}) {
+    SCOPED_TRACE(stored);
+    PrefStore::SetInt(AttrName::LevelNum, stored);
+    PrefStore::SetInt(AttrName::Coins, 75);
+    User& u = Game::User();
+    u.Init();
+    EXPECT_EQ(u.LevelNum(), 1);
+    EXPECT_EQ(PrefStore::GetInt(AttrName::LevelNum), 1);
+    EXPECT_EQ(u.Coins.Value(), 75);
+    EXPECT_TRUE(Log::CapturedContains(LogLevel::Warning, "LevelNum " + std::to_string(stored) + " is below 1"));
+  }
 }
 
 class GameTest : public GameFixture {};
