@@ -1,5 +1,6 @@
 // CI compiles each target's sources in batches of 16 as one file (DOUSE_UNITY), so the private names of
-// one source (anonymous namespaces, `static` functions and variables, namespace-scope constants) meet
+// one source (anonymous namespaces and the enumerators of their unscoped enums, `static` functions and
+// variables, namespace-scope constants) meet
 // those of the other sources of its batch, what the headers those include declare in the global
 // namespace (classes, free functions, variables), the names of the namespaces they open (`using
 // namespace pieces;`) and the macros they leave defined. A private name that another source of the
@@ -326,6 +327,17 @@ std::vector<PrivateName> PrivateNames(const std::string& source, bool every = fa
     } else if (t == "{") {
       const bool function = IsFunctionHead(head);
       if (!taken && taking()) NamesOf(head, every || inAnonymous(), true, function, out);
+      // The enumerators of an enum that is not scoped belong to the namespace around it: `kNone`.
+      const std::vector<Token> h = WithoutDecoration(head);
+      if (!taken && taking() && (every || inAnonymous()) && !h.empty() && h[0].text == "enum" &&
+          !(h.size() > 1 && (h[1].text == "class" || h[1].text == "struct")))
+        for (size_t k = i + 1, depth = 0; k < tokens.size() && !(depth == 0 && tokens[k].text == "}"); k++) {
+          const std::string& x = tokens[k].text;
+          if (x == "(" || x == "{" || x == "[") depth++;
+          if (x == ")" || x == "}" || x == "]") depth--;
+          if (depth == 0 && IsIdentifier(x) && (tokens[k - 1].text == "{" || tokens[k - 1].text == ","))
+            out.push_back({x, tokens[k].line});
+        }
       skipBraces(i);
       taken = !function;
       if (function) head.clear();
@@ -577,8 +589,9 @@ TEST(PrivateNames, EachKindOfDeclarationIsReadRight) {
   const Case cases[] = {
       {"namespace {\nvoid SetShown(Node* n, bool on) { n->shown = on; }\nstruct Row { int a; };\n"
        "enum class Mode : int { A, B };\nusing Rows = std::vector<Row>;\n"
-       "constexpr int MAX_DEPTH = 4;\nint HALF(int v) { return v / 2; }\n}  // namespace",
-       {"SetShown", "Row", "Mode", "MAX_DEPTH", "HALF"}},
+       "constexpr int MAX_DEPTH = 4;\nint HALF(int v) { return v / 2; }\n"
+       "enum Step { kSet, kDone = Twice(2, 3) };\nenum : int8_t { kLeft = 0, kRight };\n}  // namespace",
+       {"SetShown", "Row", "Mode", "MAX_DEPTH", "HALF", "Step", "kSet", "kDone", "kLeft", "kRight"}},
       {"namespace douse {\nstatic int Clamp(int v) { return v < 0 ? 0 : v; }\nint Public(int v) { return v; }\n"
        "constexpr float kGravity = 9.8f;\nconst char* const kNames[] = {\"a\", \"b\"};\n"
        "constexpr int kA = 1, kB = kA + 1;\ninline constexpr int kShared = 3;\nextern const int kElsewhere;\n}",
@@ -645,12 +658,16 @@ TEST(PrivateNames, AClashIsNamedWithBothPlacesInItsTargetOnly) {
       // A macro left defined reaches every source after it in the batch; one undefined again does not.
       {"screens/WinScreen.cpp", "#define POPUP_SECONDS 3\n#define SCRATCH(x) x\nint a = SCRATCH(1);\n#undef SCRATCH"},
       {"screens/ShopScreen.cpp", "#  define POPUP_SECONDS \\\n  4\n#define SCRATCH(x) x\n#undef SCRATCH"},
+      // An enumerator of an enum that is not scoped is a name of the namespace around it.
+      {"platform/terrain/Tracer.cpp", "namespace {\nenum : signed char { kNone = -1, kLeft };\n}"},
+      {"platform/terrain/Cells.cpp", "namespace {\nconstexpr int kNone = 0;\n}"},
       // A macro meets a private name of another source spelt the same, all in capitals too.
       {"ads/Banner.cpp", "#define MAX_COINS 10\n#define CLAMP(v) (v)\n"},
       {"economy/Coins.cpp", "namespace {\nconstexpr int MAX_COINS = 9;\nint CLAMP(int v) { return v; }\n}"},
   };
   EXPECT_EQ(Clashes(targets, sources, {}),
             (std::vector<std::string>{"Scene in douse_platform: platform/ui/Pool.cpp:2 hides platform/Scene.h:2",
+                                      "kNone in douse_platform: platform/terrain/Cells.cpp:2, platform/terrain/Tracer.cpp:2",
                                       "CLAMP in douse_game: ads/Banner.cpp:2, economy/Coins.cpp:3",
                                       "Lerp in douse_game: gameplay/Fire.cpp:1 hides platform/Math.h:2",
                                       "MAX_COINS in douse_game: ads/Banner.cpp:1, economy/Coins.cpp:2",
@@ -665,7 +682,7 @@ TEST(PrivateNames, AClashIsNamedWithBothPlacesInItsTargetOnly) {
   EXPECT_EQ(Clashes(targets, sources,
                     CompiledAlone("set(DOUSE_UNITY_SKIP\n  screens/FailScreen.cpp\n  bench/ShopBench.cpp\n"
                                   "  platform/Log.cpp\n  tests/PoolTest.cpp\n  tests/MapTest.cpp\n  gameplay/Fire.cpp\n"
-                                  "  screens/WinScreen.cpp\n  platform/ui/Pool.cpp\n  ads/Banner.cpp\n)")),
+                                  "  screens/WinScreen.cpp\n  platform/ui/Pool.cpp\n  ads/Banner.cpp\n  platform/terrain/Cells.cpp\n)")),
             std::vector<std::string>{});
 }
 
