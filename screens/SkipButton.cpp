@@ -37,10 +37,14 @@ void SkipButton::OnClickSkip() {
   Hide();
   Ads* ads = Ads::Instance();
   if (!ads) return;
+  // A level is skipped once: if it was won (or left) while the video loaded, the win has already moved
+  // the stored level on, and a second step would pass a level the player never saw.
+  const int pressedOn = Game::User().LevelNum();
   ads->ShowRewardedVideo(
-      [](bool isReqSucc, bool isRewarded, Advertiser) {
+      [pressedOn](bool isReqSucc, bool isRewarded, Advertiser) {
         GamePlay* game = GamePlay::Instance();
         if (!isReqSucc || !isRewarded || !game) return;
+        if (Game::User().LevelNum() != pressedOn || !game->IsGameState()) return;
         int level = game->CurrentLevel();
         if (Ads* a = Ads::Instance()) a->LastRewardVideoLevel = level;
         if (GAWrapper* w = GAWrapper::Instance()) w->PE_SkipClick(level);

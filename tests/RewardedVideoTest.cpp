@@ -366,6 +366,22 @@ TEST_F(HintSkipTest, ASkipVideoPassesTheLevelWithoutCoins) {
   EXPECT_EQ(Ads::Instance()->LastRewardVideoLevel, 4);
 }
 
+TEST_F(HintSkipTest, ALevelWonWhileTheSkipVideoLoadsIsNotSkippedAgain) {
+  GamePlay* game = StartWithAds(1, 4);
+  Serve(true);
+  Seconds(0.6f);
+  ASSERT_TRUE(Skip()->Button->ActiveSelf());
+  Skip()->OnClickSkip();
+  Frames(1);
+  game->GameSuccess();  // the water reaches the last house before the video starts
+  Frames(1);
+  EndVideo(true);
+  Seconds(3.5f);  // the win's own sequence passes the level
+  EXPECT_EQ(Game::User().LevelNum(), 5) << "a level was passed without being played";
+  EXPECT_EQ(game->CurrentLevel(), 4);
+  EXPECT_FALSE(game->IsGameState()) << "the skip closed the win's popup";
+}
+
 TEST_F(HintSkipTest, AHintVideoReplaysTheLevelWithItsHintShownAndNoInterstitialAfter) {
   GamePlay* game = StartWithAds(1, 4);
   Serve(true);
