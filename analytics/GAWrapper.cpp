@@ -1,7 +1,7 @@
 #include "analytics/GAWrapper.h"
 
 #include "framework/ComponentSingleton.h"
-#include "framework/NumberText.h"
+#include "platform/NumberText.h"
 #include "platform/Engine.h"
 #include "platform/Format.h"
 #include "platform/Log.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "framework/NumberText.h"
+#include "platform/NumberText.h"
 #include "framework/TransformExtension.h"
 #include "platform/Ref.h"
 #include "platform/SceneObject.h"

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "framework/NumberText.h"
+#include "platform/NumberText.h"
 
 FloatRange FloatRange::Parse(const std::string& s) {
   std::string_view text = s;

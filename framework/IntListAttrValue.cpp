@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "framework/NumberText.h"
+#include "platform/NumberText.h"
 #include "platform/Log.h"
 #include "platform/PrefStore.h"
 #include "platform/Quote.h"

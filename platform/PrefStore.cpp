@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "platform/Log.h"
+#include "platform/NumberText.h"
 #include "platform/Quote.h"
 
 namespace fs = std::filesystem;
@@ -615,26 +616,9 @@ size_t PrefStore::PendingWrites() {
 }
 
 namespace {
-// The text without the white space around it.
-std::string_view Trimmed(std::string_view t) {
-  const char* ws = " \t\r\n\f\v";
-  size_t b = t.find_first_not_of(ws);
-  if (b == std::string_view::npos) return {};
-  return t.substr(b, t.find_last_not_of(ws) - b + 1);
-}
-
-// A whole decimal number (one leading sign allowed) that fits 64 bits, the white space around it aside.
-bool TextInteger(const std::string& text, long long& out) {
-  std::string_view t = Trimmed(text);
-  if (t.size() > 1 && t[0] == '+' && t[1] != '-') t.remove_prefix(1);
-  if (t.empty()) return false;
-  auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), out);
-  return ec == std::errc() && end == t.data() + t.size();
-}
-
 // A decimal number (a fraction or exponent allowed), the white space around it aside.
 bool TextNumber(const std::string& text, double& out) {
-  std::string_view t = Trimmed(text);
+  std::string_view t = NumberText::Trim(text);
   if (t.empty()) return false;
   auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), out, std::chars_format::general);
   return ec == std::errc() && end == t.data() + t.size() && !std::isnan(out);
@@ -646,10 +630,11 @@ bool TextNumber(const std::string& text, double& out) {
 int PrefStore::GetInt(const std::string& key, int def) {
   int value = def;
   Lookup(key, "int", [&](const Row& r) {
+    // A text holds an integer as the game writes numbers into texts: white space around, one sign.
+    if (r.type == SQLITE_TEXT) return NumberText::TryParseInt32(r.text, value);
     long long i = 0;
     bool whole = false;
     if (r.type == SQLITE_INTEGER) i = r.i, whole = true;
-    else if (r.type == SQLITE_TEXT) whole = TextInteger(r.text, i);
     else if (r.type == SQLITE_FLOAT && std::isfinite(r.d) && r.d == std::trunc(r.d) && std::fabs(r.d) < 4e9)
       i = static_cast<long long>(r.d), whole = true;
     if (!whole || i < INT_MIN || i > INT_MAX) return false;

@@ -1,4 +1,4 @@
-#include "framework/NumberText.h"
+#include "platform/NumberText.h"
 
 #include <charconv>
 #include <cstdint>
