@@ -286,8 +286,18 @@ std::optional<OpenFailure> ReadRowsOnly(Store& s, const std::string& file) {
   std::error_code ec;
   if (fs::status(file, ec).type() != fs::file_type::regular) return OpenFailure{false, "not a regular file"};
   std::optional<OpenFailure> failure;
-  // A store in a folder that cannot be written has no room for the log's index: read it as it is.
-  for (const std::string& name : {file, "file:" + file + "?immutable=1"}) {
+  // A store in a folder that cannot be written has no room for the log's index: read it as it is, named
+  // by a URI, in which the path's '%', '?' and '#' are escaped so that they stay part of it.
+  std::string uri = "file:";
+  for (char ch : file) {
+    if (ch == '%' || ch == '?' || ch == '#') {
+      const char* hex = "0123456789ABCDEF";
+      uri += {'%', hex[static_cast<unsigned char>(ch) >> 4], hex[ch & 0xF]};
+    } else {
+      uri += ch;
+    }
+  }
+  for (const std::string& name : {file, uri + "?immutable=1"}) {
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI, nullptr);
     if (rc == SQLITE_OK) {

@@ -448,28 +448,35 @@ TEST(PrefStore, AStoreThatCannotBeOpenedKeepsValuesInMemoryAndSaysSo) {
 TEST(PrefStore, AStoreThatCannotBeWrittenIsReadReadOnly) {
   // In a folder that cannot be written, switching to the write-ahead log needed a write, so the saved
   // coins were not even read; a read-only file in a folder that can be written was taken for a store
-  // that saves, whose every write then failed unseen. Root writes anywhere, so the reader runs as nobody.
+  // that saves, whose every write then failed unseen; and a folder whose name holds '#', '?' or '%' was
+  // read as another file (the store is then opened by a URI). Root writes anywhere, so the reader runs
+  // as nobody.
   const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
   const fs::perms readOnlyFolder = readOnly | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
   const struct {
     const char* name;
     bool folderReadOnly;
-  } cases[] = {{"file and folder read-only", true}, {"the file read-only", false}};
+    const char* folder;  // the data folder in the scratch folder
+  } cases[] = {{"file and folder read-only", true, "data"},
+               {"the file read-only", false, "data"},
+               {"file and folder read-only, a folder name to escape", true, "saves #2?%41"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    TempDataDir data;
-    PrefStore::Open(data.Dir());
+    TempDataDir scratch;
+    const std::string dir = scratch.Dir() + "/" + c.folder, file = dir + "/prefs.sqlite3";
+    PrefStore::Open(dir);
     PrefStore::SetInt("Coins", 123);
     PrefStore::Close();
-    fs::permissions(data.File(), readOnly);
-    fs::permissions(data.Dir(), c.folderReadOnly ? readOnlyFolder : fs::perms::all);
+    fs::permissions(file, readOnly);
+    fs::permissions(scratch.Dir(), readOnlyFolder);
+    fs::permissions(dir, c.folderReadOnly ? readOnlyFolder : fs::perms::all);
     int report[2];
     ASSERT_EQ(pipe(report), 0);
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
       if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
-      PrefStore::Open(data.Dir());
+      PrefStore::Open(dir);
       int got[3] = {PrefStore::GetInt("Coins", -1), PrefStore::SavesLost() ? 1 : 0, 0};
       PrefStore::SetInt("Coins", 7);
       got[2] = PrefStore::GetInt("Coins", -1);
@@ -482,13 +489,14 @@ TEST(PrefStore, AStoreThatCannotBeWrittenIsReadReadOnly) {
     close(report[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    fs::permissions(data.Dir(), fs::perms::owner_all);
-    fs::permissions(data.File(), fs::perms::owner_read | fs::perms::owner_write);
+    fs::permissions(scratch.Dir(), fs::perms::owner_all);
+    fs::permissions(dir, fs::perms::owner_all);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
     ASSERT_EQ(n, ssize_t(sizeof got)) << "the reader ended with " << status;
     EXPECT_EQ(got[0], 123);
     EXPECT_EQ(got[1], 1) << "the player is told that progress is not saved";
     EXPECT_EQ(got[2], 7);  // kept in memory for the run
-    PrefStore::Open(data.Dir());
+    PrefStore::Open(dir);
     EXPECT_EQ(PrefStore::GetInt("Coins"), 123);
   }
 }
