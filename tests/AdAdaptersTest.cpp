@@ -83,6 +83,10 @@ TEST_F(AdAdaptersTest, GooglePreloadsTheHintSkipAndReviveVideosTheLastTwoWithThe
   Frames(4);
   ASSERT_EQ(answers.size(), 1u);
   EXPECT_TRUE(answers[0].rewarded);
+  // Its events name the unit it showed, as the hint's do.
+  EXPECT_TRUE(HasAdEvent("reward_received", "admob", "fake-admob/rewarded-hint"));
+  EXPECT_TRUE(HasAdEvent("show", "admob", "fake-admob/rewarded-hint"));
+  EXPECT_FALSE(HasAdEvent("reward_received", "admob", ""));
 }
 
 TEST_F(AdAdaptersTest, GoogleInterstitialOrderA2A1FailsOverToTheOneUnit) {
@@ -91,7 +95,7 @@ TEST_F(AdAdaptersTest, GoogleInterstitialOrderA2A1FailsOverToTheOneUnit) {
   Frames(4);
   ASSERT_TRUE(AdScreen::FullScreenShowing());
   EXPECT_EQ(AdScreen::Describe()["unit"], "fake-admob/interstitial-1");
-  // "a2" names the second unit, which does not exist; the event names the banner unit at that index.
+  // "a2" names the second unit, which does not exist.
   EXPECT_TRUE(HasAdEvent("failed_show", "admob", ""));
   // The game is covered: the network's events wait for the close.
   EXPECT_TRUE(SdkDispatcher::Held());
@@ -102,6 +106,20 @@ TEST_F(AdAdaptersTest, GoogleInterstitialOrderA2A1FailsOverToTheOneUnit) {
   EXPECT_TRUE(HasAdEvent("show", "admob", "fake-admob/interstitial-1"));
   ASSERT_EQ(answers.size(), 1u);
   EXPECT_TRUE(answers[0].succ);
+}
+
+TEST_F(AdAdaptersTest, AGoogleInterstitialThatIsNotLoadedFailsNamingItsOwnUnit) {
+  Ads* ads = Start();
+  auto* admob = dynamic_cast<AdMob*>(ads->FindAdapter(Advertiser::AdMob));
+  ASSERT_TRUE(admob);
+  auto shown = std::make_shared<AdTask>(ads, AdType::Interstitial, nullptr, Record());
+  ASSERT_TRUE(admob->ShowInterstitial(shown, 0));
+  auto again = std::make_shared<AdTask>(ads, AdType::Interstitial, nullptr, Record());
+  EXPECT_FALSE(admob->ShowInterstitial(again, 0));  // the one unit is on show, not loaded
+  EXPECT_TRUE(HasAdEvent("failed_show", "admob", "fake-admob/interstitial-1"));
+  EXPECT_FALSE(HasAdEvent("failed_show", "admob", "fake-admob/banner-1"));
+  AdScreen::Close();
+  Frames(4);
 }
 
 TEST_F(AdAdaptersTest, OnTheDesktopGoogleHasNoUnitsAndEveryAttemptFails) {
