@@ -67,6 +67,27 @@ TEST_F(AdAdaptersTest, GoogleRewardedVideoPaysOnlyWhenWatchedToTheEnd) {
   EXPECT_TRUE(durationSent);
 }
 
+// A video does not play on out of sight: with the window out of focus its count-down waits.
+TEST_F(AdAdaptersTest, AVideoWaitsWhileTheWindowIsOutOfFocus) {
+  Ads* ads = Start();
+  ads->ShowRewardedVideo(Record(), AdPlacement::PutFire);
+  Frames(3);
+  ASSERT_TRUE(AdScreen::FullScreenShowing());
+  Seconds(0.3f);
+  const double left = AdScreen::SecondsLeft();
+  Application::SetPaused(true, Application::kWindow);
+  Seconds(3);  // longer than the video
+  EXPECT_EQ(AdScreen::SecondsLeft(), left);
+  Application::SetPaused(false, Application::kWindow);
+  EXPECT_TRUE(Application::IsPaused());  // the ad still covers the game
+  Seconds(0.2f);
+  EXPECT_LT(AdScreen::SecondsLeft(), left);
+  AdScreen::Close();  // before its end
+  Frames(4);
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_FALSE(answers[0].rewarded);
+}
+
 TEST_F(AdAdaptersTest, GooglePreloadsTheHintSkipAndReviveVideosTheLastTwoWithTheHintUnit) {
   Ads* ads = Start();
   Seconds(8);  // six placements, up to 2.5 s apart
