@@ -1,8 +1,11 @@
 #include "screens/UIManager.h"
 
+#include "economy/CoinBalance.h"
+#include "economy/CoinReward.h"
 #include "framework/ComponentSingleton.h"
 #include "gameplay/GamePlay.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/Prefab.h"
 #include "platform/SceneObject.h"
 #include "platform/TypeRegistry.h"
@@ -139,7 +142,15 @@ SceneObject* UIManager::ShowSkinReward() {
 
 void UIManager::ShowCoinReward() {
   m_lastPopup = "CoinReward";
-  if (!CoinRewardPrefab) {
+  if (!CoinRewardPrefab || !CoinRewardPrefab->GetComponent<CoinReward>()) {
+    // The level's coins are the player's whatever shows them: with no popup to count them in they are
+    // stored here, with the passed level, and play goes on from the plain stand-in.
+    GamePlay* game = GamePlay::Instance();
+    const int coins = game ? game->CoinsGet : 0;
+    const char* missing = CoinRewardPrefab ? "CoinRewardPrefab has no CoinReward" : "CoinRewardPrefab is not set";
+    Log::Error(std::string("UIManager: ") + missing + "; the level's " + std::to_string(coins) +
+               " coins are credited without the coin reward");
+    CoinBalance::Add(coins);
     OpenStandIn("CoinReward");
     return;
   }
