@@ -1,5 +1,7 @@
 #include "screens/UIManager.h"
 
+#include <algorithm>
+
 #include "economy/CoinBalance.h"
 #include "economy/CoinReward.h"
 #include "framework/ComponentSingleton.h"
@@ -120,12 +122,17 @@ void UIManager::ShowFailUI() {
 
 void UIManager::ShowSuccScreen() {
   m_lastPopup = "SuccScreen";
-  if (!SuccScreen::Instance()) Open(SuccScreenPrefab, Popup.Get(), "SuccScreen", "SuccScreenPrefab");
+  if (SuccScreen::Instance()) return;
+  if (!SuccScreenPrefab || !SuccScreenPrefab->GetComponent<SuccScreen>())
+    StandInForWin("SuccScreen", "SuccScreenPrefab", bool(SuccScreenPrefab));
+  else Open(SuccScreenPrefab, Popup.Get(), "SuccScreen", "SuccScreenPrefab");
 }
 
 void UIManager::ShowSuccOldScreen() {
   m_lastPopup = "SuccScreenOld";
-  Open(SuccScreenOldPrefab, Popup.Get(), "SuccScreen", "SuccScreenOldPrefab");
+  if (!SuccScreenOldPrefab || !SuccScreenOldPrefab->GetComponent<SuccScreen>())
+    StandInForWin("SuccScreen", "SuccScreenOldPrefab", bool(SuccScreenOldPrefab));
+  else Open(SuccScreenOldPrefab, Popup.Get(), "SuccScreen", "SuccScreenOldPrefab");
 }
 
 void UIManager::ShowPausedScreen() {
@@ -143,18 +150,21 @@ SceneObject* UIManager::ShowSkinReward() {
 void UIManager::ShowCoinReward() {
   m_lastPopup = "CoinReward";
   if (!CoinRewardPrefab || !CoinRewardPrefab->GetComponent<CoinReward>()) {
-    // The level's coins are the player's whatever shows them: with no popup to count them in they are
-    // stored here, with the passed level, and play goes on from the plain stand-in.
-    GamePlay* game = GamePlay::Instance();
-    const int coins = game ? game->CoinsGet : 0;
-    const char* missing = CoinRewardPrefab ? "CoinRewardPrefab has no CoinReward" : "CoinRewardPrefab is not set";
-    Log::Error(std::string("UIManager: ") + missing + "; the level's " + std::to_string(coins) +
-               " coins are credited without the coin reward");
-    CoinBalance::Add(coins);
-    OpenStandIn("CoinReward");
+    StandInForWin("CoinReward", "CoinRewardPrefab", bool(CoinRewardPrefab));
     return;
   }
   Open(CoinRewardPrefab, Popup.Get(), "CoinReward", "CoinRewardPrefab");
+}
+
+void UIManager::StandInForWin(const std::string& name, const std::string& templateName, bool templateSet) {
+  // The level's coins are the player's whatever shows them: with no popup to count them in they are
+  // stored here, with the passed level, and play goes on from the plain stand-in.
+  GamePlay* game = GamePlay::Instance();
+  const int coins = game ? std::max(game->CoinsGet, 0) : 0;
+  Log::Error("UIManager: " + templateName + (templateSet ? " has no " + name : std::string(" is not set")) +
+             "; the level's " + std::to_string(coins) + " coins are credited without it");
+  CoinBalance::Add(coins);
+  OpenStandIn(name);
 }
 
 void UIManager::ShowSettingScreen() {

@@ -19,6 +19,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/TouchMask.h"
 #include "platform/ui/UiText.h"
 
 namespace {
@@ -214,24 +215,40 @@ TEST_F(CoinRewardTest, AFlyOnItsOwnAddsTheAmountOnceAndStopsAtTheLimit) {
   }
 }
 
-// A coin reward with nothing to show it still gives the coins, stored with the passed level, and says
-// what is missing; play goes on.
-TEST_F(CoinRewardTest, AMissingCoinRewardTemplateStillCreditsTheCoins) {
-  GamePlay* game = StartGame(1);
-  Game::User().Coins.SetValue(7);
-  Ui()->CoinRewardPrefab = nullptr;
-  Log::ClearCaptured();
-  game->LevelData.Bonus = true;
-  game->CoinsGet = 30;
-  game->GameSuccess();
-  Seconds(3.05f);
-  EXPECT_EQ(PrefStore::GetInt(AttrName::Coins), 37);
-  EXPECT_EQ(PrefStore::GetInt(AttrName::LevelNum), 2);
-  EXPECT_EQ(Log::CapturedCount(LogLevel::Error), 1);
-  EXPECT_TRUE(Log::CapturedContains(LogLevel::Error, "CoinRewardPrefab"));
-  game->NextLevel();
-  Seconds(0.5f);
-  EXPECT_EQ(Game::User().Coins.Value(), 37) << "credited once";
+// A won level whose popup has no template still gives its coins, stored with the passed level, says
+// which template is missing, and lets play go on.
+TEST_F(CoinRewardTest, AWinPopupWithoutItsTemplateStillCreditsTheCoins) {
+  const struct {
+    bool bonus;
+    int group;
+    Ref<SceneObject> UIManager::*templ;
+    const char* name;
+  } cases[] = {
+      {true, 1, &UIManager::CoinRewardPrefab, "CoinRewardPrefab"},
+      {false, 0, &UIManager::SuccScreenPrefab, "SuccScreenPrefab"},
+      {false, 1, &UIManager::SuccScreenOldPrefab, "SuccScreenOldPrefab"},
+  };
+  for (const auto& c : cases) {
+    GamePlay* game = StartGame(c.group);
+    Game::User().Coins.SetValue(7);
+    Ui()->*c.templ = nullptr;
+    Log::ClearCaptured();
+    game->LevelData.Bonus = c.bonus;
+    game->CoinsGet = 30;
+    game->GameSuccess();
+    Seconds(3.05f);
+    EXPECT_EQ(PrefStore::GetInt(AttrName::Coins), 37) << c.name;
+    EXPECT_EQ(PrefStore::GetInt(AttrName::LevelNum), 2) << c.name;
+    EXPECT_EQ(Log::CapturedCount(LogLevel::Error), 1) << c.name;
+    EXPECT_TRUE(Log::CapturedContains(LogLevel::Error, c.name));
+    ASSERT_EQ(Popup()->ChildCount(), 1) << c.name << ": a way on";
+    Popup()->Children()[0]->GetComponent<TouchMask>()->OnClick.Invoke();
+    Seconds(0.5f);
+    EXPECT_EQ(game->CurrentLevel(), 2) << c.name;
+    EXPECT_EQ(Game::User().Coins.Value(), 37) << c.name << ": credited once";
+    TearDown();
+    SetUp();
+  }
 }
 
 TEST(CoinRewardBinaryTest, DecliningTheCoinRewardStoresTheCoinsOnce) {
