@@ -54,6 +54,10 @@ namespace {
 // Drawing order of the pieces; dirt (2) and rock (3) are set by the level itself. A platform's rail lies
 // under them, in the supports' order (PieceSupports::kRunOrder): where it runs through rock it goes behind it.
 constexpr int kHouseOrder = 4, kPipeOrder = 6, kBarOrder = 8, kHintOrder = 20;
+// A platform that slides is drawn with the dirt (2), after it, as the ground's pictures are queued before the
+// sprites, and so under the rock (3): where its path runs into rock it slides in behind the rock as into a
+// slot in it, instead of across its face; a platform that only turns stays with the pipes.
+constexpr int kSlideOrder = 2;
 // A house's fire bar: how far over its rectangle the bar's middle sits, and how far the bar (its flame icon
 // on the left) reaches to either side of the house's middle.
 constexpr float kBarLift = 0.35f, kBarLeft = 1.12f, kBarRight = 0.8f;
@@ -649,7 +653,7 @@ void Builder::BuildPlatform(const MapObject& o, SceneObject* s, Vec2 size) {
   CheckPositive(o, "animTime", platform->animTime, true);
   platform->spline = s->AddComponent<Spline>();
   SceneObject* look = Child(*s, "Sprite");
-  Sprite(look, "platform", size, kPipeOrder);
+  Sprite(look, "platform", size, kSlideOrder);
   platform->visual = look;
   s->AddComponent<MoveSound>();
 }
@@ -947,6 +951,7 @@ void Builder::BuildAnimPlatform(const MapObject& o, SceneObject* s, Vec2 size) {
   float dx = Float(o, "moveX", 0) / LevelMap::kPixelsPerUnit, dy = -Float(o, "moveY", 0) / LevelMap::kPixelsPerUnit;
   float turn = -Float(o, "turn", 0);
   if (dx == 0 && dy == 0 && turn == 0) Fail(o.where, "an AnimPlatform needs moveX, moveY, turn or clip");
+  if (dx != 0 || dy != 0) look->GetComponent<SpriteRenderer>()->SortingOrder = kSlideOrder;
   Vec3 p = s->LocalPosition();
   float r = s->LocalRotation();
   auto c = std::make_shared<Clip>(Format("{0}#{1}", m_source, o.id), time);

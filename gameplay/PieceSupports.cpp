@@ -14,6 +14,7 @@ constexpr float kLookLift = 0.3f;
 constexpr float kPipeTop = 0.78f;                // the "pipe" picture from its mouth to its top
 constexpr float kPipeThickness = 0.46f;          // its body with the outline
 constexpr Vec2 kExitInlet{-0.94f, 0.66f};        // the middle of the "pipe_exit" elbow's open end, from its mouth
+constexpr float kMouthRing = 0.18f;              // the "pipe_exit" elbow's mouth ring, up from its mouth
 constexpr float kExitThickness = 0.42f;          // the elbow's arm with the outline
 constexpr Vec2 kBendTop{-0.30f, 0.30f};          // the "pipe_bend" picture's upper end, from its right end
 constexpr float kBendSize = 0.51f, kBendBore = 0.36f;  // the bend picture's size, and its pipe's without the outline
@@ -117,13 +118,20 @@ void PieceSupports::FeedPipe(SceneObject& pipe) const {
 
 void PieceSupports::HoldExit(SceneObject& exit) const {
   auto reach = [&](Vec2 from, Vec2 dir) { return Reach(exit.TransformPoint(from), exit.TransformDirection(dir).Normalized()); };
-  const Vec2 inlet{kExitInlet.x, kLookLift + kExitInlet.y};
+  SceneObject* look = exit.Find("Sprite");
+  auto* lookRenderer = look ? look->GetComponent<SpriteRenderer>() : nullptr;
+  // The water leaves from the exit's own point. Just under a roof, the mouth drawn over the point would sit in
+  // the roof with the water coming out under it: the picture goes down until its mouth is under the roof,
+  // so that the pipe comes through it.
+  float lift = kLookLift;
+  const float roof = Reach(exit.TransformPoint({0, 0}), exit.TransformDirection({0, 1}).Normalized(), true);
+  if (roof > 0) lift = std::clamp(roof - kMouthRing, 0.0f, kLookLift);
+  if (look) look->SetLocalPosition({look->LocalPosition().x, lift, look->LocalPosition().z});
+  const Vec2 inlet{kExitInlet.x, lift + kExitInlet.y};
   const Vec2 farInlet{-inlet.x, inlet.y};
   const Vec2 bendTop = inlet + kBendTop;
   const float near = reach(inlet, {-1, 0}), far = reach(farInlet, {1, 0}), up = reach(bendTop, {0, 1});
   // A way that is 0 long starts in the ground: the picture is held already, so nothing more is drawn.
-  SceneObject* look = exit.Find("Sprite");
-  auto* lookRenderer = look ? look->GetComponent<SpriteRenderer>() : nullptr;
   if (up + kBendCost < std::min(near, far)) {
     AddBend(exit, {inlet.x + kOverlap, inlet.y}, lookRenderer);
     Draw(exit, bendTop, {0, 1}, up, kExitThickness);

@@ -37,7 +37,8 @@ class PieceSupports {
   // Adds the run (child "Run") of a pour pipe, whose picture is its child "Sprite".
   void FeedPipe(SceneObject& pipe) const;
   // Adds the run (child "Run", and "Bend" when it goes up) of a pipe exit, whose picture is its child
-  // "Sprite"; mirrors the picture when the run goes to the far side.
+  // "Sprite"; mirrors the picture when the run goes to the far side, and lowers it when the exit is so close
+  // under ground that its mouth would be drawn in the ground, until the mouth is under it.
   void HoldExit(SceneObject& exit) const;
   // Adds the run (child "Run", after a bend, child "Bend") that carries a pipe entrance's outlet, the foot of
   // its picture (child "Sprite"), sideways to the nearest rock (or the level's edge) when that is at most

@@ -200,19 +200,6 @@ std::optional<OpenFailure> CheckSchema(sqlite3* db) {
   return std::nullopt;
 }
 
-// The table of rows kept aside, made in a store that has none yet (stores of earlier runs have none).
-std::optional<OpenFailure> EnsureAsideTable(sqlite3* db) {
-  sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE name = 'prefs_aside'", -1, &st, nullptr) != SQLITE_OK)
-    return OpenFailure{IsBadFileCode(sqlite3_extended_errcode(db)), sqlite3_errmsg(db)};
-  int rc = sqlite3_step(st);
-  sqlite3_finalize(st);
-  if (rc == SQLITE_ROW) return std::nullopt;
-  if (rc != SQLITE_DONE) return OpenFailure{IsBadFileCode(sqlite3_extended_errcode(db)), sqlite3_errmsg(db)};
-  return Exec(db, kCreateAsideTable);
-}
-
-
 void CloseDb(Store& s) {
   for (sqlite3_stmt*& st : s.statements) {
     sqlite3_finalize(st);
@@ -225,6 +212,7 @@ void CloseDb(Store& s) {
 
 std::optional<OpenFailure> Prepare(Store& s) {
   for (int i = 0; i < kStatementCount; ++i) {
+    if (i == kAside) continue;  // with its table (EnsureAsideTable)
     if (sqlite3_prepare_v3(s.db, kStatementSql[i], -1, SQLITE_PREPARE_PERSISTENT, &s.statements[i], nullptr) !=
         SQLITE_OK) {
       return OpenFailure{false, std::string("cannot prepare ") + kStatementSql[i] + ": " + sqlite3_errmsg(s.db)};
@@ -276,6 +264,8 @@ std::optional<OpenFailure> TryOpen(Store& s, const std::string& file) {
     CloseDb(s);
     return f;
   };
+  // A file this process may not write is opened read-only without a word: no set would ever be saved.
+  if (sqlite3_db_readonly(s.db, "main") == 1) return fail(OpenFailure{false, "the file is read-only"});
   // Reads the whole file once: a damaged store is caught here rather than on some later read.
   if (auto f = QuickCheck(s.db)) return fail(f);
   // WAL with NORMAL sync: a commit is in the log (and so survives the process being killed) when the set
@@ -284,7 +274,6 @@ std::optional<OpenFailure> TryOpen(Store& s, const std::string& file) {
     if (auto f = Exec(s.db, sql)) return fail(f);
   }
   if (auto f = CheckSchema(s.db)) return fail(f);
-  if (auto f = EnsureAsideTable(s.db)) return fail(f);
   if (auto f = Prepare(s)) return fail(f);
   if (auto f = LoadRows(s.db, s.rows)) return fail(f);
   sqlite3_busy_timeout(s.db, 0);
@@ -297,8 +286,18 @@ std::optional<OpenFailure> ReadRowsOnly(Store& s, const std::string& file) {
   std::error_code ec;
   if (fs::status(file, ec).type() != fs::file_type::regular) return OpenFailure{false, "not a regular file"};
   std::optional<OpenFailure> failure;
-  // A store in a folder that cannot be written has no room for the log's index: read it as it is.
-  for (const std::string& name : {file, "file:" + file + "?immutable=1"}) {
+  // A store in a folder that cannot be written has no room for the log's index: read it as it is, named
+  // by a URI, in which the path's '%', '?' and '#' are escaped so that they stay part of it.
+  std::string uri = "file:";
+  for (char ch : file) {
+    if (ch == '%' || ch == '?' || ch == '#') {
+      const char* hex = "0123456789ABCDEF";
+      uri += {'%', hex[static_cast<unsigned char>(ch) >> 4], hex[ch & 0xF]};
+    } else {
+      uri += ch;
+    }
+  }
+  for (const std::string& name : {file, uri + "?immutable=1"}) {
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI, nullptr);
     if (rc == SQLITE_OK) {
@@ -364,6 +363,26 @@ void BindValue(sqlite3_stmt* st, int index, const Row& row) {
   else BindText(st, index, row.text);
 }
 
+// The table of rows kept aside, made with the first row kept there (in its commit), so that opening a
+// store writes nothing: another process may hold the write lock then, or the file be read-only. Stores
+// of earlier runs have none. The insert is prepared once the table is there.
+std::string EnsureAsideTable(Store& s) {
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(s.db, "SELECT 1 FROM sqlite_master WHERE name = 'prefs_aside'", -1, &st, nullptr) != SQLITE_OK)
+    return sqlite3_errmsg(s.db);
+  int rc = sqlite3_step(st);
+  sqlite3_finalize(st);
+  if (rc == SQLITE_DONE) {
+    if (auto f = Exec(s.db, kCreateAsideTable)) return f->message;
+  } else if (rc != SQLITE_ROW) {
+    return sqlite3_errmsg(s.db);
+  }
+  if (!s.statements[kAside] && sqlite3_prepare_v3(s.db, kStatementSql[kAside], -1, SQLITE_PREPARE_PERSISTENT,
+                                                  &s.statements[kAside], nullptr) != SQLITE_OK)
+    return std::string("cannot prepare ") + kStatementSql[kAside] + ": " + sqlite3_errmsg(s.db);
+  return {};
+}
+
 std::string Apply(Store& s, const Write& w) {
   sqlite3_stmt* st = nullptr;
   switch (w.op) {
@@ -374,6 +393,7 @@ std::string Apply(Store& s, const Write& w) {
       BindValue(st, 3, w.row);
       break;
     case Op::Aside:
+      if (std::string error = EnsureAsideTable(s); !error.empty()) return error;
       st = s.statements[kAside];
       BindText(st, 1, w.key);
       BindText(st, 2, w.row.kind);

@@ -62,11 +62,16 @@ TEST(Determinism, TheFirstLevelPlayedByItsSolutionEndsInThePinnedState) {
 }
 
 // The level playthroughs play with drawing off; what they prove must hold for the game as it is drawn.
+// The same script with drawing off ends in the pinned state, which the test above reaches drawn.
 TEST(Determinism, PlayIsTheSameWithDrawingOff) {
   ScratchDir dir;
-  const std::string drawn = PlayAndDump(dir, "drawn.json");
-  ASSERT_FALSE(drawn.empty());
-  EXPECT_EQ(PlayAndDump(dir, "undrawn.json", "draw off\n"), drawn);
+  const std::string undrawn = PlayAndDump(dir, "undrawn.json", "draw off\n");
+  ASSERT_FALSE(undrawn.empty());
+  EXPECT_EQ(Fnv1a(undrawn), kPinnedState)
+      << "With drawing off the level ends in another state than the pinned one, which it reaches drawn "
+         "(unless TheFirstLevelPlayedByItsSolutionEndsInThePinnedState fails too: then the simulation "
+         "changed). The state with drawing off: "
+      << undrawn;
 
   // With nothing drawn there is no current frame to shoot, until drawing is back on.
   std::string err;

@@ -1,3 +1,5 @@
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 #include "LevelPieces.h"
@@ -10,11 +12,14 @@
 #include "gameplay/PipeSpawnerSettings.h"
 #include "gameplay/Spline.h"
 #include "gameplay/WaterPipe.h"
+#include "platform/Input.h"
+#include "platform/PlatformRuntime.h"
 #include "platform/Scene.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/Animator.h"
 #include "platform/fx/ParticleSystem.h"
 #include "platform/physics/Collision.h"
+#include "platform/render/Renderer.h"
 
 using namespace pieces;
 
@@ -172,6 +177,62 @@ TEST_F(InteractAnimPlatformTest, ItsClipMovesIt) {
 
   platform->anim->Clips.clear();  // no clips: nothing to play
   platform->Interact();
+}
+
+// A platform that slides is drawn between the two kinds of ground: over the dirt, so it shows in a channel
+// dug round it, and under the rock, so that where its path runs into rock it slides in behind the rock
+// instead of across its face.
+class SlidingPlatformLookTest : public LevelPieces {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(PlatformRuntime::Start(true, error)) << error;
+    LevelPieces::SetUp();
+  }
+  void TearDown() override {
+    LevelPieces::TearDown();
+    PlatformRuntime::Shutdown();
+  }
+  // The shown pixel at a map point.
+  static Rgba AtMapPoint(Vec2 px) {
+    const Vec2 ref = Camera::Main()->WorldToScreenPoint(LevelMap::MapToWorld(px));
+    const Vec2 out = Renderer::Get().OutputSize();
+    return Renderer::Get().ReadPixel(int(ref.x * out.x / kReferenceWidth), int(ref.y * out.y / kReferenceHeight));
+  }
+  static json GroundHalf(int id, const char* type, float x) {
+    json o = Obj(id, type, type, x, 800, 0, 0);
+    o["polygon"] = json::array({{{"x", 0}, {"y", 0}}, {{"x", 540}, {"y", 0}}, {{"x", 540}, {"y", 400}}, {{"x", 0}, {"y", 400}}});
+    return o;
+  }
+};
+
+bool PlatformLookSame(Rgba a, Rgba b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) <= 6; }
+
+TEST_F(SlidingPlatformLookTest, ItShowsOverDirtAndGoesBehindRock) {
+  // Dirt on the left half, rock on the right, and the platform lying across the line between them.
+  const json dirt = GroundHalf(1, "Dirt", 0), rock = GroundHalf(2, "Rock", 540);
+  const Vec2 overDirt{440, 1000}, overRock{640, 1000};
+  Play(Map({dirt, rock}));
+  Frames(2);
+  const Rgba dirtAlone = AtMapPoint(overDirt), rockAlone = AtMapPoint(overRock);
+  struct Case {
+    const char* what;
+    std::vector<json> pieces;
+  } cases[] = {
+      {"a platform on a path",
+       {Obj(3, "Slider", "Platform", 340, 980, 400, 40, {Prop("path", "object", 4)}),
+        Polyline(4, "Path", "Path", 540, 1000, {{0, 0}, {-300, 0}})}},
+      {"an AnimPlatform that moves", {Obj(3, "Slider", "AnimPlatform", 340, 980, 400, 40, {Prop("moveX", "float", -300)})}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<json> objects = {dirt, rock};
+    objects.insert(objects.end(), c.pieces.begin(), c.pieces.end());
+    Play(Map(objects));
+    Frames(2);
+    EXPECT_FALSE(PlatformLookSame(AtMapPoint(overDirt), dirtAlone)) << "over the dirt the platform shows";
+    EXPECT_TRUE(PlatformLookSame(AtMapPoint(overRock), rockAlone)) << "behind the rock it is hidden";
+  }
 }
 
 class GemTest : public LevelPieces {};

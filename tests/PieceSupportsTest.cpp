@@ -214,6 +214,26 @@ TEST(PieceSupportsTest, EntrancesHangAndTurningPlatformsSwingOnArmsThatCrossNoOt
     EXPECT_TRUE(part->GetComponents<Collider>().empty()) << part->Name();
 }
 
+// An exit's water leaves from its point, under the mouth of its picture. Just under a roof the mouth was
+// drawn in the roof, the water coming out under it (rows 22, 31, 45): the picture goes down until the mouth
+// is under the roof; one with room under the roof, or in the open, keeps its place.
+TEST(PieceSupportsTest, AnExitJustUnderARoofHasItsMouthUnderIt) {
+  auto root = LevelMap::Build(Map({RockBox(1, "Roof", 0, 1000, 700, 40), Point(2, "Close", "PipeExit", 200, 1060),
+                                   Point(3, "Roomy", "PipeExit", 500, 1100), Point(4, "Open", "PipeExit", 900, 1060)}),
+                              "roof.tmj", "roof");
+  const float roofUnder = 1040;
+  struct Case {
+    const char* name;
+    float mouthY;  // map pixels
+  } cases[] = {{"Close", roofUnder + 18}, {"Roomy", 1100 - 30}, {"Open", 1060 - 30}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneObject* look = root->Find(std::string(c.name) + "/Sprite");
+    ASSERT_NE(look, nullptr);
+    EXPECT_NEAR(LevelMap::kHeight / 2.0f - look->Position().y * LevelMap::kPixelsPerUnit, c.mouthY, 0.5f);
+  }
+}
+
 // A house's picture stands on its base: drawn from the foot of the house's rectangle, not from its middle
 // (it hovered half a house over the floor); a floating house's picture, on its cloud, is centred.
 TEST(PieceSupportsTest, AHouseStandsOnTheFootOfItsRectangleAndAFloatingOneIsCentred) {

@@ -446,41 +446,89 @@ TEST(PrefStore, AStoreThatCannotBeOpenedKeepsValuesInMemoryAndSaysSo) {
 }
 
 TEST(PrefStore, AStoreThatCannotBeWrittenIsReadReadOnly) {
-  // A store in a folder that cannot be written: switching to the write-ahead log needed a write, so the
-  // saved coins were not even read. Root writes anywhere, so the reader runs as nobody then.
+  // In a folder that cannot be written, switching to the write-ahead log needed a write, so the saved
+  // coins were not even read; a read-only file in a folder that can be written was taken for a store
+  // that saves, whose every write then failed unseen; and a folder whose name holds '#', '?' or '%' was
+  // read as another file (the store is then opened by a URI). Root writes anywhere, so the reader runs
+  // as nobody.
+  const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  const fs::perms readOnlyFolder = readOnly | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+  const struct {
+    const char* name;
+    bool folderReadOnly;
+    const char* folder;  // the data folder in the scratch folder
+  } cases[] = {{"file and folder read-only", true, "data"},
+               {"the file read-only", false, "data"},
+               {"file and folder read-only, a folder name to escape", true, "saves #2?%41"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDataDir scratch;
+    const std::string dir = scratch.Dir() + "/" + c.folder, file = dir + "/prefs.sqlite3";
+    PrefStore::Open(dir);
+    PrefStore::SetInt("Coins", 123);
+    PrefStore::Close();
+    fs::permissions(file, readOnly);
+    fs::permissions(scratch.Dir(), readOnlyFolder);
+    fs::permissions(dir, c.folderReadOnly ? readOnlyFolder : fs::perms::all);
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+      PrefStore::Open(dir);
+      int got[3] = {PrefStore::GetInt("Coins", -1), PrefStore::SavesLost() ? 1 : 0, 0};
+      PrefStore::SetInt("Coins", 7);
+      got[2] = PrefStore::GetInt("Coins", -1);
+      PrefStore::Close();
+      _exit(write(report[1], got, sizeof got) == sizeof got ? 0 : 4);
+    }
+    close(report[1]);
+    int got[3] = {};
+    ssize_t n = read(report[0], got, sizeof got);
+    close(report[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    fs::permissions(scratch.Dir(), fs::perms::owner_all);
+    fs::permissions(dir, fs::perms::owner_all);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_EQ(n, ssize_t(sizeof got)) << "the reader ended with " << status;
+    EXPECT_EQ(got[0], 123);
+    EXPECT_EQ(got[1], 1) << "the player is told that progress is not saved";
+    EXPECT_EQ(got[2], 7);  // kept in memory for the run
+    PrefStore::Open(dir);
+    EXPECT_EQ(PrefStore::GetInt("Coins"), 123);
+  }
+}
+
+// A store that another process holds the write lock of opens and reads as usual, with nothing to write
+// before the first set: the table of rows kept aside is made with the first row kept there. The sets
+// wait for the lock and are saved once it is free.
+TEST(PrefStore, AStoreAnotherProcessHoldsOpensAndSavesOnceItIsFree) {
   TempDataDir data;
   PrefStore::Open(data.Dir());
-  PrefStore::SetInt("Coins", 123);
+  PrefStore::SetInt("Coins", 40);
   PrefStore::Close();
-  fs::permissions(data.File(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  fs::permissions(data.Dir(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                  fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-  int report[2];
-  ASSERT_EQ(pipe(report), 0);
-  pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
-    PrefStore::Open(data.Dir());
-    int got[3] = {PrefStore::GetInt("Coins", -1), PrefStore::SavesLost() ? 1 : 0, 0};
-    PrefStore::SetInt("Coins", 7);
-    got[2] = PrefStore::GetInt("Coins", -1);
-    PrefStore::Close();
-    _exit(write(report[1], got, sizeof got) == sizeof got ? 0 : 4);
-  }
-  close(report[1]);
-  int got[3] = {};
-  ssize_t n = read(report[0], got, sizeof got);
-  close(report[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  fs::permissions(data.Dir(), fs::perms::owner_all);
-  ASSERT_EQ(n, ssize_t(sizeof got)) << "the reader ended with " << status;
-  EXPECT_EQ(got[0], 123);
-  EXPECT_EQ(got[1], 1);
-  EXPECT_EQ(got[2], 7);  // kept in memory for the run
+  WriteRawRows(data.File(), "DROP TABLE IF EXISTS prefs_aside; INSERT INTO prefs VALUES('Keys', 'int', 'x')");
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(data.File().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
   PrefStore::Open(data.Dir());
-  EXPECT_EQ(PrefStore::GetInt("Coins"), 123);
+  EXPECT_FALSE(PrefStore::SavesLost());
+  EXPECT_EQ(PrefStore::GetInt("Coins"), 40);
+  EXPECT_EQ(PrefStore::GetInt("Keys", 0), 0);
+  PrefStore::SetInt("Keys", 2);
+  PrefStore::SetInt("Coins", 41);
+  EXPECT_GT(PrefStore::PendingWrites(), 0u);
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  for (int i = 0; i < 200 && PrefStore::PendingWrites() > 0; i++) usleep(20000);
+  EXPECT_EQ(PrefStore::PendingWrites(), 0u);
+  PrefStore::Close();
+  EXPECT_EQ(AsideRows(data.File()), std::vector<std::string>{"Keys int 'x'"});
+  PrefStore::Open(data.Dir());
+  EXPECT_EQ(PrefStore::GetInt("Coins"), 41);
+  EXPECT_EQ(PrefStore::GetInt("Keys"), 2);
 }
 
 TEST(PrefStore, AWriteBlockedByAnotherProcessWaitsAndIsSavedLater) {

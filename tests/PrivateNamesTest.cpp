@@ -373,7 +373,7 @@ struct BuildTarget {
   }
 };
 
-// The game's targets, and the fuzz targets that tests/fuzz/CMakeLists.txt builds from a few of the
+// The game's targets, and the fuzz targets, which tests/fuzz/CMakeLists.txt may build from a few of the
 // game's sources: `douse_fuzz_target(list_text SOURCES ${S}/platform/Log.cpp ...)`.
 std::vector<BuildTarget> Targets(const std::string& fuzzCMakeLists) {
   std::vector<BuildTarget> out = {

@@ -28,4 +28,24 @@ TEST(TextCache, SizesKeptInTheDisplayFaceGoWhenItIsLost) {
   EXPECT_EQ(text.Measure("Level 12", 40, 0, true), inBody);
 }
 
+// A display text with a character the display face lacks is set in the body face, or in the face for
+// characters that one lacks, every line of it; its lines are broken and measured in that face too, so its
+// size is the body text's (a line alone in Latin was measured in the display face, the size of a picture
+// it is not drawn as).
+TEST(TextCache, ADisplayTextTheDisplayFaceCannotSetIsMeasuredAsItIsDrawn) {
+  const struct {
+    const char* text;
+    int wrap;
+  } cases[] = {
+      {"Level 12 of 60\n\u5173\u5361", 0},
+      {"Level 12 of 60, the hardest one \u5173\u5361", 220},
+      {"Coins x 100\n\u2603", 0},  // a symbol the body face has and the display face lacks
+  };
+  TextCache text;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(text.Measure(c.text, 40, c.wrap, true), text.Measure(c.text, 40, c.wrap, false));
+  }
+}
+
 }  // namespace

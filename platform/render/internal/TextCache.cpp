@@ -102,23 +102,20 @@ TTF_Font* TextCache::FontFor(std::string_view text, int pixelSize, bool display)
   return main;
 }
 
-int TextCache::LineWidth(const std::string& line, int pixelSize, bool display) {
-  if (line.empty()) return 0;
-  TTF_Font* f = FontFor(line, pixelSize, display);
+int TextCache::LineWidth(TTF_Font* f, const std::string& line) {
   int w = 0, h = 0;
-  if (!f || TTF_SizeUTF8(f, line.c_str(), &w, &h) != 0) return 0;
+  if (line.empty() || TTF_SizeUTF8(f, line.c_str(), &w, &h) != 0) return 0;
   return w;
 }
 
-void TextCache::BreakLines(const std::string& utf8, int pixelSize, int wrapWidth, bool display,
-                           std::vector<std::string>& lines) {
+void TextCache::BreakLines(TTF_Font* f, const std::string& utf8, int wrapWidth, std::vector<std::string>& lines) {
   lines.clear();
   size_t start = 0;
   for (;;) {
     size_t nl = utf8.find('\n', start);
     std::string para = utf8.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
     if (!para.empty() && para.back() == '\r') para.pop_back();
-    if (wrapWidth <= 0 || LineWidth(para, pixelSize, display) <= wrapWidth) {
+    if (wrapWidth <= 0 || LineWidth(f, para) <= wrapWidth) {
       lines.push_back(std::move(para));
     } else {
       // Greedy at spaces; a word longer than the width stays whole on its own line.
@@ -129,7 +126,7 @@ void TextCache::BreakLines(const std::string& utf8, int pixelSize, int wrapWidth
         std::string word = para.substr(i, sp == std::string::npos ? std::string::npos : sp - i);
         i = sp == std::string::npos ? para.size() : sp + 1;
         std::string candidate = line.empty() ? word : line + " " + word;
-        if (!line.empty() && LineWidth(candidate, pixelSize, display) > wrapWidth) {
+        if (!line.empty() && LineWidth(f, candidate) > wrapWidth) {
           lines.push_back(std::move(line));
           line = word;
         } else {
@@ -154,9 +151,9 @@ Vec2 TextCache::Measure(const std::string& utf8, int pixelSize, int wrapWidth, b
   if (auto it = m_measured.find(m_probe); it != m_measured.end()) return it->second;
   TTF_Font* f = FontFor(utf8, pixelSize, display);
   if (!f) return {0, 0};
-  BreakLines(utf8, pixelSize, wrapWidth, display, m_lines);
+  BreakLines(f, utf8, wrapWidth, m_lines);
   int w = 0;
-  for (auto& l : m_lines) w = std::max(w, LineWidth(l, pixelSize, display));
+  for (auto& l : m_lines) w = std::max(w, LineWidth(f, l));
   int lineSkip = TTF_FontLineSkip(f);
   int h = TTF_FontHeight(f) + lineSkip * int(m_lines.size() - 1);
   constexpr size_t kMaxMeasured = 4096;  // a flood of one-off texts starts the list again
@@ -179,7 +176,7 @@ const TextCache::Entry* TextCache::Get(SDL_Renderer* r, const std::string& utf8,
   }
   TTF_Font* f = FontFor(utf8, pixelSize, display);
   if (!f) return nullptr;
-  BreakLines(utf8, pixelSize, wrapWidth, display, m_lines);
+  BreakLines(f, utf8, wrapWidth, m_lines);
   std::vector<SDL_Surface*> surfaces;
   int w = 0;
   for (auto& l : m_lines) {

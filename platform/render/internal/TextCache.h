@@ -51,9 +51,10 @@ class TextCache {
   // Once the display face cannot be opened, what was set or measured in it goes: body text stands in.
   void DropDisplayTexts();
   TTF_Font* Font(int face, int pixelSize);
-  void BreakLines(const std::string& utf8, int pixelSize, int wrapWidth, bool display,
-                  std::vector<std::string>& lines);
-  int LineWidth(const std::string& line, int pixelSize, bool display);
+  // Lines are broken and measured in the face the whole text is set in (FontFor of all of it), which may
+  // not be the one a line alone would get.
+  void BreakLines(TTF_Font* f, const std::string& utf8, int wrapWidth, std::vector<std::string>& lines);
+  static int LineWidth(TTF_Font* f, const std::string& line);
 
   struct Key {
     std::string text;
