@@ -73,7 +73,7 @@ std::string AdMob::GetPlacementId(AdPlacement placement, int idx) const {
   const std::vector<std::string>* list = nullptr;
   if (placement == AdPlacement::Interstitial) list = &interstitialIds;
   else if (placement == AdPlacement::Banner) list = &unitid_banners;
-  else list = RewardUnits(placement);
+  else list = RewardUnitsFor(placement);
   if (!list || idx < 0 || idx >= int(list->size())) return "";
   return (*list)[size_t(idx)];
 }
@@ -82,6 +82,13 @@ const std::vector<std::string>* AdMob::RewardUnits(AdPlacement p) const {
   for (const auto& [placement, ids] : rewardUnitIds)
     if (placement == p) return &ids;
   return nullptr;
+}
+
+// A placement without units of its own (the skip, the revive) shows the first placement's units, and
+// its events name them.
+const std::vector<std::string>* AdMob::RewardUnitsFor(AdPlacement p) const {
+  if (const std::vector<std::string>* ids = RewardUnits(p)) return ids;
+  return rewardUnitIds.empty() ? nullptr : &rewardUnitIds.front().second;
 }
 
 std::vector<std::shared_ptr<StandInAd>>* AdMob::Rewards(AdPlacement p) {
@@ -119,8 +126,8 @@ bool AdMob::ShowInterstitial(const AdTaskPtr& task, int idIdx) {
     return true;
   }
   RequestInterstitial();
-  // An interstitial task carries the placement Banner, so the event names the banner unit at idIdx.
-  AdMobEvent(AdAction::FailedShow, AdKind::Interstitial, GetPlacementId(task->Placement, idIdx));
+  // The task carries the placement Banner: the event names the interstitial unit that was asked for.
+  AdMobEvent(AdAction::FailedShow, AdKind::Interstitial, GetPlacementId(AdPlacement::Interstitial, idIdx));
   task->ReqNextAd();
   return false;
 }
@@ -136,12 +143,11 @@ void AdMob::ResetInterstitialIds(int) {
 void AdMob::RequestRewardAd(AdPlacement placement) {
   std::vector<std::shared_ptr<StandInAd>>* list = Rewards(placement);
   if (!list) {
-    const std::vector<std::string>* ids = RewardUnits(placement);
-    if (!ids && !rewardUnitIds.empty()) ids = &rewardUnitIds.front().second;
+    const std::vector<std::string>* ids = RewardUnitsFor(placement);
     std::vector<std::shared_ptr<StandInAd>> made;
     if (ids) {
       for (size_t i = 0; i < ids->size(); i++) {
-        const std::string u = GetPlacementId(placement, int(i));
+        const std::string u = (*ids)[i];
         auto ad = StandInAd::Create(kAdMobNet, StandInAdKind::Rewarded, (*ids)[i]);
         ad->OnOpening = [u] {
           if (GAWrapper* ga = GAWrapper::Instance()) ga->StartRewardTimer(u);

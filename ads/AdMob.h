@@ -45,6 +45,7 @@ class AdMob : public AdBase {
   void SwitchToTestUnits();
   std::vector<std::shared_ptr<StandInAd>>* Rewards(AdPlacement p);
   const std::vector<std::string>* RewardUnits(AdPlacement p) const;
+  const std::vector<std::string>* RewardUnitsFor(AdPlacement p) const;
   void OnBannerLoaded(StandInAd* view, int index);
 
   AdTaskPtr m_bannerTask;

@@ -5,6 +5,7 @@
 #include "data/User.h"
 #include "device/screenshot.h"
 #include "framework/GameEvents.h"
+#include "gameplay/GamePlay.h"
 #include "platform/Log.h"
 #include "platform/PrefStore.h"
 #include "platform/Scene.h"
@@ -35,12 +36,19 @@ Ref<SROptions> g_current;
 
 GAWrapper* Wrapper() { return GAWrapper::Instance(); }
 
-// The fail screen in one of its layouts and modes, as a binding outside the game would open it.
+// The fail screen in one of its layouts and modes, as a binding outside the game would open it: the
+// level is lost first (the game controller's fail step), so it stands still behind the screen.
 void OpenFail(bool isArrive, bool canRevive) {
   UIManager* ui = UIManager::Instance();
   if (!ui || FailScreen::Instance()) return;
   FailScreen* templ = ui->FailScreenPrefab ? ui->FailScreenPrefab->GetComponent<FailScreen>() : nullptr;
   if (!templ) return;
+  GamePlay* game = GamePlay::Instance();
+  if (game && game->GameState == GameState::Result) {
+    Log::Warning("debug options: the level is won; it cannot be lost");
+    return;
+  }
+  if (game) game->GameFail();
   bool was = templ->IsArrive;
   templ->IsArrive = isArrive;
   ui->ShowFailUI();

@@ -138,6 +138,8 @@ void GamePlay::ClearResultParticles() {
 }
 
 void GamePlay::ResetGame(bool /*isHall*/) {
+  m_levelFailed = false;
+  m_stoppedPours.clear();
   SetScore(0);
   FinishCount = 0;
   CoinsGet = 0;
@@ -257,7 +259,10 @@ void GamePlay::NextLevel() {
   if (GameScreen* screen = Screen()) screen->ShowSkinButton();
 }
 
-void GamePlay::Revive() { EnterGameState(); }
+void GamePlay::Revive() {
+  ResumeFailedLevel();
+  EnterGameState();
+}
 
 void GamePlay::OnPointerDown(const PointerEventData&) {
   if (!m_isStageReady) return;
@@ -268,7 +273,7 @@ void GamePlay::OnPointerDown(const PointerEventData&) {
 }
 
 void GamePlay::OnPointerUp(const PointerEventData&) {
-  if (!Level) return;
+  if (!Level || m_levelFailed) return;
   Level->OnTap();
   if (!CanPutOutFire) {
     Level->StartEmitWater();
@@ -323,11 +328,11 @@ void GamePlay::OnOpenSettingScreen() {
 }
 
 void GamePlay::OnCloseSettingScreen() {
-  if (DragToSlice) DragToSlice->Enable();
+  if (DragToSlice && !m_levelFailed) DragToSlice->Enable();
 }
 
 void GamePlay::GameSuccess() {
-  if (GameState == ::GameState::Result) return;
+  if (GameState == ::GameState::Result || m_levelFailed) return;
   Vibrator::VibratorMedium();
   if (CameraShake* shake = GameCamera ? GameCamera->Object()->GetComponent<CameraShake>() : nullptr) shake->ShakeIt();
   GameUsedTime = Time::GameTime() - GameStartTime;
@@ -383,7 +388,30 @@ void GamePlay::GameFail() {
   if (GameState == ::GameState::Result) return;
   DeviceInfo::Vibrate();
   if (GameScreen* screen = Screen()) screen->OnGameFinished();
+  StopFailedLevel();
   StartRoutine(FailSequence());
+}
+
+void GamePlay::StopFailedLevel() {
+  if (m_levelFailed) return;
+  m_levelFailed = true;
+  if (DragToSlice) DragToSlice->Disable();
+  // The pipes stop where they are; a revive lets them pour what they had left.
+  if (!Level) return;
+  for (WaterSpawner* spawner : Level->Object()->GetComponentsInChildren<WaterSpawner>()) {
+    if (!spawner->IsSpawning()) continue;
+    m_stoppedPours.emplace_back(spawner, spawner->LeftToPour());
+    spawner->Stop();
+  }
+}
+
+void GamePlay::ResumeFailedLevel() {
+  if (!m_levelFailed) return;
+  m_levelFailed = false;
+  if (DragToSlice) DragToSlice->Enable();
+  for (auto& [spawner, left] : m_stoppedPours)
+    if (spawner && left > 0) spawner->Start(left);
+  m_stoppedPours.clear();
 }
 
 Routine GamePlay::FailSequence() {

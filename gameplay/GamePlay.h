@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/LevelData.h"
@@ -22,6 +23,7 @@ class LayerPrefab;
 class ParticleSystem;
 class SceneObject;
 class SpriteRenderer;
+class WaterSpawner;
 struct PointerEventData;
 
 class GamePlay : public Component {
@@ -68,6 +70,10 @@ class GamePlay : public Component {
   std::string GroupLetter() const;
   bool IsGroupB() const { return GroupLetter() == "B"; }
 
+  // The level was lost (GameFail): it stands still behind the fail screen (no digging, no pouring, no
+  // house takes water, no win) until play starts again, or goes on with a revive.
+  bool LevelFailed() const { return m_levelFailed; }
+
   bool IsGameState() const { return GameState == ::GameState::Gaming; }
   bool IsPlaying() const { return GameState == ::GameState::Hall || GameState == ::GameState::Gaming; }
 
@@ -103,6 +109,8 @@ class GamePlay : public Component {
   void LoadLevel();
   void ShowBrokenLevel(const std::string& error);
   void ClearResultParticles();
+  void StopFailedLevel();
+  void ResumeFailedLevel();
   static LevelTable_LevelDatas LoadTable(const char* path);
 
   bool m_isStageReady = false;
@@ -112,4 +120,6 @@ class GamePlay : public Component {
   uint32_t m_stampLayerMask = 1u;
   std::string m_levelError;
   int m_levelRow = -1;
+  bool m_levelFailed = false;
+  std::vector<std::pair<Ref<WaterSpawner>, int>> m_stoppedPours;  // what each stopped pipe had left
 };

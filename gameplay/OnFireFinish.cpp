@@ -58,8 +58,16 @@ void OnFireFinish::SetPercentBar(float per) {
   fillObject->SetLocalScale({1 - per, s.y, s.z});
 }
 
+namespace {
+// A lost level stands still: its houses take no more water until play goes on.
+bool FireLevelFailed() {
+  GamePlay* game = GamePlay::Instance();
+  return game && game->LevelFailed();
+}
+}  // namespace
+
 void OnFireFinish::OnCollisionEnter(const Collision& c) {
-  if (!c.object || c.object->Layer() != m_WaterLayer) return;
+  if (!c.object || c.object->Layer() != m_WaterLayer || FireLevelFailed()) return;
   OnWaterTap(c.object);
   // A consumed particle goes back to the pool; ignoring it for good would let its next life pass
   // through this house uncounted. Only a particle still in play is let through.
@@ -68,7 +76,7 @@ void OnFireFinish::OnCollisionEnter(const Collision& c) {
 }
 
 void OnFireFinish::OnCollisionStay(const Collision& c) {
-  if (!c.object || c.object->Layer() != m_WaterLayer) return;
+  if (!c.object || c.object->Layer() != m_WaterLayer || FireLevelFailed()) return;
   // Water resting against the house feeds it slowly: one unit per interval for the whole house.
   float now = Time::GameTime();
   if (now - m_lastStayCheckTime > m_stayCheckInterval) {
@@ -88,7 +96,7 @@ void OnFireFinish::OnWaterTap(SceneObject* water) {
 }
 
 void OnFireFinish::PutOutFire() {
-  if (m_isFirPutOut) return;
+  if (m_isFirPutOut || FireLevelFailed()) return;
   if (m_water == 0 && fillContainer) fillContainer->SetActive(true);
   m_water++;
   SetPercentBar(Percent());

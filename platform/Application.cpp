@@ -45,6 +45,12 @@ std::set<std::string>& Application::Sources() {
 
 bool Application::IsPaused() { return !Sources().empty(); }
 
+bool Application::IsPausedBesides(const std::string& source) {
+  for (const std::string& s : Sources())
+    if (s != source) return true;
+  return false;
+}
+
 Signal<bool>& Application::PauseChanged() {
   static Signal<bool> signal;
   return signal;

@@ -20,6 +20,8 @@ class Application {
   static constexpr const char* kBackground = "background";
 
   static bool IsPaused();
+  // Whether a source other than `source` pauses the game (the window lost its focus under an ad).
+  static bool IsPausedBesides(const std::string& source);
   // Marks `source` as pausing (or no longer pausing) the game. When that changes whether the game is
   // paused at all, every active, enabled component hears OnApplicationPause(paused), in scene order, and
   // then PauseChanged's listeners.

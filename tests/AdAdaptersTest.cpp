@@ -67,6 +67,27 @@ TEST_F(AdAdaptersTest, GoogleRewardedVideoPaysOnlyWhenWatchedToTheEnd) {
   EXPECT_TRUE(durationSent);
 }
 
+// A video does not play on out of sight: with the window out of focus its count-down waits.
+TEST_F(AdAdaptersTest, AVideoWaitsWhileTheWindowIsOutOfFocus) {
+  Ads* ads = Start();
+  ads->ShowRewardedVideo(Record(), AdPlacement::PutFire);
+  Frames(3);
+  ASSERT_TRUE(AdScreen::FullScreenShowing());
+  Seconds(0.3f);
+  const double left = AdScreen::SecondsLeft();
+  Application::SetPaused(true, Application::kWindow);
+  Seconds(3);  // longer than the video
+  EXPECT_EQ(AdScreen::SecondsLeft(), left);
+  Application::SetPaused(false, Application::kWindow);
+  EXPECT_TRUE(Application::IsPaused());  // the ad still covers the game
+  Seconds(0.2f);
+  EXPECT_LT(AdScreen::SecondsLeft(), left);
+  AdScreen::Close();  // before its end
+  Frames(4);
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_FALSE(answers[0].rewarded);
+}
+
 TEST_F(AdAdaptersTest, GooglePreloadsTheHintSkipAndReviveVideosTheLastTwoWithTheHintUnit) {
   Ads* ads = Start();
   Seconds(8);  // six placements, up to 2.5 s apart
@@ -83,6 +104,10 @@ TEST_F(AdAdaptersTest, GooglePreloadsTheHintSkipAndReviveVideosTheLastTwoWithThe
   Frames(4);
   ASSERT_EQ(answers.size(), 1u);
   EXPECT_TRUE(answers[0].rewarded);
+  // Its events name the unit it showed, as the hint's do.
+  EXPECT_TRUE(HasAdEvent("reward_received", "admob", "fake-admob/rewarded-hint"));
+  EXPECT_TRUE(HasAdEvent("show", "admob", "fake-admob/rewarded-hint"));
+  EXPECT_FALSE(HasAdEvent("reward_received", "admob", ""));
 }
 
 TEST_F(AdAdaptersTest, GoogleInterstitialOrderA2A1FailsOverToTheOneUnit) {
@@ -91,7 +116,7 @@ TEST_F(AdAdaptersTest, GoogleInterstitialOrderA2A1FailsOverToTheOneUnit) {
   Frames(4);
   ASSERT_TRUE(AdScreen::FullScreenShowing());
   EXPECT_EQ(AdScreen::Describe()["unit"], "fake-admob/interstitial-1");
-  // "a2" names the second unit, which does not exist; the event names the banner unit at that index.
+  // "a2" names the second unit, which does not exist.
   EXPECT_TRUE(HasAdEvent("failed_show", "admob", ""));
   // The game is covered: the network's events wait for the close.
   EXPECT_TRUE(SdkDispatcher::Held());
@@ -102,6 +127,20 @@ TEST_F(AdAdaptersTest, GoogleInterstitialOrderA2A1FailsOverToTheOneUnit) {
   EXPECT_TRUE(HasAdEvent("show", "admob", "fake-admob/interstitial-1"));
   ASSERT_EQ(answers.size(), 1u);
   EXPECT_TRUE(answers[0].succ);
+}
+
+TEST_F(AdAdaptersTest, AGoogleInterstitialThatIsNotLoadedFailsNamingItsOwnUnit) {
+  Ads* ads = Start();
+  auto* admob = dynamic_cast<AdMob*>(ads->FindAdapter(Advertiser::AdMob));
+  ASSERT_TRUE(admob);
+  auto shown = std::make_shared<AdTask>(ads, AdType::Interstitial, nullptr, Record());
+  ASSERT_TRUE(admob->ShowInterstitial(shown, 0));
+  auto again = std::make_shared<AdTask>(ads, AdType::Interstitial, nullptr, Record());
+  EXPECT_FALSE(admob->ShowInterstitial(again, 0));  // the one unit is on show, not loaded
+  EXPECT_TRUE(HasAdEvent("failed_show", "admob", "fake-admob/interstitial-1"));
+  EXPECT_FALSE(HasAdEvent("failed_show", "admob", "fake-admob/banner-1"));
+  AdScreen::Close();
+  Frames(4);
 }
 
 TEST_F(AdAdaptersTest, OnTheDesktopGoogleHasNoUnitsAndEveryAttemptFails) {

@@ -187,19 +187,38 @@ TEST_F(Audio, PlaysOnTheRealClockWhileTheGameIsFrozen) {
   EXPECT_FALSE(s->IsPlaying());
 }
 
-TEST_F(Audio, APieceThatPausesWithTheGameIsSilentUnderThePauseAndHeardAfter) {
-  AudioSource* crackle = Source("AudioClip/fire_crackle", true, 0.55f);
-  crackle->Object()->AddComponent<PausesWithGame>();
-  AudioSource* tap = Source("AudioClip/car_select", true);  // the interface plays on
-  Frames(1);
-  Time::SetTimeScale(0);
-  Frames(1);
-  EXPECT_EQ(crackle->EffectiveVolume(), 0);
-  EXPECT_GT(tap->EffectiveVolume(), 0);
-  Time::SetTimeScale(1);
-  Frames(1);
-  EXPECT_FLOAT_EQ(crackle->Volume(), 0.55f);
-  EXPECT_GT(crackle->EffectiveVolume(), 0);
+// Under a hold of game time (the pause popup) as under a time scale of 0 (the settings screen), the
+// loop is paused, not played on muted, and goes on from where it stood.
+TEST_F(Audio, APieceThatPausesWithTheGameWaitsUnderThePauseAndGoesOnAfter) {
+  for (bool hold : {true, false}) {
+    SCOPED_TRACE(hold ? "held" : "time scale 0");
+    AudioSource* crackle = Source("AudioClip/fire_crackle", true, 0.55f);
+    crackle->Object()->AddComponent<PausesWithGame>();
+    AudioSource* tap = Source("AudioClip/car_select", true);  // the interface plays on
+    Frames(1);
+    if (hold) Time::Hold("pause");
+    else Time::SetTimeScale(0);
+    Frames(1);
+    const float at = crackle->PlaybackTime();
+    Seconds(0.5f);
+    EXPECT_TRUE(crackle->IsPaused());
+    EXPECT_EQ(crackle->EffectiveVolume(), 0);
+    EXPECT_EQ(crackle->PlaybackTime(), at);
+    EXPECT_GT(tap->EffectiveVolume(), 0);
+    nlohmann::json audio = Engine::Get().Dump()["audio"];
+    EXPECT_EQ(audio["paused"], nlohmann::json::array({"fire_crackle"}));
+    EXPECT_EQ(std::count(audio["playing"].begin(), audio["playing"].end(), "fire_crackle"), 0);
+    if (hold) Time::Release("pause");
+    else Time::SetTimeScale(1);
+    Frames(1);
+    EXPECT_FALSE(crackle->IsPaused());
+    EXPECT_FLOAT_EQ(crackle->Volume(), 0.55f);
+    EXPECT_GT(crackle->EffectiveVolume(), 0);
+    EXPECT_NEAR(crackle->PlaybackTime(), at + 1.0f / 60, 1e-3);
+    SceneObject::Destroy(crackle->Object());
+    SceneObject::Destroy(tap->Object());
+    Frames(1);
+  }
 }
 
 TEST_F(Audio, LevelPieceClipsAreThereAndLoopsRunIntoThemselves) {

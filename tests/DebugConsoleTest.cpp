@@ -150,6 +150,33 @@ TEST(DebugConsole, F1BackquoteAndAThreeFingerTapToggleIt) {
   EXPECT_FALSE(DebugConsole::IsOpen());
 }
 
+// Open, it holds game time as the pause popup does; the hold goes with the console, however it closes,
+// and never lets time run under another hold.
+TEST(DebugConsole, GameTimeStandsStillWhileItIsOpen) {
+  ConsoleScope scope;
+  auto still = [](int frames) {
+    float before = Time::GameTime();
+    ConsoleScope::Frames(frames);
+    return Time::GameTime() == before;
+  };
+  DebugConsole::SetOpen(true);
+  DebugConsole::SetOpen(true);  // opened twice, held once
+  EXPECT_EQ(Time::TimeScale(), 0);
+  EXPECT_TRUE(still(30));
+  Time::Hold("under");
+  DebugConsole::Toggle();
+  EXPECT_TRUE(still(10));
+  Time::Release("under");
+  EXPECT_FALSE(still(10));
+
+  Input::PushKey(Key::F1);
+  ConsoleScope::Frames(1);
+  EXPECT_TRUE(still(10));
+  DebugConsole::Uninstall();
+  EXPECT_EQ(Time::TimeScale(), 1);
+  DebugConsole::Install();
+}
+
 TEST(DebugConsole, TakesThePointerOnlyOverItsOpenWindow) {
   ConsoleScope scope;
   Rect w = DebugConsole::WindowRect();

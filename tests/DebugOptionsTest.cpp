@@ -79,15 +79,17 @@ TEST_F(DebugOptionsTest, ClearingTheStoreWipesEveryKeyAndLeavesWhatIsLoaded) {
 }
 
 TEST_F(DebugOptionsTest, TheScreensNoStepOpensOpenFromTheConsole) {
-  StartGame(1);
+  GamePlay* game = StartGame(1);
   EXPECT_EQ(Run("console press Screens \"Fail screen, revive\"\n"), 0);
   ASSERT_NE(FailScreen::Instance(), nullptr);
+  EXPECT_TRUE(game->LevelFailed());  // lost as the game loses a level: it stands still behind the screen
   // No network serves a revive video on this desktop: the screen offers the restart instead.
   EXPECT_FALSE(FailScreen::Instance()->CountdownRunning());
   EXPECT_FALSE(FailScreen::Instance()->BtnRevive->ActiveSelf());
   EXPECT_TRUE(FailScreen::Instance()->BtnRestart->ActiveSelf());
   EXPECT_FALSE(FailScreen::Instance()->IsArrive);
   FailScreen::Instance()->ClickRestart();
+  EXPECT_FALSE(game->LevelFailed());
   EXPECT_EQ(Run("frames 1\nconsole press Screens \"Fail screen, score\"\nframes 1\n"), 0);
   ASSERT_NE(FailScreen::Instance(), nullptr);
   EXPECT_TRUE(FailScreen::Instance()->IsArrive);
@@ -95,6 +97,12 @@ TEST_F(DebugOptionsTest, TheScreensNoStepOpensOpenFromTheConsole) {
   // The template keeps its own layout.
   EXPECT_FALSE(Ui()->FailScreenPrefab->GetComponent<FailScreen>()->IsArrive);
   EXPECT_EQ(Run("click ClickRestart\nconsole press Screens Tutorial\nframes 1\nexpect screens.0.class == \"GuideScreen\"\n"), 0);
+  // A won level is not lost afterwards.
+  game->GameSuccess();
+  EXPECT_EQ(Run("console press Screens \"Fail screen\"\n"), 0);
+  EXPECT_EQ(FailScreen::Instance(), nullptr);
+  EXPECT_FALSE(game->LevelFailed());
+  EXPECT_TRUE(Log::CapturedContains(LogLevel::Warning, "the level is won"));
 }
 
 class ScreenshotTest : public EngineFixture {

@@ -21,6 +21,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/WorldText.h"
 #include "platform/terrain/DestructibleSprite.h"
+#include "platform/water/WaterSpawner.h"
 #include "platform/water/WaterSystem.h"
 #include "screens/UIManager.h"
 
@@ -195,6 +196,40 @@ TEST_F(GamePlayTest, AWinAdvancesTheLevelNumberThreeSecondsLaterAndOnlyOnce) {
   EXPECT_EQ(game->GameState, GameState::Gaming);
   EXPECT_EQ(game->CurrentLevel(), 2);
   EXPECT_EQ(game->FinishCount, 0);
+}
+
+// A lost level stands still behind the fail screen: its pipes stop, its houses take no more water and
+// it cannot be won; a revive plays it on (the pipes pour what they had left), a restart builds it anew.
+TEST_F(GamePlayTest, ALostLevelStandsStillUntilARevivePlaysItOn) {
+  WriteAllGroups();
+  GamePlay* game = StartGame(1);
+  game->OnPointerUp({});
+  Frames(3);
+  auto* pipe = game->Level->Object()->GetComponentInChildren<WaterSpawner>();
+  auto* house = game->Level->Object()->GetComponentInChildren<OnFireFinish>();
+  ASSERT_TRUE(pipe && house);
+  ASSERT_TRUE(pipe->IsSpawning());
+  game->GameFail();
+  EXPECT_TRUE(game->LevelFailed());
+  EXPECT_FALSE(pipe->IsSpawning());
+  Seconds(3);  // the water already out falls onto the house
+  house->PutOutFire();  // nor does the power's feeding reach it
+  game->OnPointerUp({});
+  EXPECT_FALSE(pipe->IsSpawning());
+  EXPECT_EQ(game->FinishCount, 0);
+  EXPECT_FALSE(house->IsFirPutOut());
+  EXPECT_EQ(game->GameState, GameState::Gaming);
+
+  game->Revive();
+  EXPECT_FALSE(game->LevelFailed());
+  EXPECT_TRUE(pipe->IsSpawning());
+  Seconds(4);
+  EXPECT_EQ(game->GameState, GameState::Result);
+
+  game->NextLevel();
+  game->GameFail();
+  game->Restart();
+  EXPECT_FALSE(game->LevelFailed());
 }
 
 TEST_F(GamePlayTest, AWinAtTheLastLevelNumberKeepsIt) {

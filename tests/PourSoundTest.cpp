@@ -60,6 +60,24 @@ TEST(PourSound, OneLoopPerPipeWhileItPoursFadingOutWhenItStops) {
   EXPECT_EQ(PourScene::Pours(), 1);
   EXPECT_TRUE(sound->Playing());
 
+  // Under the pause the loop waits where it is, and goes on after it.
+  auto pourVoice = [] {
+    for (const auto& v : AudioMixer::Get().Voices())
+      if (v.clip->Name() == "pipe_pour") return v;
+    return AudioMixer::Voice{};
+  };
+  Time::Hold("pause");
+  PourScene::Seconds(0.2f);
+  const AudioMixer::Voice held = pourVoice();
+  EXPECT_TRUE(held.paused);
+  PourScene::Seconds(0.5f);
+  EXPECT_EQ(pourVoice().elapsed, held.elapsed);
+  Time::Release("pause");
+  PourScene::Seconds(0.1f);
+  EXPECT_FALSE(pourVoice().paused);
+  EXPECT_NE(pourVoice().elapsed, held.elapsed);  // moving again
+  EXPECT_EQ(PourScene::Pours(), 1);
+
   spawner->Stop();
   PourScene::Seconds(0.05f);
   EXPECT_EQ(PourScene::Pours(), 1);  // fading out

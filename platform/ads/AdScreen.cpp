@@ -24,7 +24,7 @@ namespace {
 constexpr int kSortingOrder = 30000;  // above every canvas of the game
 constexpr int kBannerSortingOrder = 29000;  // a full-screen card covers the banner
 
-// Drives the card with the real step: game time stands still while it shows.
+// Drives the card with the real step: game time stands still while it shows, the card's own does not.
 class AdScreenDriver : public Component {
  public:
   void Update() override { AdScreen::Advance(double(Time::UnscaledDeltaTime())); }
@@ -189,6 +189,9 @@ void AdScreen::ShowFullScreen(const std::shared_ptr<StandInAd>& ad) {
 void AdScreen::Advance(double realSeconds) {
   AdScreenState& s = TheAdScreen();
   if (!s.cardShown || s.card.done) return;
+  // Out of sight (the window lost its focus, the phone sent the game away) the ad waits, as a video
+  // stops when its app goes to the background: its count-down goes on when the game is back.
+  if (Application::IsPausedBesides(kPauseSource)) return;
   s.card.elapsed += realSeconds;
   if (s.card.elapsed >= s.card.total) {
     s.card.done = true;

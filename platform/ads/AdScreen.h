@@ -8,7 +8,8 @@
 //
 // While a full-screen card shows, the game is as on a phone whose app is covered by the ad's own
 // screen: the application counts as paused (source "ad") and game time stands still (time scale 0,
-// given back when the card closes); real time, the main loop and the SDK events go on.
+// given back when the card closes); real time, the main loop and the SDK events go on. The card's
+// count-down runs on real time, and waits while something else pauses the game (the window out of focus).
 #pragma once
 #include <memory>
 #include <string>

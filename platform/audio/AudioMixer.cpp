@@ -99,9 +99,20 @@ void AudioMixer::SetVolume(VoiceId id, float volume) {
     if (v.id == id) v.volume = std::clamp(volume, 0.0f, 1.0f);
 }
 
+void AudioMixer::SetPaused(VoiceId id, bool paused) {
+  std::lock_guard lock(m_lock);
+  for (auto& v : m_voices)
+    if (v.id == id) v.paused = paused;
+}
+
+bool AudioMixer::IsPaused(VoiceId id) const {
+  const Voice* v = Find(id);
+  return v && v->paused;
+}
+
 float AudioMixer::EffectiveVolume(VoiceId id) const {
   const Voice* v = Find(id);
-  return v ? v->volume * m_master : 0.0f;
+  return v && !v->paused ? v->volume * m_master : 0.0f;
 }
 
 void AudioMixer::SetMasterVolume(float volume) {
@@ -117,10 +128,10 @@ void AudioMixer::Mix(float* out, int frames, int rate, bool deviceClock, Limiter
   for (Voice& v : m_voices) {
     const AudioClip& clip = *v.clip;
     const int length = clip.FrameCount(), ch = clip.Channels();
-    if (length < 2) continue;
+    if (length < 2 || v.paused) continue;
     // Voices of one clip share the loudness of about one and a half.
     int same = 0;
-    for (const Voice& o : m_voices) same += o.clip == v.clip;
+    for (const Voice& o : m_voices) same += o.clip == v.clip && !o.paused;
     const float gain = v.volume * m_master / std::sqrt(float(same));
     double pos = deviceClock ? v.devicePos : double(v.elapsed) * AudioClip::kSampleRate;
     if (v.loop) pos = std::fmod(pos, double(length));
@@ -184,6 +195,10 @@ void AudioMixer::Advance(float seconds) {
   }
   std::lock_guard lock(m_lock);
   for (auto it = m_voices.begin(); it != m_voices.end();) {
+    if (it->paused) {
+      ++it;
+      continue;
+    }
     it->elapsed += seconds;
     float length = it->clip->Length();
     if (it->elapsed < length) {

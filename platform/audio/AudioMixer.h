@@ -27,6 +27,7 @@ class AudioMixer {
     float volume = 1;   // the voice's own, before the listener's
     bool loop = false;
     float elapsed = 0;  // seconds played (wraps for a loop)
+    bool paused = false;  // kept where it is, silent, until resumed
     int channel = -1;   // 0 while the device plays it, -1 without one
     double devicePos = 0;  // frames of the clip the device has played
   };
@@ -47,19 +48,22 @@ class AudioMixer {
   void Stop(VoiceId id);
   void StopAll();
   void SetVolume(VoiceId id, float volume);
+  // A paused voice stays where it is, unheard, until it is resumed: it goes on from there.
+  void SetPaused(VoiceId id, bool paused);
+  bool IsPaused(VoiceId id) const;
   bool IsPlaying(VoiceId id) const { return Find(id) != nullptr; }
   const Voice* Find(VoiceId id) const;
-  // What the voice is heard at: its volume times the listener's; 0 when it is not playing.
+  // What the voice is heard at: its volume times the listener's; 0 when it is not playing or paused.
   float EffectiveVolume(VoiceId id) const;
 
   // The listener's volume: scales every voice, those playing too, at once.
   void SetMasterVolume(float volume);
   float MasterVolume() const { return m_master; }
 
-  // Moves playback on by this many seconds; finished voices end. While recording, the mix of those
+  // Moves playback on by this many seconds (paused voices stay); finished voices end. While recording, the mix of those
   // seconds is appended to the recording first.
   void Advance(float seconds);
-  const std::vector<Voice>& Voices() const { return m_voices; }  // playing, oldest first
+  const std::vector<Voice>& Voices() const { return m_voices; }  // playing or paused, oldest first
 
   // Records the mix from now on, mono at `sampleRate`, into a 16-bit WAV file written when the
   // recording finishes (FinishRecording, or Close at the end of the run). A recording already going is

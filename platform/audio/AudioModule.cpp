@@ -35,9 +35,12 @@ void AudioModule::Install() {
     dumpAdded = true;
     Engine::Get().AddDumpProvider([](nlohmann::json& j) {
       const AudioMixer& mixer = AudioMixer::Get();
-      nlohmann::json playing = nlohmann::json::array();
-      for (auto& v : mixer.Voices()) playing.push_back(v.clip->Name());
-      j["audio"] = {{"playing", playing}, {"volume", mixer.MasterVolume()}, {"recording", mixer.Recording()}};
+      nlohmann::json playing = nlohmann::json::array(), paused = nlohmann::json::array();
+      for (auto& v : mixer.Voices()) (v.paused ? paused : playing).push_back(v.clip->Name());
+      j["audio"] = {{"playing", playing},
+                    {"paused", paused},
+                    {"volume", mixer.MasterVolume()},
+                    {"recording", mixer.Recording()}};
     });
   }
 }

@@ -27,6 +27,7 @@ void AudioSource::Play() {
   AudioMixer& mixer = AudioMixer::Get();
   mixer.Stop(m_voice);
   m_voice = 0;
+  m_paused = false;
   if (!IsActiveAndEnabled()) return;
   m_voice = mixer.Play(m_clip, m_volume, m_loop);
 }
@@ -35,7 +36,11 @@ void AudioSource::PlayOneShot(const AudioClip* clip, float volumeScale) {
   if (!IsActiveAndEnabled() || !clip) return;
   Prune();
   volumeScale = std::max(0.0f, volumeScale);
-  if (auto id = AudioMixer::Get().Play(clip, m_volume * volumeScale, false)) m_oneShots.push_back({id, volumeScale});
+  AudioMixer& mixer = AudioMixer::Get();
+  if (auto id = mixer.Play(clip, m_volume * volumeScale, false)) {
+    mixer.SetPaused(id, m_paused);  // waits with the rest of a paused source
+    m_oneShots.push_back({id, volumeScale});
+  }
 }
 
 void AudioSource::Stop() {
@@ -44,6 +49,23 @@ void AudioSource::Stop() {
   m_voice = 0;
   for (auto& s : m_oneShots) mixer.Stop(s.voice);
   m_oneShots.clear();
+  m_paused = false;
+}
+
+void AudioSource::Pause() {
+  if (m_paused) return;
+  m_paused = true;
+  AudioMixer& mixer = AudioMixer::Get();
+  mixer.SetPaused(m_voice, true);
+  for (auto& s : m_oneShots) mixer.SetPaused(s.voice, true);
+}
+
+void AudioSource::UnPause() {
+  if (!m_paused) return;
+  m_paused = false;
+  AudioMixer& mixer = AudioMixer::Get();
+  mixer.SetPaused(m_voice, false);
+  for (auto& s : m_oneShots) mixer.SetPaused(s.voice, false);
 }
 
 void AudioSource::Prune() const {

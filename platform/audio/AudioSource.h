@@ -23,11 +23,16 @@ class AudioSource : public Component {
   // Plays a clip once over whatever plays, at Volume() * volumeScale; Stop ends it too.
   void PlayOneShot(const AudioClip* clip, float volumeScale = 1);
   void Stop();
+  // Holds the clip and its one-shots where they are, silent, until UnPause goes on from there. A
+  // paused source still counts as playing: it has time left.
+  void Pause();
+  void UnPause();
+  bool IsPaused() const { return m_paused; }
   // The clip or a one-shot still has time left (a looping clip until stopped).
   bool IsPlaying() const;
   // Seconds into the main clip (0 when it is not playing).
   float PlaybackTime() const;
-  // What the main clip is heard at, the listener's volume included (0 when it is not playing).
+  // What the main clip is heard at, the listener's volume included (0 when it is not playing or paused).
   float EffectiveVolume() const;
 
   void OnEnable() override;
@@ -40,6 +45,7 @@ class AudioSource : public Component {
   const AudioClip* m_clip = nullptr;
   float m_volume = 1;
   bool m_loop = false;
+  bool m_paused = false;
   AudioMixer::VoiceId m_voice = 0;
   struct OneShot {
     AudioMixer::VoiceId voice;

@@ -26,10 +26,8 @@ void MoveSound::Update() {
   AudioMixer& mixer = AudioMixer::Get();
   if (m_voice && !mixer.IsPlaying(m_voice)) m_voice = 0;
   const float dt = Time::DeltaTime();
-  if (dt <= 0) {  // frozen: the sound waits with the piece
-    mixer.SetVolume(m_voice, 0);
-    return;
-  }
+  mixer.SetPaused(m_voice, dt <= 0);  // frozen: the sound waits with the piece
+  if (dt <= 0) return;
   mixer.SetVolume(m_voice, Volume);
   SceneObject* o = Tracked();
   const Vec2 pos = o->Position().XY();

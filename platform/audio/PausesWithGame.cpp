@@ -9,25 +9,19 @@ DOUSE_COMPONENT(PausesWithGame) {}
 
 void PausesWithGame::Update() {
   const bool paused = Time::TimeScale() == 0;
-  if (paused == m_silenced) return;
+  if (paused == m_paused) return;
   if (!paused) {
-    Restore();
+    Resume();
     return;
   }
-  m_volumes.clear();
-  for (AudioSource* s : Object()->GetComponents<AudioSource>()) {
-    m_volumes.push_back(s->Volume());
-    s->SetVolume(0);
-  }
-  m_silenced = true;
+  for (AudioSource* s : Object()->GetComponents<AudioSource>()) s->Pause();
+  m_paused = true;
 }
 
-void PausesWithGame::OnDisable() { Restore(); }
+void PausesWithGame::OnDisable() { Resume(); }
 
-void PausesWithGame::Restore() {
-  if (!m_silenced) return;
-  size_t i = 0;
-  for (AudioSource* s : Object()->GetComponents<AudioSource>())
-    if (i < m_volumes.size()) s->SetVolume(m_volumes[i++]);
-  m_silenced = false;
+void PausesWithGame::Resume() {
+  if (!m_paused) return;
+  for (AudioSource* s : Object()->GetComponents<AudioSource>()) s->UnPause();
+  m_paused = false;
 }

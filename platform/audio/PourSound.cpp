@@ -16,10 +16,9 @@ DOUSE_COMPONENT(PourSound) {
 void PourSound::Update() {
   AudioMixer& mixer = AudioMixer::Get();
   if (m_voice && !mixer.IsPlaying(m_voice)) m_voice = 0;
-  if (Time::TimeScale() <= 0) {  // paused: the pipe is silent until play goes on
-    mixer.SetVolume(m_voice, 0);
-    return;
-  }
+  const bool paused = Time::TimeScale() <= 0;  // the loop waits where it is until play goes on
+  mixer.SetPaused(m_voice, paused);
+  if (paused) return;
   WaterSpawner* spawner = Spawner ? Spawner.Get() : Object()->GetComponent<WaterSpawner>();
   const bool pouring = spawner && spawner->IsActiveAndEnabled() && spawner->IsSpawning();
   if (pouring) {

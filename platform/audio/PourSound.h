@@ -1,6 +1,6 @@
 // The sound of a pipe pouring: plays Clip as a loop while Spawner pours, and fades it out over FadeOut
-// seconds when the pour ends or the pipe goes away; silent while the game is paused. One loop per pipe,
-// however long it pours.
+// seconds when the pour ends or the pipe goes away; paused where it is while the game is paused. One
+// loop per pipe, however long it pours.
 #pragma once
 #include <string>
 

@@ -10,10 +10,13 @@
 #include "platform/internal/PlatformRuntimeBackend.h"
 #include "platform/Ref.h"
 #include "platform/ScriptRunner.h"
+#include "platform/Time.h"
 #include "platform/debug/DebugConsoleHost.h"
 #include "platform/render/Renderer.h"
 
 namespace {
+constexpr const char* kConsoleTimeHold = "debug console";
+
 struct AddedOperation {
   std::string category, displayName;
   std::function<void()> run;
@@ -175,6 +178,9 @@ bool DebugConsole::IsOpen() { return S().open; }
 void DebugConsole::SetOpen(bool open) {
   if (S().open == open) return;
   S().open = open;
+  // The game stands still under the console, as under the pause popup, and goes on when it closes.
+  if (open) Time::Hold(kConsoleTimeHold);
+  else Time::Release(kConsoleTimeHold);
   Log::Info(open ? "debug console open" : "debug console closed");
 }
 

@@ -1,6 +1,6 @@
 // The in-game debug console: an overlay window over the game that lists an options object's properties
 // as editable fields and its operations as buttons, grouped by category. F1, the backquote key or a
-// three-finger tap opens and closes it.
+// three-finger tap opens and closes it. While it is open game time stands still (Time::Hold).
 //
 // The window itself is drawn with Dear ImGui in the overlay pass, only while a renderer runs. The model
 // below (categories, items, values, running operations) works without one, for tests and tools.

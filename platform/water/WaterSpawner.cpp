@@ -32,8 +32,11 @@ void WaterSpawner::Start(int count) {
   m_stopRequested = false;
   m_spawned = 0;
   m_spawning = true;
-  m_routine = StartRoutine(Pour(count < 0 ? DefaultCount : count));
+  m_count = count < 0 ? DefaultCount : count;
+  m_routine = StartRoutine(Pour(m_count));
 }
+
+int WaterSpawner::LeftToPour() const { return m_spawning ? std::max(0, m_count - m_spawned) : 0; }
 
 void WaterSpawner::Stop() {
   m_stopRequested = true;

@@ -49,6 +49,7 @@ class WaterSpawner : public Component {
   void Stop();
   bool IsSpawning() const { return m_spawning; }
   int SpawnedCount() const { return m_spawned; }  // since the last Start
+  int LeftToPour() const;  // of the pour in progress; 0 when none
   Vec2 EmitDirection() const;
 
   // One particle now, `ahead` world units along its path (particles due between frames keep their
@@ -65,6 +66,7 @@ class WaterSpawner : public Component {
   bool m_spawning = false;
   bool m_stopRequested = false;
   int m_spawned = 0;
+  int m_count = 0;  // of the last Start
   RoutineId m_routine;
   std::vector<Ref<WaterParticle>> m_recent;  // the last few out, to keep new ones from starting inside them
 };

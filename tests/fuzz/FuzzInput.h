@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "platform/Log.h"
@@ -17,15 +18,23 @@ inline void QuietLog() {
   Log::ClearCaptured();
 }
 
-// A folder of this process's own, made once and kept for the run.
+// A folder of this process's own, made once, kept for the run and removed when it ends (libFuzzer
+// ends a run by exit(); a crash leaves the folder, beside the input saved).
 inline const std::string& ScratchDir() {
-  static const std::string dir = [] {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/douse-fuzz-XXXXXX";
-    if (!mkdtemp(pattern.data())) std::abort();
-    return pattern;
-  }();
-  return dir;
+  struct Folder {
+    std::string path;
+    Folder() {
+      const char* base = std::getenv("TMPDIR");
+      path = std::string(base && *base ? base : "/tmp") + "/douse-fuzz-XXXXXX";
+      if (!mkdtemp(path.data())) std::abort();
+    }
+    ~Folder() {
+      std::error_code ec;
+      std::filesystem::remove_all(path, ec);
+    }
+  };
+  static const Folder dir;
+  return dir.path;
 }
 
 // A property the target checks failed: stop as a crash so libFuzzer keeps the input.
