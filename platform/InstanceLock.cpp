@@ -18,6 +18,9 @@ bool InstanceLock::Acquire(const std::string& dataDir) {
   if (!dataDir.empty()) std::filesystem::create_directories(dataDir, ec);
   std::string path = (std::filesystem::path(dataDir.empty() ? "." : dataDir) / "douse.lock").string();
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  // In a folder this process may not write (its store is then read read-only, and the game says that
+  // nothing is saved), the lock file of an earlier run is locked through a handle that only reads.
+  if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     m_error = "cannot open " + path + ": " + std::strerror(errno);
     return false;

@@ -279,6 +279,32 @@ TEST(InstanceLock, SecondInstanceIsRefusedUntilTheFirstDies) {
   EXPECT_TRUE(third.Acquire(data.Dir()));
 }
 
+// A data folder that cannot be written keeps its lock file of an earlier run: the game still starts
+// there (and reads the store read-only) and a second one is still refused; the lock could not be opened
+// for writing, so no game started at all. Root writes anywhere, so the instances run as nobody.
+TEST(InstanceLock, AFolderThatCannotBeWrittenIsStillLocked) {
+  TempDataDir data;
+  {
+    InstanceLock earlier;
+    ASSERT_TRUE(earlier.Acquire(data.Dir())) << earlier.Error();
+  }
+  fs::permissions(data.Dir(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                  fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+    InstanceLock first, second;
+    if (!first.Acquire(data.Dir())) _exit(4);
+    _exit(!second.Acquire(data.Dir()) && second.HeldElsewhere() ? 0 : 5);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  fs::permissions(data.Dir(), fs::perms::owner_all);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "4: the first was refused, 5: the second was let in";
+}
+
 namespace {
 // Writes rows into the store file behind PrefStore's back, as another program (or a damaged disk) could.
 void WriteRawRows(const std::string& file, const std::string& sql) {
