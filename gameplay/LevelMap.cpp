@@ -58,6 +58,9 @@ constexpr int kHouseOrder = 4, kPipeOrder = 6, kBarOrder = 8, kHintOrder = 20;
 // sprites, and so under the rock (3): where its path runs into rock it slides in behind the rock as into a
 // slot in it, instead of across its face; a platform that only turns stays with the pipes.
 constexpr int kSlideOrder = 2;
+// An entrance is drawn over the exits and pipes: an exit's elbow held by the ledge an entrance stands on goes
+// behind the entrance's outlet instead of across it.
+constexpr int kEntranceOrder = kPipeOrder + 1;
 // A house's fire bar: how far over its rectangle the bar's middle sits, and how far the bar (its flame icon
 // on the left) reaches to either side of the house's middle.
 constexpr float kBarLift = 0.35f, kBarLeft = 1.12f, kBarRight = 0.8f;
@@ -619,7 +622,7 @@ void Builder::BuildPipeEntrance(const MapObject& o, SceneObject* s, Vec2 size) {
   Vec2 box = o.shape == Shape::Point ? Vec2{1.0f, 0.6f} : size;
   Box(s, box);
   s->AddComponent<PipeEnterPoint>();
-  Sprite(Child(*s, "Sprite"), "pipe_entrance", box, kPipeOrder);
+  Sprite(Child(*s, "Sprite"), "pipe_entrance", box, kEntranceOrder);
 }
 
 void Builder::BuildPipeExit(const MapObject& o, SceneObject* s, Vec2) {

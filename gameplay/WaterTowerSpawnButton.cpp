@@ -10,7 +10,11 @@
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/UiGraphic.h"
+#include "platform/ui/UiModule.h"
 #include "platform/water/WaterSpawner.h"
+#include "screens/GuideTouchCatcher.h"
+#include "screens/TouchPad.h"
 
 DOUSE_COMPONENT(WaterTowerSpawnButton) {
   t.Field("WaterPipe", &WaterTowerSpawnButton::WaterPipe);
@@ -27,9 +31,21 @@ bool WaterTowerSpawnButton::Hits(Vec2 screen) const {
   return false;
 }
 
+namespace {
+// A press is the game's where the interface hands it to the game: on the touch surface, or on the
+// tutorial's catcher that passes touches on. A popup over the tower (the pause, the fail screen, the
+// settings' backdrop, an ad) or a button takes it for itself, and a lost level takes none.
+bool TowerGetsPress(Vec2 screen) {
+  if (GamePlay* game = GamePlay::Instance(); game && game->LevelFailed()) return false;
+  if (!UiModule::Installed()) return true;
+  UiGraphic* top = UiModule::Raycast(screen);
+  return !top || top->Object()->GetComponent<TouchPad>() || top->Object()->GetComponent<GuideTouchCatcher>();
+}
+}  // namespace
+
 void WaterTowerSpawnButton::Update() {
   for (const PointerEvent& e : Input::FrameEvents()) {
-    if (e.phase == PointerPhase::Down && !m_held && Hits(e.position)) OnMouseDown();
+    if (e.phase == PointerPhase::Down && !m_held && Hits(e.position) && TowerGetsPress(e.position)) OnMouseDown();
     else if (e.phase == PointerPhase::Up && m_held) OnMouseUp();
   }
 }

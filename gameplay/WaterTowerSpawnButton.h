@@ -1,5 +1,6 @@
 // The button of a water tower: the tower's pipe pours while the player holds a finger on the button's
-// collider and stops when the finger lifts; another press starts it again.
+// collider and stops when the finger lifts; another press starts it again. A press that the interface
+// takes for itself (a popup over the tower, a button) does not reach it.
 #pragma once
 #include "platform/Component.h"
 #include "platform/Math.h"

@@ -12,7 +12,12 @@
 #include "gameplay/WaterPipe.h"
 #include "gameplay/WaterTowerSpawnButton.h"
 #include "platform/Input.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiModule.h"
 #include "platform/water/WaterSpawner.h"
+#include "screens/TouchPad.h"
 
 using namespace pieces;
 
@@ -95,6 +100,33 @@ TEST_F(WaterTowerSpawnButtonTest, TheTowerPoursOnlyWhileHeld) {
     Pointer(PointerPhase::Up, m_onTower + Vec2{300, 0});  // wherever the finger lifts
     EXPECT_FALSE(m_pipe->IsStartEmit()) << press;
     EXPECT_FALSE(m_pipe->WaterSpawner->IsSpawning()) << press;
+  }
+}
+
+// The tower hears only the presses the interface hands to the game: one on a popup's backdrop over it
+// (the fail screen, the pause) is the popup's, and a lost level takes none.
+TEST_F(WaterTowerSpawnButtonTest, APressThePopupTakesDoesNotReachTheTower) {
+  UiModule::Install();
+  struct Ui {
+    ~Ui() { UiModule::Uninstall(); }
+  } ui;
+  Canvas* canvas = Canvas::Create("Canvas");
+  RectTransform* pad = RectTransform::Create("TouchPad", canvas->Object());
+  pad->Stretch();
+  pad->Object()->AddComponent<TouchPad>();
+  RectTransform* backdrop = RectTransform::Create("Popup", canvas->Object());
+  backdrop->Stretch();
+  backdrop->Object()->AddComponent<UiImage>();
+  Frames(1);
+  const struct {
+    bool popup, failed, pours;
+  } cases[] = {{true, false, false}, {false, false, true}, {false, true, false}};
+  for (const auto& c : cases) {
+    backdrop->Object()->SetActive(c.popup);
+    if (c.failed) m_game->GameFail();
+    Pointer(PointerPhase::Down, m_onTower);
+    EXPECT_EQ(m_pipe->IsStartEmit(), c.pours) << c.popup << c.failed;
+    Pointer(PointerPhase::Up, m_onTower);
   }
 }
 
