@@ -24,6 +24,7 @@
 
 #include "bench/BenchClock.h"
 #include "bench/HeadlessStart.h"
+#include "bench/WaterTune.h"
 #include "analytics/GAWrapper.h"
 #include "app/game/GameModule.h"
 #include "data/Game.h"
@@ -107,6 +108,11 @@ void BM_Frame(benchmark::State& state, int level, int stressParticles, bool hint
   std::string script = "frames 2\nlevel " + std::to_string(level) + "\nframes 30\n";
   if (hint && !untilWon) script += "hint\n";
   if (!RunScript(script)) state.SkipWithError("the set-up script failed");
+  if (WaterSystem::Get() && WaterSystem::Get()->Solver()) {
+    ParticleSolver* solver = WaterSystem::Get()->Solver();
+    ParticleSettings s = solver->Settings();
+    if (ApplyWaterTune(s)) solver->SetSettings(s);
+  }
   if (uniformSubsteps && WaterSystem::Get() && WaterSystem::Get()->Solver()) {
     ParticleSolver* solver = WaterSystem::Get()->Solver();
     ParticleSettings s = solver->Settings();

@@ -9,6 +9,7 @@
 
 #include "bench/BenchClock.h"
 #include "bench/LegacyParticleSolver.h"
+#include "bench/WaterTune.h"
 #include "platform/water/internal/ParticleSolver.h"
 
 namespace {
@@ -75,6 +76,8 @@ void WaterStep(benchmark::State& state, std::map<int, double>& out, bool uniform
   Solver water(&world);
   water.SetGravity({0, kBasinGravity});
   if constexpr (std::is_same_v<Solver, ParticleSolver>) {
+    auto tuned = water.Settings();
+    if (ApplyWaterTune(tuned)) water.SetSettings(tuned);
     if (uniform) {
       auto s = water.Settings();
       s.MinSubsteps = s.Substeps;
@@ -83,16 +86,20 @@ void WaterStep(benchmark::State& state, std::map<int, double>& out, bool uniform
   }
   for (int k = 0; k < n; ++k) water.Create(Spawn(k), {}, kParticleRadius);
   for (int s = 0; s < kSettleSteps; ++s) water.Step(kStepSeconds);
-  int64_t substeps = 0, steps = 0, builds = 0;
+  int64_t substeps = 0, steps = 0, builds = 0, gridIterations = 0;
   const double ms = TimeSteps(state, [&] {
     water.Step(kStepSeconds);
     if constexpr (requires { water.LastParticleSubsteps(); }) substeps += static_cast<int64_t>(water.LastParticleSubsteps());
     else substeps += water.LastSubsteps() * n;
     if constexpr (requires { water.LastNeighbourBuilds(); }) builds += water.LastNeighbourBuilds();
+    if constexpr (requires { water.LastGridIterations(); }) gridIterations += water.LastGridIterations();
     ++steps;
   });
   if constexpr (requires { water.LastNeighbourBuilds(); })
     state.counters["neighbour_builds"] = steps ? static_cast<double>(builds) / steps : 0;
+  // Conjugate gradient iterations of the optional grid solve, summed over a step's substeps.
+  if constexpr (requires { water.LastGridIterations(); })
+    if (gridIterations > 0) state.counters["grid_iterations"] = static_cast<double>(gridIterations) / steps;
   out[n] = ms;
   state.counters["ms_per_step"] = ms;
   state.counters["substeps"] = steps ? static_cast<double>(substeps) / static_cast<double>(steps * n) : 0;

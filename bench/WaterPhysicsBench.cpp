@@ -5,45 +5,17 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <sstream>
-#include <string>
 
 #include "bench/LegacyParticleSolver.h"
 #include "bench/WaterScenes.h"
+#include "bench/WaterTune.h"
 #include "platform/water/internal/ParticleSolver.h"
 
-// Settings may be tried out from the environment: WATER_TUNE="Stiffness=0.3 Substeps=4".
+// Settings may be tried out from the environment: WATER_TUNE="Stiffness=0.3 Substeps=4" (bench/WaterTune.h).
 template <>
 void water_scenes::Tune<ParticleSolver>(ParticleSolver& water) {
-  const char* env = std::getenv("WATER_TUNE");
-  if (!env) return;
   ParticleSettings s = water.Settings();
-  std::istringstream in(env);
-  std::string item;
-  while (in >> item) {
-    const size_t eq = item.find('=');
-    if (eq == std::string::npos) continue;
-    const std::string key = item.substr(0, eq);
-    const float v = std::stof(item.substr(eq + 1));
-    if (key == "Viscosity") s.Viscosity = v;
-    else if (key == "KernelRange") s.KernelRange = v;
-    else if (key == "Stiffness") s.Stiffness = v;
-    else if (key == "NearStiffness") s.NearStiffness = v;
-    else if (key == "Tension") s.Tension = v;
-    else if (key == "Friction") s.Friction = v;
-    else if (key == "WallDensity") s.WallDensity = v;
-    else if (key == "MaxSpeed") s.MaxSpeed = v;
-    else if (key == "Damping") s.Damping = v;
-    else if (key == "Skin") s.Skin = v;
-    else if (key == "LooseShare") s.LooseShare = v;
-    else if (key == "Substeps") s.Substeps = static_cast<int>(v);
-    else if (key == "MinSubsteps") s.MinSubsteps = static_cast<int>(v);
-    else if (key == "SubstepTravel") s.SubstepTravel = v;
-    else if (key == "WaveTravel") s.WaveTravel = v;
-    else if (key == "PressureIterations") s.PressureIterations = static_cast<int>(v);
-  }
-  water.SetSettings(s);
+  if (ApplyWaterTune(s)) water.SetSettings(s);
 }
 
 namespace {

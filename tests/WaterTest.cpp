@@ -191,6 +191,16 @@ TEST(Water, InactiveParticlesStayPutAndFreedSlotsAreReused) {
   EXPECT_EQ(scene.water.Capacity(), 2);
 }
 
+namespace {
+// Settings the scenes of bench/WaterScenes.h run with, when a test sets them (see water_scenes::Tune).
+const ParticleSettings* g_sceneSettings = nullptr;
+}  // namespace
+
+template <>
+void water_scenes::Tune<ParticleSolver>(ParticleSolver& water) {
+  if (g_sceneSettings) water.SetSettings(*g_sceneSettings);
+}
+
 // The physics the water must keep, on the scenes the benchmarks measure (bench/WaterScenes.h).
 TEST(WaterPhysics, AClosedShakenTankKeepsEveryParticle) {
   int count = 0;
@@ -241,7 +251,7 @@ namespace {
 struct WallPool {
   b2World world{b2Vec2(0, -water_scenes::kGravity)};
   ParticleSolver water{&world};
-  WallPool(float wallDensity, bool sensor) {
+  WallPool(float wallDensity, bool sensor, float gridPressure = 0.0f) {
     water_scenes::StaticBox(world, {1.5f, -0.5f}, {2.5f, 0.5f});
     water_scenes::StaticBox(world, {-0.5f, 2.0f}, {0.5f, 2.0f});
     water_scenes::StaticBox(world, {3.5f, 2.0f}, {0.5f, 2.0f});
@@ -257,6 +267,7 @@ struct WallPool {
     }
     ParticleSettings s = water.Settings();
     s.WallDensity = wallDensity;
+    s.GridPressure = gridPressure;
     water.SetSettings(s);
     water_scenes::FillBlock(water, 0.0f, 3.0f, 0.0f, 2.0f);
     water_scenes::Run(world, water, 3.0f);
@@ -281,6 +292,24 @@ TEST(WaterPhysics, WallDensityKeepsTheWaterByASolidAtTheSpacingOfTheRest) {
     ASSERT_EQ(pool.water.Position(id).x, withSensor.water.Position(id).x) << id;
     ASSERT_EQ(pool.water.Position(id).y, withSensor.water.Position(id).y) << id;
   }
+}
+
+TEST(WaterPhysics, TheGridSolveCarriesTheWeightAndKeepsEveryParticleInItsContainer) {
+  // The optional incompressible grid solve changes every particle's velocity each substep: the swept
+  // collision must still keep all of the water in a closed tank being shaken and in a thin moving cup.
+  ParticleSettings settings;
+  settings.GridPressure = 1.0f;
+  g_sceneSettings = &settings;
+  // And it carries the weight of the water: the water on the floor is not pressed tighter than the rest.
+  EXPECT_GT(WallPool(0.0f, false, 1.0f).FloorOverMiddle(), 0.98f);
+  int count = 0;
+  EXPECT_EQ(water_scenes::ShakenTankEscapes<ParticleSolver>(3.0f, &count), 0);
+  EXPECT_GT(count, 100);
+  for (float speed : {4.0f, 10.0f, 20.0f}) {
+    SCOPED_TRACE(speed);
+    EXPECT_EQ(water_scenes::MovingFloorLeaks<ParticleSolver>(speed, 1.5f), 0);
+  }
+  g_sceneSettings = nullptr;
 }
 
 TEST(Water, StillWaterSubstepsLessThanAFallingDropAndApartFromIt) {

@@ -136,6 +136,7 @@ void ParticleSolver::Step(float dt) {
   m_lastParticleSubsteps = 0;
   m_lastBuilds = 0;
   m_lastPicks = 0;
+  m_lastGridIterations = 0;
   std::fill(m_stepSubsteps.begin(), m_stepSubsteps.end(), 0);
   if (!(dt > 0.0f) || !std::isfinite(dt)) return;
   m_dt = dt;
@@ -398,10 +399,21 @@ void ParticleSolver::Substep(float h, int s, int substeps, int cls) {
   float* px = m_px.data(); float* py = m_py.data();
   float* vx = m_wx.data(); float* vy = m_wy.data();
   const float maxStep = st.MaxSpeed * h;
+  const bool grid = st.GridPressure > 0.0f;
+  if (grid) {
+    for (int t = 0; t < count; ++t) {
+      const int k = order[t];
+      vx[k] = (vx[k] + gx) * damp;
+      vy[k] = (vy[k] + gy) * damp;
+    }
+    ProjectGrid(cls, h, s, substeps);
+  }
   for (int t = 0; t < count; ++t) {
     const int k = order[t];
-    vx[k] = (vx[k] + gx) * damp;
-    vy[k] = (vy[k] + gy) * damp;
+    if (!grid) {
+      vx[k] = (vx[k] + gx) * damp;
+      vy[k] = (vy[k] + gy) * damp;
+    }
     m_ox[k] = px[k]; m_oy[k] = py[k];
     float sx = vx[k] * h, sy = vy[k] * h;
     const float s2 = sx * sx + sy * sy;
@@ -1236,4 +1248,175 @@ void ParticleSolver::Collide(int cls, float h, int s, int substeps) {
     px[k] = x;
     py[k] = y;
   }
+}
+
+void ParticleSolver::ProjectGrid(int cls, float h, int s, int substeps) {
+  // Every group of water big enough to carry a pressure (a drop or a few of them falls freely) goes on one
+  // grid over the class; groups apart from each other are apart on it too, by air at zero pressure.
+  const ParticleSettings& st = m_settings;
+  const SubstepClass& sc = m_classes[cls];
+  const int* order = m_order.data() + sc.First;
+  const int count = sc.Count;
+  const int n = static_cast<int>(m_ids.size());
+  const int minGroup = std::max(1, st.GridMinGroup);
+  if (s == 0) {
+    m_groupSize.resize(static_cast<size_t>(n));
+    for (int t = 0; t < count; ++t) m_groupSize[m_group[order[t]]] = 0;
+    for (int t = 0; t < count; ++t) ++m_groupSize[m_group[order[t]]];
+  }
+  const int* group = m_group.data();
+  const int* size = m_groupSize.data();
+  const float* px = m_px.data(); const float* py = m_py.data();
+  float* vx = m_wx.data(); float* vy = m_wy.data();
+  // Solved once a step, the change for the whole step is found at its first substep (from the velocity
+  // with the whole step's gravity) and taken in equal shares by every substep.
+  const bool once = st.GridOncePerStep != 0 && substeps > 1;
+  if (once && s > 0) {
+    const float part = 1.0f / static_cast<float>(substeps);
+    for (int t = 0; t < count; ++t) {
+      const int k = order[t];
+      vx[k] += m_gridDx[k] * part;
+      vy[k] += m_gridDy[k] * part;
+    }
+    return;
+  }
+  if (once) {
+    m_gridDx.assign(static_cast<size_t>(n), 0.0f);
+    m_gridDy.assign(static_cast<size_t>(n), 0.0f);
+  }
+  float minX = FLT_MAX, minY = FLT_MAX, maxX = -FLT_MAX, maxY = -FLT_MAX;
+  int members = 0;
+  for (int t = 0; t < count; ++t) {
+    const int k = order[t];
+    if (size[group[k]] < minGroup) continue;
+    minX = std::min(minX, px[k]); maxX = std::max(maxX, px[k]);
+    minY = std::min(minY, py[k]); maxY = std::max(maxY, py[k]);
+    ++members;
+  }
+  if (members == 0) return;
+  const float contact = 2.0f * m_maxRadius;
+  const float cell = std::max(0.5f, st.GridCell) * contact;
+  if (!m_grid.Reset(minX, minY, maxX, maxY, cell, 16 * members + 4096)) return;
+  const float restGx = once ? st.Gravity.x * (m_dt - h) : 0.0f, restGy = once ? st.Gravity.y * (m_dt - h) : 0.0f;
+  for (int t = 0; t < count; ++t) {
+    const int k = order[t];
+    if (size[group[k]] >= minGroup) m_grid.Splat(px[k], py[k], vx[k] + restGx, vy[k] + restGy, k);
+  }
+  m_grid.Average();
+  // Particles per cell at the packed spacing, as the bilinear count measures it.
+  const float rest = cell * cell / (0.8660254f * contact * contact);
+  if (st.GridFill > 0.0f) m_grid.KeepWater(st.GridFill * rest);
+  // Faces next to water that a solid crosses carry the solid's motion, tested where the bodies are at the
+  // end of this substep.
+  const int w = m_grid.Width(), hgt = m_grid.Height();
+  const float tau = static_cast<float>(s + 1) / static_cast<float>(substeps);
+  auto tagAt = [&](int i, int j) { return i >= 0 && j >= 0 && i < w && j < hgt && m_grid.Water(i, j) ? m_grid.CellTag(i, j) : -1; };
+  for (int j = 0; j < hgt; ++j)
+    for (int i = 0; i <= w; ++i) {
+      const int a = tagAt(i - 1, j), b = tagAt(i, j);
+      if (a < 0 && b < 0) continue;
+      float fvx, fvy;
+      const float y = m_grid.CentreY(j);
+      if (FaceSolid(m_grid.CentreX(i) - cell, y, m_grid.CentreX(i), y, tau, a >= 0 ? a : b, fvx, fvy))
+        m_grid.SetSolidVertical(i, j, fvx);
+    }
+  for (int j = 0; j <= hgt; ++j)
+    for (int i = 0; i < w; ++i) {
+      const int a = tagAt(i, j - 1), b = tagAt(i, j);
+      if (a < 0 && b < 0) continue;
+      float fvx, fvy;
+      const float x = m_grid.CentreX(i);
+      if (FaceSolid(x, m_grid.CentreY(j) - cell, x, m_grid.CentreY(j), tau, a >= 0 ? a : b, fvx, fvy))
+        m_grid.SetSolidHorizontal(i, j, fvy);
+    }
+  m_lastGridIterations += m_grid.Solve(rest, st.GridSource, once ? m_dt : h, std::clamp(st.GridIterations, 1, 1000));
+  const float share = st.GridPressure;
+  for (int t = 0; t < count; ++t) {
+    const int k = order[t];
+    if (size[group[k]] < minGroup) continue;
+    float dx, dy;
+    m_grid.Delta(px[k], py[k], dx, dy);
+    if (once) {
+      m_gridDx[k] = dx;
+      m_gridDy[k] = dy;
+      const float part = 1.0f / static_cast<float>(substeps);
+      dx *= part;
+      dy *= part;
+    }
+    vx[k] += share * dx;
+    vy[k] += share * dy;
+  }
+}
+
+bool ParticleSolver::FaceSolid(float ax, float ay, float bx, float by, float tau, int particle, float& vx, float& vy) {
+  vx = vy = 0.0f;
+  const float inv = 1.0f / m_settings.FixtureCellSize;
+  const int x0 = CellOf(std::min(ax, bx) * inv), x1 = CellOf(std::max(ax, bx) * inv);
+  const int y0 = CellOf(std::min(ay, by) * inv), y1 = CellOf(std::max(ay, by) * inv);
+  const int id = m_ids[particle];
+  for (int cy = y0; cy <= y1; ++cy)
+    for (int cx = x0; cx <= x1; ++cx) {
+      const int index = CellCandidates(cx, cy);
+      const CellEntry cell = m_cells[index];
+      for (int c = cell.Start, end = cell.Start + cell.Count; c < end; ++c) {
+        const Prim& p = m_prims[m_candidates[c]];
+        if (p.Sensor) continue;
+        if (m_filter && !m_filter(id, p.Fixture)) continue;
+        // Into the frame of the body's final pose, as the collision pass does.
+        float qax = ax, qay = ay, qbx = bx, qby = by;
+        BodyPose pose{};
+        if (p.Body >= 0) {
+          const BodyImpulse& b = m_bodies[p.Body];
+          pose = PoseAt(b, tau);
+          const float lax = ax - pose.Cx, lay = ay - pose.Cy, lbx = bx - pose.Cx, lby = by - pose.Cy;
+          qax = b.Cx + pose.Cos * lax - pose.Sin * lay; qay = b.Cy + pose.Sin * lax + pose.Cos * lay;
+          qbx = b.Cx + pose.Cos * lbx - pose.Sin * lby; qby = b.Cy + pose.Sin * lbx + pose.Cos * lby;
+        }
+        const float ex = qbx - qax, ey = qby - qay;
+        bool hit = false;
+        switch (p.Type) {
+          case PrimType::Circle: {
+            const float len2 = ex * ex + ey * ey;
+            float t = len2 > 0.0f ? ((p.Ax - qax) * ex + (p.Ay - qay) * ey) / len2 : 0.0f;
+            t = std::clamp(t, 0.0f, 1.0f);
+            const float dx = qax + ex * t - p.Ax, dy = qay + ey * t - p.Ay;
+            hit = dx * dx + dy * dy < p.Skin * p.Skin;
+            break;
+          }
+          case PrimType::Polygon: {
+            // The part of the segment inside every face's half-plane (grown by the skin).
+            const float* v = m_polyData.data() + p.Data;
+            float lo = 0.0f, hi = 1.0f;
+            for (int f = 0; f < p.Count && lo <= hi; ++f) {
+              const float nx = v[f * 4 + 2], ny = v[f * 4 + 3];
+              const float f0 = nx * (qax - v[f * 4]) + ny * (qay - v[f * 4 + 1]) - p.Skin;
+              const float d = nx * ex + ny * ey;
+              if (d == 0.0f) { if (f0 > 0.0f) hi = -1.0f; }
+              else if (d > 0.0f) hi = std::min(hi, -f0 / d);
+              else lo = std::max(lo, -f0 / d);
+            }
+            hit = lo <= hi;
+            break;
+          }
+          case PrimType::Edge:
+          case PrimType::OneSidedEdge: {
+            const float fx = p.Bx - p.Ax, fy = p.By - p.Ay;
+            const float d1 = ex * (p.Ay - qay) - ey * (p.Ax - qax), d2 = ex * (p.By - qay) - ey * (p.Bx - qax);
+            const float d3 = fx * (qay - p.Ay) - fy * (qax - p.Ax), d4 = fx * (qby - p.Ay) - fy * (qbx - p.Ax);
+            hit = ((d1 <= 0.0f && d2 >= 0.0f) || (d1 >= 0.0f && d2 <= 0.0f)) &&
+                  ((d3 <= 0.0f && d4 >= 0.0f) || (d3 >= 0.0f && d4 <= 0.0f));
+            break;
+          }
+        }
+        if (!hit) continue;
+        if (p.Body >= 0) {
+          const BodyImpulse& b = m_bodies[p.Body];
+          const float mx = 0.5f * (ax + bx), my = 0.5f * (ay + by);
+          vx = b.Vx - b.W * (my - pose.Cy);
+          vy = b.Vy + b.W * (mx - pose.Cx);
+        }
+        return true;
+      }
+    }
+  return false;
 }

@@ -5,7 +5,8 @@
 // jitter out. The neighbour list is found on a hashed grid once with a skin and reused across substeps
 // and steps; the few particles that outrun it (splashes, falling drops) find their pairs anew each sweep
 // until so many have that the list is built again. Optionally a solid adds to the density of the water by
-// it what the water would if it went on into the solid (from the nearest surface of the collision pass).
+// it what the water would if it went on into the solid (from the nearest surface of the collision pass),
+// and optionally a coarse grid makes the water's motion incompressible over its whole size (PressureGrid).
 //
 // Particles collide with the world's fixtures through a per-step cache of the broadphase. A particle's
 // motion is swept against them in pieces of under a radius, so only fast particles pay for more tests;
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "platform/Math.h"
+#include "platform/water/internal/PressureGrid.h"
 
 struct ParticleContact {
   int Particle = -1;
@@ -45,6 +47,19 @@ struct ParticleSettings {
   // default: a deep pool then stands at one spacing top to bottom, but it sloshes for longer (the walls
   // stop holding the water by them), and the fixture query reaches twice as far.
   float WallDensity = 0.0f;
+  // A coarse incompressible solve under the local sweeps (PressureGrid): the velocities of every group of
+  // at least GridMinGroup particles are made divergence-free on a grid of GridCell contact distances, with
+  // the pressure zero in the air, so water lets go of its weight at a free face over its whole depth, and
+  // each particle takes GridPressure of the change. Off (0) by default: measured in docs/PERFORMANCE.md
+  // ("A solve over each group of water"), it holds a deep pool still at once, but thin streams held
+  // together by it lose most levels' races, and the dam break comes no nearer the experiment.
+  float GridPressure = 0.0f;
+  float GridCell = 2.0f;
+  float GridFill = 0.0f;         // a cell holding less than this share of the packed count is air to the solve
+  float GridSource = 0.0f;       // share of a crowded cell's excess count it is given room to shed per substep
+  int GridMinGroup = 8;
+  int GridIterations = 60;       // most conjugate gradient iterations per solve
+  int GridOncePerStep = 0;       // 1: solve at a step's first substep and share the change out over its substeps
   float Friction = 0.0f;         // share of sliding motion (relative to the surface) lost per contact
   float Density = 1.0f;          // mass of a particle = Density * (2r)^2: what a packed pile weighs per area
   float MaxSpeed = 20.0f;        // hard cap, units per second
@@ -103,6 +118,7 @@ class ParticleSolver {
   int SubstepsOf(int id) const;
   int LastNeighbourBuilds() const { return m_lastBuilds; }  // neighbour list builds in the last Step
   int LastPairPicks() const { return m_lastPicks; }          // sweep lists picked from it in the last Step
+  int LastGridIterations() const { return m_lastGridIterations; }  // conjugate gradient iterations in the last Step
 
   int ActiveCount() const;
   int Capacity() const { return static_cast<int>(m_x.size()); }
@@ -154,6 +170,11 @@ class ParticleSolver {
   void GatherLoose(int cls);
   void SplitRuns();
   void Relax(int cls);
+  // The coarse incompressible solve of the class's groups of water, on the velocities before they predict.
+  void ProjectGrid(int cls, float h, int s, int substeps);
+  // Whether the segment between two cell centres crosses a solid the water meets (tested where moving
+  // bodies are at `tau`), and that solid's velocity at its middle.
+  bool FaceSolid(float ax, float ay, float bx, float by, float tau, int particle, float& vx, float& vy);
   void Collide(int cls, float h, int s, int substeps);
   void BuildWallTable(float range);
   // A solid's share of the density of a particle whose centre is `gap` from its surface (r its radius).
@@ -211,6 +232,10 @@ class ParticleSolver {
   std::vector<float> m_travel, m_groupNeed, m_groupLo, m_groupHi;
   std::vector<SubstepClass> m_classes, m_prevClasses;
   std::vector<int> m_stepSubsteps;  // per id: the substeps of its group last Step
+  PressureGrid m_grid;
+  std::vector<int> m_groupSize;     // per group root, its particles (for the grid solve)
+  std::vector<float> m_gridDx, m_gridDy;  // the step's change from a solve once a step, per particle
+  int m_lastGridIterations = 0;
   FlatIndex m_groupCells;
   std::vector<int> m_groupGrid;
   std::vector<int> m_cellX, m_cellY, m_cellOf, m_sorted, m_bucketStart, m_cursor;
