@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include "data/Game.h"
-#include "data/User.h"
 #include "device/AudioManager.h"
+#include "economy/CoinBalance.h"
 #include "economy/CoinUI.h"
 #include "economy/HeldCoins.h"
 #include "platform/Prefab.h"
@@ -77,7 +76,12 @@ void CoinFly::FlyCoin(int coinNum) {
   m_coins.clear();
   m_num = coinNum;
   SetCoinVisible(true);
-  if (!FlyCoinsAnim) return;
+  // Without the clip nothing would call the coins home: they set off at once (and with no coin images
+  // the amount lands at once), so the fly always ends.
+  if (!FlyCoinsAnim || !FlyCoinsAnim->HasState(kClip)) {
+    OnCoinFlyAnimEnd();
+    return;
+  }
   FlyCoinsAnim->SetEnabled(true);
   FlyCoinsAnim->Play(kClip, 0, 0);
 }
@@ -87,12 +91,18 @@ void CoinFly::OnAnimationEvent(const std::string& name) {
 }
 
 void CoinFly::OnCoinFlyAnimEnd() {
-  if (!FlyCoinsAnim) return;
-  SceneObject* root = FlyCoinsAnim->Object();
-  std::vector<SceneObject*> children = root->Children();
-  std::vector<int> shares = Shares(m_num, int(children.size()));
   m_coins.clear();
   m_coinGets.clear();
+  SceneObject* root = FlyCoinsAnim ? FlyCoinsAnim->Object() : nullptr;
+  std::vector<SceneObject*> children = root ? root->Children() : std::vector<SceneObject*>{};
+  if (children.empty()) {
+    // No coin to carry the amount: it lands whole, and the fly ends.
+    Land(m_num);
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound("coin_reward_open", 1);
+    OnCoinFlyEnd();
+    return;
+  }
+  std::vector<int> shares = Shares(m_num, int(children.size()));
 
   // The counter's icon, in the coins' own layout space (they are anchored at the centre of their parent).
   Vec2 target{0, 0};
@@ -122,12 +132,7 @@ void CoinFly::OnOneCoinFlyEnd() {
   if (!m_coinGets.empty()) {
     int get = m_coinGets.front();
     m_coinGets.erase(m_coinGets.begin());
-    if (Held) {
-      Held->Show(get);
-    } else {
-      User& user = Game::User();
-      user.Coins.SetValue(user.Coins.Value() + get);
-    }
+    Land(get);
   }
   if (!m_coins.empty()) m_coins.erase(m_coins.begin());
   if (m_coins.empty()) {
@@ -137,6 +142,11 @@ void CoinFly::OnOneCoinFlyEnd() {
 }
 
 void CoinFly::OnCoinFlyEnd() { onCoinFlyEnd.Invoke(); }
+
+void CoinFly::Land(int amount) {
+  if (Held) Held->Show(amount);
+  else CoinBalance::Add(amount);
+}
 
 void CoinFly::Dismiss() {
   if (m_dismissed) return;
@@ -150,7 +160,6 @@ Routine CoinFly::FlyCoinsCo(int coinNum) {
     FlyCoinsAnim->Play(kClip, 0, 0);
   }
   co_await WaitSeconds(0.9f);
-  User& user = Game::User();
-  user.Coins.SetValue(user.Coins.Value() + coinNum);
+  Land(coinNum);
   if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound("coin_reward_open", 1);
 }

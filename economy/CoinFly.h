@@ -46,6 +46,9 @@ class CoinFly : public Component, public AnimationEventReceiver {
   int InFlight() const { return int(m_coins.size()); }
 
  private:
+  // Adds `amount` to the balance, or shows that much of the held coins.
+  void Land(int amount);
+
   Ref<SceneObject> m_coinui;
   int m_num = 0;
   std::vector<Ref<SceneObject>> m_coins;

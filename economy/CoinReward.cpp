@@ -6,6 +6,7 @@
 
 #include "ads/Ads.h"
 #include "analytics/GAWrapper.h"
+#include "economy/CoinBalance.h"
 #include "economy/CoinFly.h"
 #include "economy/HeldCoins.h"
 #include "gameplay/GamePlay.h"
@@ -114,7 +115,7 @@ Routine CoinReward::FlyCoinsCo() {
   co_await WaitSeconds(kClipWait);
   if (FlyCoins) {
     FlyCoins->Held = m_held;
-    FlyCoins->FlyCoin(2 * m_num);
+    FlyCoins->FlyCoin(CoinBalance::Sum(m_num, m_num));
   } else {
     NextLevel(false);  // nothing to fly the coins: they show as the next level starts, as on a decline
   }

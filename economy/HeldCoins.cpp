@@ -1,10 +1,10 @@
 #include "economy/HeldCoins.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "data/Game.h"
 #include "data/User.h"
+#include "economy/CoinBalance.h"
 
 HeldCoins::~HeldCoins() { ShowAll(); }
 
@@ -12,12 +12,13 @@ void HeldCoins::Credit(int n) {
   if (n <= 0) return;
   User& user = Game::User();
   const int balance = user.Coins.Value();
-  const int added = balance > INT_MAX - n ? std::max(0, INT_MAX - balance) : n;
+  const int after = CoinBalance::Sum(balance, n);
+  const int added = after - balance;
   if (added == 0) return;
   // Held before the write, so the counters hear the new balance with these coins still left out.
   m_amount += added;
   s_total += added;
-  user.Coins.SetValue(balance + added);
+  user.Coins.SetValue(after);
 }
 
 void HeldCoins::Show(int n) {

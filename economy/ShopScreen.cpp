@@ -8,6 +8,7 @@
 #include "data/User.h"
 #include "device/AudioManager.h"
 #include "economy/CarSkinItemUI.h"
+#include "economy/HeldCoins.h"
 #include "economy/SkinManager.h"
 #include "framework/EngineExtension.h"
 #include "platform/Format.h"
@@ -118,6 +119,20 @@ void ShopScreen::Awake() {
   if (m_currPage == 1 && PageRoot)
     if (RectTransform* rt = RectTransform::Of(PageRoot.Get())) rt->AnchoredPosition.x -= PageMargin;
   ShowCar();
+  Game::User().Coins.onChanged.Add(Delegate<int>(this, &ShopScreen::OnBalance));
+  m_subscribed = true;
+}
+
+void ShopScreen::OnDestroy() {
+  if (m_subscribed) Game::User().Coins.onChanged.Remove(Delegate<int>(this, &ShopScreen::OnBalance));
+  m_subscribed = false;
+}
+
+void ShopScreen::OnBalance(int /*balance*/) {
+  // Coins that land while the shop is open (or leave it) change what the button offers at once. A slide
+  // or a roulette refreshes it as it ends.
+  if (m_randoming || (TouchMask && TouchMask->ActiveSelf())) return;
+  RefreshBuyBtn();
 }
 
 void ShopScreen::LateUpdate() {
@@ -186,7 +201,8 @@ void ShopScreen::RefreshBuyBtn() {
   int price = PriceOf(m_currPage);
   if (buy) {
     buy->Object()->SetActive(true);
-    buy->SetInteractable(Game::User().Coins.Value() >= price);
+    // The balance the counters show: coins a popup still holds are not offered before they show.
+    buy->SetInteractable(HeldCoins::Shown() >= price);
     EngineExtension::SetInteractableColor(buy);
   }
   if (page < BtnBuyCostTexts.size() && BtnBuyCostTexts[page]) BtnBuyCostTexts[page]->SetText(std::to_string(price));
@@ -254,6 +270,7 @@ void ShopScreen::Buy(std::vector<Ref<CarSkinItemUI>>& list, IntAttrValue& count)
   }
   CarSkinInfo* won = m_listRandom[size_t(m_picks.back())]->Data;
   m_paidCost = m_currBuyCost;
+  m_randoming = true;  // the button keeps what it showed until the roulette ends
   {
     PrefStore::Batch batch;
     count.SetValue(count.Value() + 1);
@@ -262,7 +279,6 @@ void ShopScreen::Buy(std::vector<Ref<CarSkinItemUI>>& list, IntAttrValue& count)
     Game::SkinManager().UnlockSkin(won->SkinId);
   }
   ShowShopPart(TouchMask, true);
-  m_randoming = true;
   StartRoutine(RandomSkinCo(list));
 }
 

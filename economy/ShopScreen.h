@@ -44,6 +44,7 @@ class ShopScreen : public Component {
 
   void Awake() override;
   void LateUpdate() override;
+  void OnDestroy() override;
 
   void InitPage(int pageNum, SceneObject* page, std::vector<Ref<CarSkinItemUI>>& list, int startIdx);
   void SetPage(int page);
@@ -71,6 +72,7 @@ class ShopScreen : public Component {
   void Buy(std::vector<Ref<CarSkinItemUI>>& list, IntAttrValue& count);
   void ShowCar();
   void Award(CarSkinItemUI* tile);
+  void OnBalance(int balance);
 
   std::vector<Ref<SceneObject>> m_pages;
   std::vector<Ref<CarSkinItemUI>> m_list1, m_list2, m_listRandom;
@@ -79,5 +81,6 @@ class ShopScreen : public Component {
   int m_currBuyCost = 100;
   int m_paidCost = 0;
   bool m_randoming = false;
+  bool m_subscribed = false;
   SequencePtr m_changeCarSeq;
 };

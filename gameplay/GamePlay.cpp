@@ -12,6 +12,7 @@
 #include "data/User.h"
 #include "device/AudioManager.h"
 #include "device/Vibrator.h"
+#include "economy/CoinBalance.h"
 #include "economy/SkinManager.h"
 #include "framework/ComponentSingleton.h"
 #include "framework/FxPool.h"
@@ -370,8 +371,12 @@ Routine GamePlay::SuccessSequence() {
     UIManager* ui = Ui();
     if (ui) {
       int houseSkins = int(SkinConfig.HouseSkins.size());
-      if (LevelData.SkinReward && Game::SkinManager().CurrentHouse.Value() < houseSkins - 1) ui->ShowSkinReward();
-      else if (LevelData.Bonus && CoinsGet > 0) ui->ShowCoinReward();
+      if (LevelData.SkinReward && Game::SkinManager().CurrentHouse.Value() < houseSkins - 1) {
+        ui->ShowSkinReward();
+        // The house reward takes the coin reward's place, not the coins: what the gems of a row that is
+        // both gave is stored here, with the passed level.
+        CoinBalance::Add(CoinsGet);
+      } else if (LevelData.Bonus && CoinsGet > 0) ui->ShowCoinReward();
       else if (GroupLetter() == "A") ui->ShowSuccScreen();
       else ui->ShowSuccOldScreen();
     }

@@ -1,5 +1,6 @@
 #include "gameplay/Gem.h"
 
+#include "economy/CoinBalance.h"
 #include "framework/RandomTools.h"
 #include "gameplay/GamePlay.h"
 #include "platform/Random.h"
@@ -40,6 +41,6 @@ void Gem::Got(SceneObject* other) {
   if (Anim) Anim->Play("Get", 0, 0);
   if (!GetFxs.empty())
     if (ParticleSystem* fx = RandomTools::PickRandomOne(GetFxs).Get()) fx->Play();
-  if (GamePlay* game = GamePlay::Instance()) game->CoinsGet += Coins;
+  if (GamePlay* game = GamePlay::Instance()) game->CoinsGet = CoinBalance::Sum(game->CoinsGet, Coins);
   m_got = true;
 }

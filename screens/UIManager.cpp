@@ -1,8 +1,13 @@
 #include "screens/UIManager.h"
 
+#include <algorithm>
+
+#include "economy/CoinBalance.h"
+#include "economy/CoinReward.h"
 #include "framework/ComponentSingleton.h"
 #include "gameplay/GamePlay.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/Prefab.h"
 #include "platform/SceneObject.h"
 #include "platform/TypeRegistry.h"
@@ -117,12 +122,17 @@ void UIManager::ShowFailUI() {
 
 void UIManager::ShowSuccScreen() {
   m_lastPopup = "SuccScreen";
-  if (!SuccScreen::Instance()) Open(SuccScreenPrefab, Popup.Get(), "SuccScreen", "SuccScreenPrefab");
+  if (SuccScreen::Instance()) return;
+  if (!SuccScreenPrefab || !SuccScreenPrefab->GetComponent<SuccScreen>())
+    StandInForWin("SuccScreen", "SuccScreenPrefab", bool(SuccScreenPrefab));
+  else Open(SuccScreenPrefab, Popup.Get(), "SuccScreen", "SuccScreenPrefab");
 }
 
 void UIManager::ShowSuccOldScreen() {
   m_lastPopup = "SuccScreenOld";
-  Open(SuccScreenOldPrefab, Popup.Get(), "SuccScreen", "SuccScreenOldPrefab");
+  if (!SuccScreenOldPrefab || !SuccScreenOldPrefab->GetComponent<SuccScreen>())
+    StandInForWin("SuccScreen", "SuccScreenOldPrefab", bool(SuccScreenOldPrefab));
+  else Open(SuccScreenOldPrefab, Popup.Get(), "SuccScreen", "SuccScreenOldPrefab");
 }
 
 void UIManager::ShowPausedScreen() {
@@ -139,11 +149,22 @@ SceneObject* UIManager::ShowSkinReward() {
 
 void UIManager::ShowCoinReward() {
   m_lastPopup = "CoinReward";
-  if (!CoinRewardPrefab) {
-    OpenStandIn("CoinReward");
+  if (!CoinRewardPrefab || !CoinRewardPrefab->GetComponent<CoinReward>()) {
+    StandInForWin("CoinReward", "CoinRewardPrefab", bool(CoinRewardPrefab));
     return;
   }
   Open(CoinRewardPrefab, Popup.Get(), "CoinReward", "CoinRewardPrefab");
+}
+
+void UIManager::StandInForWin(const std::string& name, const std::string& templateName, bool templateSet) {
+  // The level's coins are the player's whatever shows them: with no popup to count them in they are
+  // stored here, with the passed level, and play goes on from the plain stand-in.
+  GamePlay* game = GamePlay::Instance();
+  const int coins = game ? std::max(game->CoinsGet, 0) : 0;
+  Log::Error("UIManager: " + templateName + (templateSet ? " has no " + name : std::string(" is not set")) +
+             "; the level's " + std::to_string(coins) + " coins are credited without it");
+  CoinBalance::Add(coins);
+  OpenStandIn(name);
 }
 
 void UIManager::ShowSettingScreen() {

@@ -81,6 +81,9 @@ class UIManager : public Component {
   // A reward popup without a template of its own: a plain panel that goes on to the next level when
   // tapped, so a won level never leaves the player without a way on.
   SceneObject* OpenStandIn(const std::string& name);
+  // A won level's popup whose template is missing: its coins are stored, the error names the template,
+  // and the stand-in lets play go on.
+  void StandInForWin(const std::string& name, const std::string& templateName, bool templateSet);
 
   std::string m_lastPopup;
   std::vector<Opened> m_opened;

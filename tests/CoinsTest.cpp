@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <climits>
 #include <string>
 #include <thread>
 
@@ -12,9 +13,13 @@
 #include "economy/CoinFly.h"
 #include "economy/CoinReward.h"
 #include "economy/CoinUI.h"
+#include "economy/SkinReward.h"
+#include "platform/Log.h"
+#include "screens/SuccScreen.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/TouchMask.h"
 #include "platform/ui/UiText.h"
 
 namespace {
@@ -140,6 +145,110 @@ TEST_F(CoinRewardTest, APopupClosedAnotherWayShowsTheCoinsItStored) {
   EXPECT_EQ(Game::User().Coins.Value(), 12);
   Ui()->CoinUi->SetActive(true);
   EXPECT_EQ(Ui()->CoinUi->GetComponent<CoinUI>()->CoinNum->Text, "12");
+}
+
+// Whichever popup follows the win, the level's coins reach the balance once, and a balance at or near
+// the largest number the store keeps stops there instead of wrapping round.
+TEST_F(CoinRewardTest, EveryPopupAfterAWinCreditsTheLevelsCoinsOnceAndStopsAtTheLimit) {
+  enum class Way { CoinReward, SuccScreen, SkinRewardOnABonusRow };
+  const struct {
+    Way way;
+    int before, after;
+  } cases[] = {
+      {Way::CoinReward, INT_MAX, INT_MAX},
+      {Way::SuccScreen, INT_MAX - 5, INT_MAX},
+      {Way::SkinRewardOnABonusRow, 7, 37},
+  };
+  for (const auto& c : cases) {
+    const int row = int(&c - cases);
+    PrefStore::SetInt(AttrName::Coins, c.before);
+    GamePlay* game = StartGame(1);
+    ASSERT_EQ(Game::User().Coins.Value(), c.before) << row << ": a large stored balance reads back";
+    game->LevelData.Bonus = c.way != Way::SuccScreen;
+    game->LevelData.SkinReward = c.way == Way::SkinRewardOnABonusRow;
+    game->CoinsGet = 30;
+    game->GameSuccess();
+    Seconds(3.05f);
+    if (c.way == Way::CoinReward) {
+      CoinReward* reward = Popup()->GetComponentInChildren<CoinReward>();
+      ASSERT_NE(reward, nullptr) << row;
+      reward->OnClickNoThank();
+    } else if (c.way == Way::SuccScreen) {
+      SuccScreen* succ = Popup()->GetComponentInChildren<SuccScreen>();
+      ASSERT_NE(succ, nullptr) << row;
+      succ->ClickNextLevel();
+    } else {
+      SkinReward* skin = Popup()->GetComponentInChildren<SkinReward>();
+      ASSERT_NE(skin, nullptr) << row;
+      skin->OnClickCancel();
+    }
+    Seconds(1.3f);
+    EXPECT_EQ(game->CurrentLevel(), 2) << row;
+    EXPECT_EQ(Game::User().Coins.Value(), c.after) << row;
+    EXPECT_EQ(PrefStore::GetInt(AttrName::Coins), c.after) << row;
+    Ui()->CoinUi->SetActive(true);
+    EXPECT_EQ(Ui()->CoinUi->GetComponent<CoinUI>()->CoinNum->Text, std::to_string(c.after)) << row;
+    TearDown();
+    SetUp();
+  }
+}
+
+// A fly that holds no stored coins adds each coin's share as it lands, and a balance near the limit
+// stops there.
+TEST_F(CoinRewardTest, AFlyOnItsOwnAddsTheAmountOnceAndStopsAtTheLimit) {
+  const struct {
+    int before, amount, after;
+  } cases[] = {{7, 25, 32}, {INT_MAX - 5, 30, INT_MAX}};
+  for (const auto& c : cases) {
+    CoinReward* reward = WinBonus(StartGame(1), 1);
+    ASSERT_NE(reward, nullptr);
+    CoinFly* fly = reward->FlyCoins.Get();
+    int ended = 0;
+    fly->onCoinFlyEnd.Add([&ended] { ended++; });
+    Game::User().Coins.SetValue(c.before);
+    fly->FlyCoin(c.amount);
+    Seconds(1.5f);
+    EXPECT_EQ(ended, 1) << c.before;
+    EXPECT_EQ(Game::User().Coins.Value(), c.after) << c.before;
+    TearDown();
+    SetUp();
+  }
+}
+
+// A won level whose popup has no template still gives its coins, stored with the passed level, says
+// which template is missing, and lets play go on.
+TEST_F(CoinRewardTest, AWinPopupWithoutItsTemplateStillCreditsTheCoins) {
+  const struct {
+    bool bonus;
+    int group;
+    Ref<SceneObject> UIManager::*templ;
+    const char* name;
+  } cases[] = {
+      {true, 1, &UIManager::CoinRewardPrefab, "CoinRewardPrefab"},
+      {false, 0, &UIManager::SuccScreenPrefab, "SuccScreenPrefab"},
+      {false, 1, &UIManager::SuccScreenOldPrefab, "SuccScreenOldPrefab"},
+  };
+  for (const auto& c : cases) {
+    GamePlay* game = StartGame(c.group);
+    Game::User().Coins.SetValue(7);
+    Ui()->*c.templ = nullptr;
+    Log::ClearCaptured();
+    game->LevelData.Bonus = c.bonus;
+    game->CoinsGet = 30;
+    game->GameSuccess();
+    Seconds(3.05f);
+    EXPECT_EQ(PrefStore::GetInt(AttrName::Coins), 37) << c.name;
+    EXPECT_EQ(PrefStore::GetInt(AttrName::LevelNum), 2) << c.name;
+    EXPECT_EQ(Log::CapturedCount(LogLevel::Error), 1) << c.name;
+    EXPECT_TRUE(Log::CapturedContains(LogLevel::Error, c.name));
+    ASSERT_EQ(Popup()->ChildCount(), 1) << c.name << ": a way on";
+    Popup()->Children()[0]->GetComponent<TouchMask>()->OnClick.Invoke();
+    Seconds(0.5f);
+    EXPECT_EQ(game->CurrentLevel(), 2) << c.name;
+    EXPECT_EQ(Game::User().Coins.Value(), 37) << c.name << ": credited once";
+    TearDown();
+    SetUp();
+  }
 }
 
 TEST(CoinRewardBinaryTest, DecliningTheCoinRewardStoresTheCoinsOnce) {

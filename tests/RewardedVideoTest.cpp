@@ -11,6 +11,8 @@
 #include "gameplay/OnFireFinish.h"
 #include "gameplay/PutOutFireButton.h"
 #include "gameplay/PutOutFireGuide.h"
+#include "platform/SceneObject.h"
+#include "platform/anim/Animator.h"
 #include "platform/ui/Button.h"
 #include "screens/FailScreen.h"
 #include "screens/GameScreen.h"
@@ -107,6 +109,35 @@ TEST_F(RewardedVideoTest, AWatchedVideosCoinsAreStoredAtOnceAndCountedInAsTheyLa
   EXPECT_EQ(game->CurrentLevel(), 2);
   Seconds(2);
   EXPECT_EQ(Game::User().Coins.Value(), 50);
+}
+
+// A fly with nothing to fly (its coin images or its clip gone) still lands both shares and ends, so the
+// popup waiting for it moves on.
+TEST_F(RewardedVideoTest, AWatchedVideoWhoseCoinFlyHasNoCoinImagesOrClipStillMovesOn) {
+  enum class Missing { Images, Clip };
+  for (Missing missing : {Missing::Images, Missing::Clip}) {
+    GamePlay* game = StartWithAds(1);
+    Serve(true);
+    CoinReward* reward = Win<CoinReward>(game, true, 20, false);
+    ASSERT_NE(reward, nullptr);
+    CoinFly* fly = reward->FlyCoins.Get();
+    if (missing == Missing::Images) {
+      for (SceneObject* coin : fly->FlyCoinsAnim->Object()->Children()) SceneObject::Destroy(coin);
+    } else {
+      fly->FlyCoinsAnim = nullptr;
+    }
+    Seconds(0.6f);
+    reward->OnClickGet();
+    Frames(1);
+    EndVideo(true);
+    Seconds(3);
+    EXPECT_EQ(game->CurrentLevel(), 2) << int(missing);
+    EXPECT_EQ(Game::User().Coins.Value(), 40) << int(missing);
+    Ui()->CoinUi->SetActive(true);
+    EXPECT_EQ(Ui()->CoinUi->GetComponent<CoinUI>()->CoinNum->Text, "40") << int(missing);
+    TearDown();
+    SetUp();
+  }
 }
 
 TEST_F(RewardedVideoTest, WithNoChargeAWatchedVideoGivesOneAndArmsTapModeARefusedOneNothing) {

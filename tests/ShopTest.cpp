@@ -10,6 +10,7 @@
 #include "PlayDouseStore.h"
 #include "ScreensFixture.h"
 #include "economy/CarSkinItemUI.h"
+#include "economy/CoinUI.h"
 #include "economy/ShopScreen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiImage.h"
@@ -141,6 +142,28 @@ TEST_F(ShopTest, OnlyAnOwnedCarThatIsNotSelectedCanBeSelected) {
   EXPECT_EQ(shop->ChangeCarSequence(), nullptr);
   ASSERT_EQ(shop->CarRoot->ChildCount(), 1);
   EXPECT_EQ(shop->CarRoot->Children()[0]->Name(), "car_2");
+}
+
+// The buy button offers what the counter shows: coins a popup has stored but not yet shown do not pay,
+// and once they show (here as the next level starts) the button takes them at once.
+TEST_F(ShopTest, TheBuyButtonAgreesWithTheCounterWhileAPopupHoldsCoins) {
+  GamePlay* game = StartGame(1);
+  Game::User().Coins.SetValue(50);
+  game->CoinsGet = 80;
+  game->GameSuccess();
+  Seconds(3.05f);
+  ASSERT_EQ(Game::User().Coins.Value(), 130) << "the success screen stored the level's coins";
+  ShopScreen* shop = OpenShop();
+  ASSERT_NE(shop, nullptr);
+  CoinUI* counter = shop->Object()->GetComponentInChildren<CoinUI>();
+  ASSERT_NE(counter, nullptr);
+  ASSERT_EQ(shop->CurrentBuyCost(), 100);
+  EXPECT_EQ(counter->CoinNum->Text, "50");
+  EXPECT_FALSE(Buy(shop)->IsInteractable());
+  game->NextLevel();
+  Frames(2);
+  EXPECT_EQ(counter->CoinNum->Text, "130");
+  EXPECT_TRUE(Buy(shop)->IsInteractable());
 }
 
 // A purchase pays and unlocks in one commit: a run killed at any moment after the press has both or

@@ -107,8 +107,8 @@ TEST_F(WaterTowerSpawnButtonTest, TheTowerPoursOnlyWhileHeld) {
 // (the fail screen, the pause) is the popup's, and a lost level takes none.
 TEST_F(WaterTowerSpawnButtonTest, APressThePopupTakesDoesNotReachTheTower) {
   UiModule::Install();
-  struct Ui {
-    ~Ui() { UiModule::Uninstall(); }
+  struct UiInstalled {
+    ~UiInstalled() { UiModule::Uninstall(); }
   } ui;
   Canvas* canvas = Canvas::Create("Canvas");
   RectTransform* pad = RectTransform::Create("TouchPad", canvas->Object());
