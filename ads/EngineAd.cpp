@@ -101,14 +101,15 @@ bool EngineAd::ShowRewardedVideo(const AdTaskPtr& task, int idIdx) {
   const std::string p = GetPlacementId(task->Placement);
   const bool ready = VendorAdsSdk::IsReady(p);
   Logger::Log(std::string("[ShowRewardedVideo] Advertisement.IsReady: ") + (ready ? "True" : "False"));
+  // The events name the placement that shows: the skip, which has none of its own, shows the hint's.
   if (!ready) {
-    AdEvent(AdAction::FailedShow, AdKind::RewardedVideo, GetPlacementId(task->Placement, idIdx));
+    AdEvent(AdAction::FailedShow, AdKind::RewardedVideo, p);
     task->ReqNextAd();
     return false;
   }
   VendorAdsSdk::Show(p);
   Logger::Log("-----------------------");
-  AdEvent(AdAction::Show, AdKind::RewardedVideo, GetPlacementId(task->Placement, idIdx));
+  AdEvent(AdAction::Show, AdKind::RewardedVideo, p);
   Logger::Log(Format("ShowRewardedVideo-done:{0}_{1}", EnumName(::Advertiser::EngineAd), idIdx));
   return true;
 }

@@ -22,6 +22,7 @@
 #include "gameplay/LevelMap.h"
 #include "gameplay/OnFireFinish.h"
 #include "gameplay/PutOutFireButton.h"
+#include "gameplay/WaterPipe.h"
 #include "platform/Format.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -410,12 +411,20 @@ void GamePlay::StopFailedLevel() {
   }
 }
 
+void GamePlay::PourWhenPlayGoesOn(WaterSpawner* spawner, int count) {
+  if (m_levelFailed && spawner) m_stoppedPours.emplace_back(spawner, count);
+}
+
 void GamePlay::ResumeFailedLevel() {
   if (!m_levelFailed) return;
   m_levelFailed = false;
   if (DragToSlice) DragToSlice->Enable();
-  for (auto& [spawner, left] : m_stoppedPours)
-    if (spawner && left > 0) spawner->Start(left);
+  for (auto& [spawner, left] : m_stoppedPours) {
+    if (!spawner || left <= 0) continue;
+    // A tower let go of behind the fail screen stays stopped.
+    if (WaterPipe* pipe = spawner->Object()->GetComponent<WaterPipe>(); pipe && !pipe->IsStartEmit()) continue;
+    spawner->Start(left);
+  }
   m_stoppedPours.clear();
 }
 

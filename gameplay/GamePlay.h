@@ -73,6 +73,8 @@ class GamePlay : public Component {
   // The level was lost (GameFail): it stands still behind the fail screen (no digging, no pouring, no
   // house takes water, no win) until play starts again, or goes on with a revive.
   bool LevelFailed() const { return m_levelFailed; }
+  // A pipe told to pour while the level is lost pours `count` when a revive plays it on.
+  void PourWhenPlayGoesOn(WaterSpawner* spawner, int count);
 
   bool IsGameState() const { return GameState == ::GameState::Gaming; }
   bool IsPlaying() const { return GameState == ::GameState::Hall || GameState == ::GameState::Gaming; }

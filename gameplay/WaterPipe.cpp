@@ -1,5 +1,6 @@
 #include "gameplay/WaterPipe.h"
 
+#include "gameplay/GamePlay.h"
 #include "gameplay/PipeSpawnerSettings.h"
 #include "gameplay/WaterDrop.h"
 #include "platform/TypeRegistry.h"
@@ -34,8 +35,14 @@ void WaterPipe::StartEmitWater(bool force) {
   if (!WaterSpawner) return;
   // A release in the same frame the level was built comes before this pipe's first start.
   if (!Started()) ApplySettings();
-  WaterSpawner->Start();
   m_isStartEmit = true;
+  // A lost level stands still (water still in flight may push a level button): the pipe pours when
+  // play goes on.
+  if (GamePlay* game = GamePlay::Instance(); game && game->LevelFailed()) {
+    game->PourWhenPlayGoesOn(WaterSpawner.Get(), WaterSpawner->DefaultCount);
+    return;
+  }
+  WaterSpawner->Start();
 }
 
 void WaterPipe::StopEmitWater() {

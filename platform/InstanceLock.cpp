@@ -20,7 +20,12 @@ bool InstanceLock::Acquire(const std::string& dataDir) {
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   // In a folder this process may not write (its store is then read read-only, and the game says that
   // nothing is saved), the lock file of an earlier run is locked through a handle that only reads.
-  if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0 && (errno == EACCES || errno == EROFS)) {
+    const int cannotWrite = errno;
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // With no lock file there to read, the cause is still that the folder cannot be written.
+    if (fd < 0 && errno == ENOENT) errno = cannotWrite;
+  }
   if (fd < 0) {
     m_error = "cannot open " + path + ": " + std::strerror(errno);
     return false;

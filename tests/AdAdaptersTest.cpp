@@ -229,6 +229,7 @@ TEST_F(AdAdaptersTest, VendorNetworkSkipFinishAndUnknownPlacements) {
   ASSERT_TRUE(vendor->ShowRewardedVideo(task, 0));
   Frames(2);
   EXPECT_EQ(AdScreen::Describe()["unit"], "hint");
+  EXPECT_TRUE(HasAdEvent("show", "Mirev Ads", "hint"));
   Seconds(0.3f);
   AdScreen::Close();  // skipped
   Frames(4);

@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -281,28 +283,36 @@ TEST(InstanceLock, SecondInstanceIsRefusedUntilTheFirstDies) {
 
 // A data folder that cannot be written keeps its lock file of an earlier run: the game still starts
 // there (and reads the store read-only) and a second one is still refused; the lock could not be opened
-// for writing, so no game started at all. Root writes anywhere, so the instances run as nobody.
+// for writing, so no game started at all. Root writes anywhere, so the instances run as nobody. Such a
+// folder without a lock file cannot be locked: the refusal names that it cannot be written, not a
+// missing file.
 TEST(InstanceLock, AFolderThatCannotBeWrittenIsStillLocked) {
-  TempDataDir data;
+  TempDataDir data, bare;
   {
     InstanceLock earlier;
     ASSERT_TRUE(earlier.Acquire(data.Dir())) << earlier.Error();
   }
-  fs::permissions(data.Dir(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                  fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  const fs::perms readOnly = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+  fs::permissions(data.Dir(), readOnly);
+  fs::permissions(bare.Dir(), readOnly);
   pid_t pid = fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
     if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
-    InstanceLock first, second;
+    InstanceLock first, second, none;
     if (!first.Acquire(data.Dir())) _exit(4);
-    _exit(!second.Acquire(data.Dir()) && second.HeldElsewhere() ? 0 : 5);
+    if (second.Acquire(data.Dir()) || !second.HeldElsewhere()) _exit(5);
+    _exit(!none.Acquire(bare.Dir()) && none.Error().find(std::strerror(EACCES)) != std::string::npos ? 0 : 6);
   }
   int status = 0;
   waitpid(pid, &status, 0);
   fs::permissions(data.Dir(), fs::perms::owner_all);
+  fs::permissions(bare.Dir(), fs::perms::owner_all);
   EXPECT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "4: the first was refused, 5: the second was let in";
+  EXPECT_EQ(WEXITSTATUS(status), 0)
+      << "4: the first was refused, 5: the second was let in, 6: a folder without a lock file was not "
+         "refused for what it is";
 }
 
 namespace {

@@ -40,6 +40,19 @@ TEST_F(WaterPipeTest, ReleasesAndButtonsStartAPipeByItsRule) {
   }
 }
 
+// Water still in flight when the level is lost may push a level button: its pipe waits for a revive.
+TEST_F(WaterPipeTest, AButtonPushedWhileTheLevelIsLostStartsItsPipeOnlyWithTheRevive) {
+  Play(Map({Pipe(1, "WaterPipe_1", 540, 300, "Button"),
+            Obj(2, "Button_1", "LevelButton", 100, 1500, 100, 40, {Prop("interactableObj", "object", 1)})}));
+  auto* pipe = Get<WaterPipe>("WaterPipe_1");
+  m_game->GameFail();
+  Get<InteractableButton>("Button_1")->Push();
+  Frames(5);
+  EXPECT_FALSE(pipe->WaterSpawner->IsSpawning());
+  m_game->Revive();
+  EXPECT_TRUE(pipe->WaterSpawner->IsSpawning());
+}
+
 TEST_F(WaterPipeTest, ASecondReleaseLeavesThePourAlone) {
   Play(Map({Pipe(1, "WaterPipe_1", 540, 300, "Tap", 200)}));
   auto* spawner = Find("WaterPipe_1")->GetComponent<WaterSpawner>();
@@ -128,6 +141,19 @@ TEST_F(WaterTowerSpawnButtonTest, APressThePopupTakesDoesNotReachTheTower) {
     EXPECT_EQ(m_pipe->IsStartEmit(), c.pours) << c.popup << c.failed;
     Pointer(PointerPhase::Up, m_onTower);
   }
+}
+
+// Held when the level is lost, the tower stops; let go of behind the fail screen, a revive does not set
+// it pouring again.
+TEST_F(WaterTowerSpawnButtonTest, ATowerLetGoOfWhileTheLevelIsLostStaysStoppedAfterARevive) {
+  Pointer(PointerPhase::Down, m_onTower);
+  Frames(5);
+  m_game->GameFail();
+  EXPECT_FALSE(m_pipe->WaterSpawner->IsSpawning());
+  Pointer(PointerPhase::Up, m_onTower);
+  m_game->Revive();
+  Frames(5);
+  EXPECT_FALSE(m_pipe->WaterSpawner->IsSpawning());
 }
 
 class PipeEnterPointTest : public LevelPieces {
