@@ -140,6 +140,10 @@ void GamePlay::ClearResultParticles() {
 }
 
 void GamePlay::ResetGame(bool /*isHall*/) {
+  // A win's wait for its popup belongs to the level that was won: a level built before it ends (from
+  // the console or a script) neither counts as passed nor gets that level's popup over it.
+  if (m_successSequence) StopRoutine(m_successSequence);
+  m_successSequence = {};
   m_levelFailed = false;
   m_stoppedPours.clear();
   SetScore(0);
@@ -339,7 +343,7 @@ void GamePlay::GameSuccess() {
   if (CameraShake* shake = GameCamera ? GameCamera->Object()->GetComponent<CameraShake>() : nullptr) shake->ShakeIt();
   GameUsedTime = Time::GameTime() - GameStartTime;
   EnterResultState(false);
-  StartRoutine(SuccessSequence());
+  m_successSequence = StartRoutine(SuccessSequence());
 }
 
 void GamePlay::EnterResultState(bool /*isSucc*/) {

@@ -123,5 +123,6 @@ class GamePlay : public Component {
   std::string m_levelError;
   int m_levelRow = -1;
   bool m_levelFailed = false;
+  RoutineId m_successSequence;  // the 3 s from a win to its popup; a level built again ends it
   std::vector<std::pair<Ref<WaterSpawner>, int>> m_stoppedPours;  // what each stopped pipe had left
 };

@@ -284,6 +284,18 @@ TEST_F(GamePlayTest, QuittingBeforeThePopupKeepsTheLevelNumber) {
   EXPECT_EQ(PrefStore::GetInt(AttrName::LevelNum, 1), 1);
 }
 
+TEST_F(GamePlayTest, ALevelBuiltAgainBeforeTheWinsPopupEndsThatWin) {
+  WriteAllGroups();
+  GamePlay* game = StartGame(0);
+  game->GameSuccess();
+  Seconds(1.0f);
+  game->Restart();  // the console's or a script's level change, within the win's three seconds
+  Seconds(3.0f);
+  EXPECT_EQ(PrefStore::GetInt(AttrName::LevelNum, 1), 1);
+  EXPECT_EQ(game->GameState, GameState::Gaming);
+  EXPECT_EQ(UIManager::Instance()->LastPopup(), "");
+}
+
 TEST_F(GamePlayTest, AGroupAWinOpensTheCurrentSuccessScreen) {
   WriteAllGroups();
   GamePlay* game = StartGame(0);
