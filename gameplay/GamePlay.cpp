@@ -17,7 +17,6 @@
 #include "framework/ComponentSingleton.h"
 #include "framework/FxPool.h"
 #include "gameplay/CameraShake.h"
-#include "gameplay/DigGuide.h"
 #include "gameplay/LayerPrefab.h"
 #include "gameplay/LevelMap.h"
 #include "gameplay/OnFireFinish.h"
